@@ -1,0 +1,127 @@
+#include "cleaning/byte_writer.h"
+
+#include "cleaning/file_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qb {
+
+namespace {
+constexpr const char* kWriteFailed = "Не удалось записать файл";
+}
+
+ByteWriter::ByteWriter(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+
+ByteWriter::~ByteWriter() { abandon(); }
+
+void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t mode) {
+    abandon();
+    int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        throw FileError::fromErrno(path, "Не удалось создать файл");
+    }
+    fd_ = fd;
+    ownsFd_ = true;
+    path_ = path;
+    used_ = 0;
+    written_ = 0;
+}
+
+void ByteWriter::create(const std::filesystem::path& path) {
+    openWith(path, O_CREAT | O_TRUNC, 0666);
+}
+
+void ByteWriter::createExclusive(const std::filesystem::path& path, mode_t mode) {
+    openWith(path, O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
+void ByteWriter::attach(int fd, const std::filesystem::path& name) {
+    abandon();
+    fd_ = fd;
+    ownsFd_ = false;
+    path_ = name;
+    used_ = 0;
+    written_ = 0;
+}
+
+void ByteWriter::writeChars(std::size_t n, std::string_view text) {
+    writeBytes(text.substr(0, std::min(n, text.size())));
+}
+
+void ByteWriter::writeBytes(std::string_view bytes) {
+    if (bytes.size() >= buffer_.size()) {
+        drain();
+        writeAll(bytes.data(), bytes.size());
+        return;
+    }
+    if (buffer_.size() - used_ < bytes.size()) {
+        drain();
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void ByteWriter::writeAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t done = ::write(fd_, data, size);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError::fromErrno(path_, kWriteFailed);
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+        written_ += static_cast<std::uint64_t>(done);
+    }
+}
+
+void ByteWriter::drain() {
+    std::size_t pending = used_;
+    used_ = 0;
+    writeAll(buffer_.data(), pending);
+}
+
+void ByteWriter::flush() { drain(); }
+
+void ByteWriter::sync() {
+    drain();
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        // EINVAL/EROFS: the descriptor is a pipe or a terminal, which has nothing to flush.
+        throw FileError::fromErrno(path_, kWriteFailed);
+    }
+}
+
+void ByteWriter::close() {
+    drain();
+    int fd = fd_;
+    bool owned = ownsFd_;
+    fd_ = -1;
+    ownsFd_ = false;
+    if (owned && ::close(fd) != 0) {
+        throw FileError::fromErrno(path_, "Не удалось закрыть файл");
+    }
+}
+
+int ByteWriter::release() {
+    drain();
+    const int fd = fd_;
+    fd_ = -1;
+    ownsFd_ = false;
+    return fd;
+}
+
+void ByteWriter::abandon() noexcept {
+    if (fd_ >= 0 && ownsFd_) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    ownsFd_ = false;
+    used_ = 0;
+}
+
+} // namespace qb

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cleaning/sweep_state.h"
+
+namespace qb {
+
+// The first sweep over a page: copies text, reads each tag's name after its "<", and hands the
+// tag to the element rule its key selects, or to the general rule.
+class FirstSweep {
+public:
+    explicit FirstSweep(SweepState& state) : s_(state) {}
+
+    // Reads the whole input and writes the cleaned page.
+    void run();
+
+private:
+    void readTag();
+    void dispatch();
+    void generalRule();
+
+    SweepState& s_;
+};
+
+// Reads a tag's name after its "<" into state.tagKey and state.terminator. `stopAfterSpan`
+// ends the name right after "span" or "SPAN" without reading on (the first sweep does that).
+void readTagName(SweepState& state, bool stopAfterSpan);
+
+} // namespace qb

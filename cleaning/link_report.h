@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cleaning/byte_writer.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace qb {
+
+// Asks whether a link answers. Implemented by the network layer; the core never talks to the
+// network itself.
+class LinkProber {
+public:
+    virtual ~LinkProber() = default;
+    // Whether the computer has a network connection at all.
+    virtual bool isConnected() = 0;
+    // Whether the link value (without its enclosing quotes) answers, for a link found in a page
+    // of `pageFolder`.
+    virtual bool probe(std::string_view value, const std::filesystem::path& pageFolder) = 0;
+};
+
+// The link report "Ссылки.txt": a heading per page and one line per quoted link value, every
+// line ending with CR LF. Page paths and link values are written byte for byte.
+class LinkReport {
+public:
+    static constexpr std::string_view kFileName = "Ссылки.txt";
+
+    // Creates the report empty (an existing one is overwritten).
+    void create(const std::filesystem::path& path);
+    void close();
+    bool isOpen() const noexcept { return out_.isOpen(); }
+
+    // An empty line, eleven spaces + the page path + " :", and another empty line.
+    void writeHeading(std::string_view pagePath);
+    void writeLine(std::string_view line);
+
+private:
+    ByteWriter out_{4096};
+};
+
+} // namespace qb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cleaning/byte_writer.h"
+#include "cleaning/progress_gauge.h"
+#include "cleaning/text_reader.h"
+#include "style/cleaning_options.h"
+
+#include <filesystem>
+#include <string>
+
+namespace qb {
+
+class LinkReport;
+class LinkProber;
+
+// What a sweep and the element rules it calls share while one page is read: the streams, the
+// switches, the gauge and the link report, and the state of the tag being handled.
+struct SweepState {
+    SweepState(TextReader& input, ByteWriter& output, const CleaningOptions& switches,
+               ProgressGauge& progress)
+        : in(input), out(output), options(switches), gauge(progress) {}
+
+    TextReader& in;
+    ByteWriter& out;
+    const CleaningOptions& options;
+    ProgressGauge& gauge;
+    LinkReport* report = nullptr;  // open only while links are checked
+    LinkProber* prober = nullptr;  // asked only while links are checked
+    std::filesystem::path pageFolder;
+
+    char current = 0;         // the last character read by the sweep or a rule
+    std::string tagKey;       // the tag name as read, followed by ">"
+    char terminator = 0;      // what ended the name: space, ">", CR or the end mark
+    bool handled = false;     // an element rule took the current tag
+    std::string tagName;      // the tag key without its ">", for the general rule
+
+    // The name as read: the key's characters before its first ">".
+    std::string_view nameAsRead() const;
+
+    // Reads and writes characters up to and including the next ">" (or to the end).
+    void copyThroughTagEnd();
+    // Reads characters without writing them up to and including the next ">" (or to the end).
+    void skipThroughTagEnd();
+    // Writes the terminator unless it is the end mark, which is never written.
+    void writeTerminator();
+};
+
+} // namespace qb

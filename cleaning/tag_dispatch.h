@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+namespace qb {
+
+struct CleaningOptions;
+
+// The element rules a tag key can select in the first sweep.
+enum class ElementRule {
+    conditionalComment,
+    commentOrDeclaration,
+    html,
+    meta,
+    link,
+    styleElement,
+    spanStart,
+    spanEnd,
+    script,
+    noscript,
+    table,
+    image,
+    anchor,
+    general,
+};
+
+// Picks the rule for a tag key (the tag name as read, followed by ">"). Keys are matched exactly:
+// only the all-lower-case and all-upper-case forms are recognised, any other form goes to the
+// general rule. Rules are tried in a fixed order and a key takes at most one.
+ElementRule firstSweepRule(std::string_view tagKey, const CleaningOptions& options);
+
+// Whether the sweep writes the "<" of this tag as soon as the key is read. The span rules write
+// it themselves, and only when they keep the tag.
+bool writesOpeningBracketAtOnce(std::string_view tagKey, const CleaningOptions& options);
+
+} // namespace qb

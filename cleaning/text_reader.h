@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace qb {
+
+class ByteWriter;
+
+// The end mark: readChar returns it once the input is exhausted, and a byte of this value in
+// the file ends the input there (it and everything after it are never read).
+inline constexpr char kEndMark = '\x1a';
+
+// A page read one byte at a time, exactly as the bytes stand in the file (no line-break
+// translation, no code-page conversion). Reads go through an internal buffer.
+class TextReader {
+public:
+    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+    explicit TextReader(std::size_t bufferSize = kDefaultBufferSize);
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    void open(const std::filesystem::path& path);
+    // Reads from a descriptor the caller owns (standard input, an already opened page).
+    void attach(int fd, const std::filesystem::path& name);
+    void close();
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    const std::filesystem::path& path() const noexcept { return path_; }
+    int descriptor() const noexcept { return fd_; }
+
+    // The next byte, or kEndMark at the end of the input (the position then stays put).
+    char readChar() {
+        if (pos_ < len_ && buffer_[pos_] != kEndMark) {
+            return buffer_[pos_++];
+        }
+        return readCharSlow();
+    }
+
+    // True when no byte is left or the next one is the end mark; does not move.
+    bool atEnd();
+
+    // Consumes bytes of value 32 or less. True when the end of the input was met; otherwise the
+    // first byte above 32 stays unread.
+    bool skipBlanks();
+
+    // Reads bytes and writes each to `out` until `stop` is read (not written) or the input
+    // ends. Returns `stop` or kEndMark. The same as a loop of readChar and writeByte.
+    char copyUntil(ByteWriter& out, char stop);
+
+private:
+    char readCharSlow();
+    bool fill(); // false when the input is exhausted (or an end mark is next)
+    void releaseDescriptor() noexcept;
+
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool exhausted_ = false; // end of file or an end mark reached
+    bool ownsFd_ = false;
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+} // namespace qb
