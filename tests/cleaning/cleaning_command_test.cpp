@@ -1,0 +1,225 @@
+// The apply command over real files: order, messages, the link report's headings, the gauge,
+// and the safe replacement of pages under failures.
+#include "cleaning/cleaning_command.h"
+#include "cleaning/file_error.h"
+#include "cleaning/link_report.h"
+#include "cleaning/messages.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace qb {
+namespace {
+
+using test::listFolder;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// Records what the user would see: messages (with the gauge at that moment), finished pages.
+class Recorder : public MessageSink, public ProgressSink, public LinkProber {
+public:
+    void showMessage(std::string_view text) override {
+        messages.emplace_back(text);
+        gaugeAtMessages.push_back(gauge);
+    }
+    void pageFinished(const PageOutcome& outcome) override { finished.push_back(outcome); }
+    void progressChanged(int position) override {
+        gauge = position;
+        maxDuringSweep = position == 100 ? maxDuringSweep : std::max(maxDuringSweep, position);
+    }
+    bool isConnected() override { return connected; }
+    bool probe(std::string_view, const std::filesystem::path&) override { return false; }
+
+    std::vector<std::string> messages;
+    std::vector<int> gaugeAtMessages;
+    std::vector<PageOutcome> finished;
+    int gauge = 0;
+    int maxDuringSweep = 0;
+    bool connected = false;
+};
+
+class CleaningCommandTest : public ::testing::Test {
+protected:
+    CleaningCommand command(bool stopAtFirstFailure = true, std::size_t group = 1) {
+        CommandSetup setup;
+        setup.reportPath = dir / std::string(LinkReport::kFileName);
+        setup.progress = &recorder;
+        setup.messages = &recorder;
+        setup.prober = &recorder;
+        setup.stopAtFirstFailure = stopAtFirstFailure;
+        setup.flushGroupSize = group;
+        return CleaningCommand(options, setup);
+    }
+    std::filesystem::path page(std::string_view name, std::string_view text) {
+        writeFile(dir / name, text);
+        return dir / name;
+    }
+
+    TempDir dir;
+    CleaningOptions options;
+    Recorder recorder;
+};
+
+TEST_F(CleaningCommandTest, EmptyListOnlySaysNoFileWasChosen) {
+    options.checkLinks = true;
+    EXPECT_TRUE(command().run({}, false).empty());
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(kNoFileSelectedMessage)});
+    EXPECT_EQ(listFolder(dir.path()), "");
+}
+
+TEST_F(CleaningCommandTest, NothingSelectedTouchesNothingButCreatesTheEmptyReport) {
+    options.checkLinks = true;
+    recorder.connected = true;
+    EXPECT_TRUE(command().run({}).empty());
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(kConnectedMessage)});
+    EXPECT_EQ(readFile(dir / std::string(LinkReport::kFileName)), "");
+    EXPECT_EQ(recorder.gauge, 0);
+}
+
+TEST_F(CleaningCommandTest, CleansEachPageInPlaceAndKeepsTheOldOneAsBackup) {
+    const std::string oldA = "<  p>a</p>\r\n";
+    const std::string oldB = "no tags at all \xE0\xE1\xE2";
+    const auto a = page("index.htm", oldA);
+    const auto b = page("b.htm", oldB);
+    ::chmod(a.c_str(), 0640);
+    const auto outcomes = command().run({a, b});
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].status, PageStatus::cleaned);
+    EXPECT_EQ(outcomes[0].bytesBefore, oldA.size());
+    EXPECT_EQ(outcomes[0].bytesAfter, oldA.size() - 2);
+    EXPECT_EQ(readFile(a), "<p>a</p>\r\n");
+    EXPECT_EQ(readFile(dir / "index.htm~"), oldA);
+    EXPECT_EQ(readFile(b), oldB);
+    EXPECT_EQ(readFile(dir / "b.htm~"), oldB);
+    EXPECT_EQ(listFolder(dir.path()), "b.htm b.htm~ index.htm index.htm~");
+    EXPECT_EQ(std::filesystem::status(a).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    // Each page is announced with the gauge full, which drops back to 0 afterwards.
+    EXPECT_EQ(recorder.messages, (std::vector<std::string>{std::string(kOperationDoneMessage),
+                                                           std::string(kOperationDoneMessage)}));
+    EXPECT_EQ(recorder.gaugeAtMessages, (std::vector<int>{100, 100}));
+    EXPECT_EQ(recorder.gauge, 0);
+}
+
+TEST_F(CleaningCommandTest, AnOlderBackupIsReplaced) {
+    const auto a = page("a.htm", "<  b>new old</b>");
+    writeFile(dir / "a.htm~", "the backup of an earlier cleaning");
+    command().run({a});
+    EXPECT_EQ(readFile(a), "<b>new old</b>");
+    EXPECT_EQ(readFile(dir / "a.htm~"), "<  b>new old</b>");
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
+}
+
+TEST_F(CleaningCommandTest, AFolderEntryIsSkippedSilently) {
+    std::filesystem::create_directory(dir / "sub");
+    const auto a = page("a.htm", "<  i>x");
+    const auto outcomes = command().run({dir / "sub", a});
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].status, PageStatus::skipped);
+    EXPECT_EQ(outcomes[1].status, PageStatus::cleaned);
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(listFolder(dir / "sub"), "");
+}
+
+TEST_F(CleaningCommandTest, LinkReportHeadsEachPageWithItsPath) {
+    options.checkLinks = true;
+    const auto a = page("a.htm", "x");
+    const auto b = page("b.htm", "y");
+    command().run({a, b});
+    const std::string heading = "\r\n           ";
+    EXPECT_EQ(readFile(dir / std::string(LinkReport::kFileName)),
+              heading + a.string() + " :\r\n\r\n" + heading + b.string() + " :\r\n\r\n");
+    EXPECT_EQ(recorder.messages.front(), kNotConnectedMessage);
+}
+
+TEST_F(CleaningCommandTest, WideEncodingsAreRefusedAndLeftAlone) {
+    for (std::string bom : {std::string("\xFF\xFE"), std::string("\xFE\xFF"),
+                            std::string("\0\0\xFE\xFF", 4), std::string("\xFF\xFE\0\0", 4)}) {
+        const std::string text = bom + std::string("<\0p\0>\0", 6);
+        const auto p = page("wide.htm", text);
+        EXPECT_THROW(command().run({p}), FileError);
+        EXPECT_EQ(readFile(p), text);
+        EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+    }
+    // A UTF-8 byte-order mark is single-byte text as far as the rules go.
+    const auto utf8 = page("utf8.htm", "\xEF\xBB\xBF<  p>");
+    command().run({utf8});
+    EXPECT_EQ(readFile(utf8), "\xEF\xBB\xBF<p>");
+}
+
+TEST_F(CleaningCommandTest, AFailureEndsTheCommandAfterThePagesBeforeIt) {
+    const auto a = page("a.htm", "<  a>");
+    const auto c = page("c.htm", "<  c>");
+    try {
+        command().run({a, dir / "missing.htm", c});
+        FAIL() << "a missing page must end the command";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dir / "missing.htm");
+    }
+    EXPECT_EQ(readFile(a), "<a>");
+    EXPECT_EQ(readFile(c), "<  c>");
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.gauge, 0);
+}
+
+TEST_F(CleaningCommandTest, ARenameThatFailsLeavesThePageAndNoTemporaryFile) {
+    // The backup name is taken by a folder that is not empty, so the old page cannot be kept.
+    const auto a = page("a.htm", "<  a>");
+    std::filesystem::create_directory(dir / "a.htm~");
+    writeFile(dir / "a.htm~" / "x", "x");
+    EXPECT_THROW(command().run({a}), FileError);
+    EXPECT_EQ(readFile(a), "<  a>");
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(CleaningCommandTest, GroupedFlushesGoOnPastFailuresInOrder) {
+    std::vector<std::filesystem::path> pages;
+    for (int i = 0; i < 7; ++i) {
+        pages.push_back(page("p" + std::to_string(i) + ".htm", "<  p>" + std::to_string(i)));
+    }
+    std::filesystem::create_directory(dir / "p3.htm~");
+    writeFile(dir / "p3.htm~" / "x", "x");
+    pages.insert(pages.begin() + 5, dir / "missing.htm");
+    const auto outcomes = command(false, 3).run(pages);
+    ASSERT_EQ(outcomes.size(), 8u);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].page, pages[i]);
+        const bool fails = i == 3 || i == 5;
+        EXPECT_EQ(outcomes[i].status, fails ? PageStatus::failed : PageStatus::cleaned) << i;
+        EXPECT_EQ(outcomes[i].error.empty(), !fails) << i;
+    }
+    EXPECT_EQ(readFile(dir / "p3.htm"), "<  p>3");
+    EXPECT_EQ(readFile(dir / "p6.htm"), "<p>6");
+    EXPECT_EQ(recorder.messages.size(), 6u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_NE(entry.path().filename().string().rfind("QB!__", 0), 0u) << entry.path();
+    }
+}
+
+TEST_F(CleaningCommandTest, ALeftOverTemporaryLinkIsNotFollowed) {
+    const auto a = page("a.htm", "<  a>");
+    writeFile(dir / "victim", "must stay");
+    std::filesystem::create_symlink(dir / "victim", dir / "QB!__a.htm");
+    command().run({a});
+    EXPECT_EQ(readFile(a), "<a>");
+    EXPECT_EQ(readFile(dir / "victim"), "must stay");
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ victim");
+}
+
+TEST_F(CleaningCommandTest, CleanIntoChangesNoFile) {
+    const auto a = page("a.htm", "<  a>");
+    ByteWriter out;
+    out.create(dir / "out");
+    command().cleanInto(a, out);
+    out.close();
+    EXPECT_EQ(readFile(dir / "out"), "<a>");
+    EXPECT_EQ(listFolder(dir.path()), "a.htm out");
+}
+
+} // namespace
+} // namespace qb

@@ -1,0 +1,163 @@
+// The first sweep: text copy, tag names, the "<", the dispatch and the general rule.
+#include "cleaning/first_sweep.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qb {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+struct Swept {
+    std::string text;
+    std::vector<int> progress; // every position the gauge took
+};
+
+class RecordingProgress : public ProgressSink {
+public:
+    void progressChanged(int position) override { positions.push_back(position); }
+    std::vector<int> positions;
+};
+
+// Runs the first sweep over `input` with streams buffered by `bufferSize` bytes.
+Swept sweep(std::string_view input, const CleaningOptions& options, std::size_t bufferSize) {
+    TempDir dir;
+    writeFile(dir / "page.htm", input);
+    TextReader in(bufferSize);
+    ByteWriter out(bufferSize);
+    in.open(dir / "page.htm");
+    out.create(dir / "out");
+    RecordingProgress progress;
+    ProgressGauge gauge(&progress);
+    SweepState state(in, out, options, gauge);
+    FirstSweep(state).run();
+    out.close();
+    in.close();
+    return {readFile(dir / "out"), progress.positions};
+}
+
+struct SweepCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+    bool removeSpanDiv = true;
+};
+
+class FirstSweepCases : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(FirstSweepCases, RewriteThePageAsExpected) {
+    const SweepCase& c = GetParam();
+    CleaningOptions options;
+    options.removeSpanDiv = c.removeSpanDiv;
+    // Both override switches off: tags no rule takes pass the general rule unchanged.
+    options.removeStyleOverrides = false;
+    options.removeStyleOverridesExceptTables = false;
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, std::size_t{65536}}) {
+        EXPECT_EQ(sweep(c.input, options, bufferSize).text, c.expected)
+            << c.name << " (buffer " << bufferSize << ")";
+    }
+}
+
+std::string allBytesExceptEndMarkAndBracket() {
+    std::string s;
+    for (int b = 0; b < 256; ++b) {
+        if (b != 26 && b != '<') {
+            s.push_back(static_cast<char>(b));
+        }
+    }
+    return s + "\xC0\xE1\xE2 \xF2\xE5\xEA\xF1\xF2\r\n\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstSweepCases,
+    ::testing::Values(
+        SweepCase{"page without a tag is copied byte for byte", allBytesExceptEndMarkAndBracket(),
+                  allBytesExceptEndMarkAndBracket()},
+        SweepCase{"spaces after the bracket are dropped", "a<  p>b", "a<p>b"},
+        SweepCase{"mixed-case name passes the general rule", "<Html><Body>", "<Html><Body>"},
+        SweepCase{"attributes pass unchanged", "<td width=5 class=x>y</td>",
+                  "<td width=5 class=x>y</td>"},
+        SweepCase{"a CR ends the name and is kept", "<p\r\nclass=x>", "<p\r\nclass=x>"},
+        SweepCase{"tab and LF stay inside the name", "<p\tx\ny z>", "<p\tx\ny z>"},
+        SweepCase{"page ending inside a tag", "text<p", "text<p"},
+        SweepCase{"page ending inside attributes", "<td width=5", "<td width=5"},
+        SweepCase{"page ending right after the bracket", "abc<", "abc<"},
+        SweepCase{"a name that begins with > is dropped", "<>x y>z", "< y>z"},
+        SweepCase{"end mark cuts the page", "<b>bold</b>\x1a<i>never</i>", "<b>bold</b>"},
+        SweepCase{"end mark inside a tag", "<td wid\x1ath=5>", "<td wid"},
+        SweepCase{"span tags removed, content kept", "<p><span style=x>Hi</span> you</p>",
+                  "<p>Hi you</p>"},
+        SweepCase{"bare span removed", "<span>Hi</span>", "Hi"},
+        SweepCase{"a name starting with span is cut after it", "<spanx>Hi</SPAN>", "Hi"},
+        SweepCase{"span kept with its name lowered", "<SPAN lang=RU>Hi</SPAN>",
+                  "<span lang=RU>Hi</SPAN>", false},
+        SweepCase{"bare span kept", "<span>Hi</span>", "<span>Hi</span>", false},
+        SweepCase{"span at the end of the input", "a<span", "a"},
+        SweepCase{"span end tag with a blank", "x</span >y", "xy"}),
+    [](const auto& param) {
+        std::string name = param.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+TEST(ReadTagName, KeysAndTerminators) {
+    struct Case {
+        std::string input;
+        bool stopAfterSpan;
+        std::string key;
+        char terminator;
+    };
+    const std::vector<Case> cases{
+        {"p class=x>", true, "p>", ' '},       {"br>", true, "br>", '>'},
+        {"/td>", true, "/td>", '>'},           {"!-- x -->", true, "!-->", ' '},
+        {"spanx>", true, "span>", ' '},        {"spanx>", false, "spanx>", '>'},
+        {"!--[if gte mso 9]>", true, "!--[if>", ' '},
+        {"p\rx", true, "p>", '\r'},            {"", true, ">", kEndMark},
+        {"   ", true, ">", kEndMark},          {"\r\n>", true, "\r\n>", '>'},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeFile(dir / "in", c.input);
+        TextReader in;
+        ByteWriter out;
+        in.open(dir / "in");
+        out.create(dir / "out");
+        ProgressGauge gauge;
+        CleaningOptions options;
+        SweepState state(in, out, options, gauge);
+        state.handled = true;
+        readTagName(state, c.stopAfterSpan);
+        EXPECT_EQ(state.tagKey, c.key) << c.input;
+        EXPECT_EQ(state.terminator, c.terminator) << c.input;
+        EXPECT_FALSE(state.handled);
+    }
+}
+
+TEST(FirstSweepProgress, ClimbsOnHandledTagsAndNeverPassesTheCap) {
+    std::string page;
+    for (int i = 0; i < 300; ++i) {
+        page += "<span>x</span>";
+    }
+    CleaningOptions options;
+    const Swept result = sweep(page, options, 4096);
+    ASSERT_FALSE(result.progress.empty());
+    EXPECT_EQ(result.progress.front(), 1);
+    EXPECT_EQ(result.progress.back(), 95);
+    for (int p : result.progress) {
+        EXPECT_LE(p, 95);
+    }
+    // Tags the general rule takes do not count.
+    EXPECT_TRUE(sweep("<p><b><i>text</i></b></p>", options, 4096).progress.empty());
+}
+
+} // namespace
+} // namespace qb
