@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Whole-process figures of `quillbrook-cli clean`:
+#  1. a 100 MiB page cleaned, against dd copying the same bytes with a flush to disk
+#     (dd if=PAGE of=COPY bs=1M conv=fsync), both timed in this one run, best of 5 each;
+#  2. the peak memory while cleaning a 1 GiB page.
+# Usage: bench/clean_vs_dd.sh [BUILD_DIR]   (default build/default; build it first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+cli=$build/cli/quillbrook-cli
+make_page=$build/bench/make_page
+peak=$build/bench/peak_memory
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/qb-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc -l; }
+best() { printf '%s\n' "$@" | sort -g | head -n1; }
+
+"$make_page" 100 "$work/page.orig"
+size=$(stat -c %s "$work/page.orig")
+echo "page: $size bytes of typical markup"
+
+clean_times=()
+dd_times=()
+for i in 1 2 3 4 5; do
+  cp "$work/page.orig" "$work/page.htm"
+  rm -f "$work/page.htm~" "$work/copy"
+  sync
+  t0=$(now); dd if="$work/page.htm" of="$work/copy" bs=1M conv=fsync status=none; t1=$(now)
+  dd_times+=("$(elapsed "$t0" "$t1")")
+  t0=$(now); "$cli" clean "$work/page.htm" 2>/dev/null; t1=$(now)
+  clean_times+=("$(elapsed "$t0" "$t1")")
+done
+clean=$(best "${clean_times[@]}")
+dd_time=$(best "${dd_times[@]}")
+printf 'quillbrook-cli clean: %.3f s (best of 5)\n' "$clean"
+printf 'dd conv=fsync:        %.3f s (best of 5)\n' "$dd_time"
+printf 'ratio clean/dd:       %.2f (goal: at most 2)\n' "$(echo "$clean / $dd_time" | bc -l)"
+
+rm -f "$work"/*
+"$make_page" 1024 "$work/big.htm"
+echo "1 GiB page: $(stat -c %s "$work/big.htm") bytes"
+"$peak" "$cli" clean "$work/big.htm" 2>&1 | grep -E 'peak|cleaned'
