@@ -29,6 +29,8 @@ void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t m
     path_ = path;
     used_ = 0;
     written_ = 0;
+    writebackStep_ = 0;
+    writebackFrom_ = 0;
 }
 
 void ByteWriter::create(const std::filesystem::path& path) {
@@ -46,23 +48,22 @@ void ByteWriter::attach(int fd, const std::filesystem::path& name) {
     path_ = name;
     used_ = 0;
     written_ = 0;
+    writebackStep_ = 0;
+    writebackFrom_ = 0;
 }
 
 void ByteWriter::writeChars(std::size_t n, std::string_view text) {
     writeBytes(text.substr(0, std::min(n, text.size())));
 }
 
-void ByteWriter::writeBytes(std::string_view bytes) {
+void ByteWriter::writeBytesSlow(std::string_view bytes) {
+    drain();
     if (bytes.size() >= buffer_.size()) {
-        drain();
         writeAll(bytes.data(), bytes.size());
         return;
     }
-    if (buffer_.size() - used_ < bytes.size()) {
-        drain();
-    }
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 void ByteWriter::writeAll(const char* data, std::size_t size) {
@@ -84,6 +85,13 @@ void ByteWriter::drain() {
     std::size_t pending = used_;
     used_ = 0;
     writeAll(buffer_.data(), pending);
+    if (writebackStep_ != 0 && written_ - writebackFrom_ >= writebackStep_) {
+        // Only a hint to start writing; errors show up in the flush that follows.
+        (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_),
+                                static_cast<off_t>(written_ - writebackFrom_),
+                                SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
+    }
 }
 
 void ByteWriter::flush() { drain(); }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <sys/types.h>
@@ -35,7 +36,18 @@ public:
     }
     // Appends characters 1 to n of the text (callers pass the text's own length).
     void writeChars(std::size_t n, std::string_view text);
-    void writeBytes(std::string_view bytes);
+    void writeBytes(std::string_view bytes) {
+        if (bytes.size() <= buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+        writeBytesSlow(bytes);
+    }
+
+    // For files that will be flushed to the disk when complete: hands every `bytes` written to
+    // the disk's writeback at once, so the final flush has little left to wait for.
+    void startWritebackEvery(std::uint64_t bytes) noexcept { writebackStep_ = bytes; }
 
     // Hands the buffered bytes to the operating system.
     void flush();
@@ -56,11 +68,14 @@ public:
 private:
     void openWith(const std::filesystem::path& path, int flags, mode_t mode);
     void drain();
+    void writeBytesSlow(std::string_view bytes);
     void writeAll(const char* data, std::size_t size);
 
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
+    std::uint64_t writebackStep_ = 0;  // 0: leave writeback to the system
+    std::uint64_t writebackFrom_ = 0;  // the first byte not yet handed to writeback
     int fd_ = -1;
     bool ownsFd_ = false;
     std::filesystem::path path_;

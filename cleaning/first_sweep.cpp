@@ -38,25 +38,46 @@ void SweepState::writeTerminator() {
     }
 }
 
+namespace {
+
+// The name so far is one character starting with "s" or "S": read on a character at a time, and
+// stop right after "span" or "SPAN" without reading the next character.
+void readNameStoppingAfterSpan(SweepState& s) {
+    std::string& name = s.tagKey;
+    for (;;) {
+        if (name.size() == 4 && (name == "span" || name == "SPAN")) {
+            s.current = ' ';
+            return;
+        }
+        s.current = s.in.readChar();
+        if (endsName(s.current)) {
+            return;
+        }
+        name.push_back(s.current);
+    }
+}
+
+} // namespace
+
 void readTagName(SweepState& s, bool stopAfterSpan) {
     do {
         s.current = s.in.readChar();
     } while (s.current == ' ');
 
-    std::string name;
-    while (s.current != kEndMark) {
-        name.push_back(s.current);
-        if (stopAfterSpan && (name == "span" || name == "SPAN")) {
-            s.current = ' ';
+    // The name is built in place in the key, whose storage is reused from tag to tag.
+    std::string& name = s.tagKey;
+    name.clear();
+    if (s.current != kEndMark) {
+        // The first character is always part of the name, whatever it is.
+        if (stopAfterSpan && (s.current == 's' || s.current == 'S')) {
+            name.push_back(s.current);
+            readNameStoppingAfterSpan(s);
         } else {
-            s.current = s.in.readChar();
-        }
-        if (endsName(s.current)) {
-            break;
+            s.in.unreadLast();
+            s.current = s.in.readName(name);
         }
     }
-    s.tagKey = std::move(name);
-    s.tagKey.push_back('>');
+    name.push_back('>');
     s.terminator = s.current;
     s.handled = false;
 }
@@ -68,21 +89,18 @@ void FirstSweep::run() {
         }
         s_.current = s_.in.copyUntil(s_.out, '<');
         if (s_.current == '<') {
-            readTag();
-            dispatch();
+            readTagAndDispatch();
         }
     }
 }
 
-void FirstSweep::readTag() {
+void FirstSweep::readTagAndDispatch() {
     readTagName(s_, true);
-    if (writesOpeningBracketAtOnce(s_.tagKey, s_.options)) {
+    const ElementRule rule = firstSweepRule(s_.tagKey, s_.options);
+    if (writesOpeningBracketAtOnce(rule)) {
         s_.out.writeByte('<');
     }
-}
-
-void FirstSweep::dispatch() {
-    switch (firstSweepRule(s_.tagKey, s_.options)) {
+    switch (rule) {
     case ElementRule::spanStart:
         spanStartRule(s_);
         return;
@@ -108,7 +126,6 @@ void FirstSweep::dispatch() {
 }
 
 void FirstSweep::generalRule() {
-    s_.tagName = s_.tagKey.substr(0, s_.tagKey.size() - 1);
     const std::string_view name = s_.nameAsRead();
     s_.out.writeChars(name.size(), name);
     if (s_.terminator == '>') {

@@ -14,8 +14,8 @@ public:
     void run();
 
 private:
-    void readTag();
-    void dispatch();
+    // Reads the tag after a "<", writes the "<" unless its rule does, and runs the rule.
+    void readTagAndDispatch();
     void generalRule();
 
     SweepState& s_;

@@ -13,6 +13,9 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kTemporaryPrefix = "QB!__";
+// A new page is flushed to the disk before it replaces the old one; handing it to writeback in
+// steps while it is written leaves that flush little to wait for.
+constexpr std::uint64_t kWritebackStep = 4u << 20;
 
 std::filesystem::path besidePage(const std::filesystem::path& page, std::string name) {
     return page.parent_path() / std::move(name);
@@ -92,6 +95,7 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     const auto temp = temporaryPathFor(page);
     removeEntry(temp);
     out.createExclusive(temp, 0600);
+    out.startWritebackEvery(kWritebackStep);
     const int fd = out.descriptor();
     if (::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
         FileError failure = FileError::fromErrno(temp, "Не удалось создать файл");

@@ -32,8 +32,9 @@ struct SweepState {
     std::string tagKey;       // the tag name as read, followed by ">"
     char terminator = 0;      // what ended the name: space, ">", CR or the end mark
     bool handled = false;     // an element rule took the current tag
-    std::string tagName;      // the tag key without its ">", for the general rule
 
+    // The tag key without its final ">".
+    std::string_view tagName() const { return std::string_view(tagKey).substr(0, tagKey.size() - 1); }
     // The name as read: the key's characters before its first ">".
     std::string_view nameAsRead() const;
 

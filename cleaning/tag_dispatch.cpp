@@ -3,6 +3,7 @@
 #include "style/cleaning_options.h"
 
 #include <array>
+#include <cstdint>
 
 namespace qb {
 
@@ -35,6 +36,23 @@ constexpr std::array kDispatchTable{
     DispatchEntry{"a>", "A>", Condition::none, ElementRule::anchor},
 };
 
+// The table's entries grouped by key length, in table order: a key is only compared with the
+// entries of its own length, and a key of any other length goes to the general rule at once,
+// which is what nearly every tag of a page does.
+constexpr std::size_t kLongestKey = 9;
+struct LengthBucket {
+    std::array<std::uint8_t, kDispatchTable.size()> entries{};
+    std::size_t count = 0;
+};
+constexpr std::array<LengthBucket, kLongestKey + 1> kBuckets = [] {
+    std::array<LengthBucket, kLongestKey + 1> buckets{};
+    for (std::size_t i = 0; i < kDispatchTable.size(); ++i) {
+        LengthBucket& bucket = buckets[kDispatchTable[i].lower.size()];
+        bucket.entries[bucket.count++] = static_cast<std::uint8_t>(i);
+    }
+    return buckets;
+}();
+
 bool conditionHolds(Condition condition, const CleaningOptions& options) {
     switch (condition) {
     case Condition::none:
@@ -47,7 +65,15 @@ bool conditionHolds(Condition condition, const CleaningOptions& options) {
     return false;
 }
 
-bool isSpanEndKey(std::string_view key) { return key == "/span>" || key == "/SPAN>"; }
+// Keys are a few bytes long: a plain loop beats a call to memcmp. Both have the same length.
+bool sameKey(std::string_view key, std::string_view entry) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] != entry[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -59,8 +85,13 @@ ElementRule firstSweepRule(std::string_view tagKey, const CleaningOptions& optio
     if (!tagKey.empty() && tagKey.front() == '!') {
         return ElementRule::commentOrDeclaration;
     }
-    for (const auto& entry : kDispatchTable) {
-        if ((tagKey == entry.lower || tagKey == entry.upper) &&
+    if (tagKey.size() > kLongestKey) {
+        return ElementRule::general;
+    }
+    const LengthBucket& bucket = kBuckets[tagKey.size()];
+    for (std::size_t i = 0; i < bucket.count; ++i) {
+        const DispatchEntry& entry = kDispatchTable[bucket.entries[i]];
+        if ((sameKey(tagKey, entry.lower) || sameKey(tagKey, entry.upper)) &&
             conditionHolds(entry.condition, options)) {
             return entry.rule;
         }
@@ -68,11 +99,8 @@ ElementRule firstSweepRule(std::string_view tagKey, const CleaningOptions& optio
     return ElementRule::general;
 }
 
-bool writesOpeningBracketAtOnce(std::string_view tagKey, const CleaningOptions& options) {
-    if (tagKey == "span>" || tagKey == "SPAN>") {
-        return false;
-    }
-    return !(isSpanEndKey(tagKey) && options.removeSpanDiv);
+bool writesOpeningBracketAtOnce(ElementRule rule) {
+    return rule != ElementRule::spanStart && rule != ElementRule::spanEnd;
 }
 
 } // namespace qb

@@ -29,8 +29,9 @@ enum class ElementRule {
 // general rule. Rules are tried in a fixed order and a key takes at most one.
 ElementRule firstSweepRule(std::string_view tagKey, const CleaningOptions& options);
 
-// Whether the sweep writes the "<" of this tag as soon as the key is read. The span rules write
-// it themselves, and only when they keep the tag.
-bool writesOpeningBracketAtOnce(std::string_view tagKey, const CleaningOptions& options);
+// Whether the sweep writes the "<" of a tag as soon as its key is read. The span rules write it
+// themselves, and only when they keep the tag (the span end tag rule is only chosen while span
+// tags are removed; otherwise the general rule copies it, "<" included).
+bool writesOpeningBracketAtOnce(ElementRule rule);
 
 } // namespace qb

@@ -3,6 +3,7 @@
 #include "cleaning/byte_writer.h"
 #include "cleaning/file_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +23,8 @@ void TextReader::open(const std::filesystem::path& path) {
     }
     attach(fd, path);
     ownsFd_ = true;
+    // Pages are read once from start to end.
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 void TextReader::attach(int fd, const std::filesystem::path& name) {
@@ -29,7 +32,7 @@ void TextReader::attach(int fd, const std::filesystem::path& name) {
     fd_ = fd;
     ownsFd_ = false;
     path_ = name;
-    pos_ = len_ = 0;
+    pos_ = limit_ = 0;
     exhausted_ = false;
 }
 
@@ -52,8 +55,8 @@ void TextReader::releaseDescriptor() noexcept {
 }
 
 bool TextReader::fill() {
-    if (pos_ < len_) {
-        return buffer_[pos_] != kEndMark;
+    if (pos_ < limit_) {
+        return true;
     }
     if (exhausted_ || fd_ < 0) {
         return false;
@@ -67,12 +70,16 @@ bool TextReader::fill() {
             throw FileError::fromErrno(path_, "Не удалось прочитать файл");
         }
         pos_ = 0;
-        len_ = static_cast<std::size_t>(got);
+        limit_ = static_cast<std::size_t>(got);
+        // An end mark ends the input: nothing from it on is ever readable.
+        if (const void* mark = std::memchr(buffer_.data(), kEndMark, limit_); mark != nullptr) {
+            limit_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
+            exhausted_ = true;
+        }
         if (got == 0) {
             exhausted_ = true;
-            return false;
         }
-        return buffer_[0] != kEndMark;
+        return limit_ > 0;
     }
 }
 
@@ -97,23 +104,44 @@ bool TextReader::skipBlanks() {
     }
 }
 
+char TextReader::readName(std::string& name) {
+    std::size_t skipFirst = 1; // the name's first byte is taken even when it would end a name
+    for (;;) {
+        if (!fill()) {
+            return kEndMark;
+        }
+        const char* begin = buffer_.data() + pos_;
+        const std::size_t available = limit_ - pos_;
+        std::size_t run = std::min(skipFirst, available);
+        skipFirst = 0;
+        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r') {
+            ++run;
+        }
+        name.append(begin, run);
+        pos_ += run;
+        if (run < available) {
+            return buffer_[pos_++];
+        }
+    }
+}
+
 char TextReader::copyUntil(ByteWriter& out, char stop) {
     for (;;) {
         if (!fill()) {
             return kEndMark;
         }
         const char* begin = buffer_.data() + pos_;
-        const std::size_t available = len_ - pos_;
-        std::size_t run = 0;
-        while (run < available && begin[run] != stop && begin[run] != kEndMark) {
-            ++run;
+        const std::size_t available = limit_ - pos_;
+        const void* found = std::memchr(begin, stop, available);
+        if (found == nullptr) {
+            out.writeBytes(std::string_view(begin, available));
+            pos_ = limit_;
+            continue;
         }
+        const auto run = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
         out.writeBytes(std::string_view(begin, run));
-        pos_ += run;
-        if (run < available && begin[run] == stop) {
-            ++pos_;
-            return stop;
-        }
+        pos_ += run + 1;
+        return stop;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace qb {
@@ -34,7 +35,7 @@ public:
 
     // The next byte, or kEndMark at the end of the input (the position then stays put).
     char readChar() {
-        if (pos_ < len_ && buffer_[pos_] != kEndMark) {
+        if (pos_ < limit_) {
             return buffer_[pos_++];
         }
         return readCharSlow();
@@ -51,6 +52,14 @@ public:
     // ends. Returns `stop` or kEndMark. The same as a loop of readChar and writeByte.
     char copyUntil(ByteWriter& out, char stop);
 
+    // Reads a tag's name and appends it to `name`: the next byte, whatever it is, then bytes up to
+    // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
+    // (kEndMark). Call only when the input is not at its end.
+    char readName(std::string& name);
+    // Steps back over the byte that readChar has just returned (not the end mark), so that it is
+    // read again.
+    void unreadLast() noexcept { --pos_; }
+
 private:
     char readCharSlow();
     bool fill(); // false when the input is exhausted (or an end mark is next)
@@ -58,8 +67,8 @@ private:
 
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    bool exhausted_ = false; // end of file or an end mark reached
+    std::size_t limit_ = 0;   // end of the readable bytes: the buffer's end or its first end mark
+    bool exhausted_ = false;  // end of file or an end mark reached
     bool ownsFd_ = false;
     int fd_ = -1;
     std::filesystem::path path_;
