@@ -1,1 +1,45 @@
-int main() { return 0; }
+// quillbrook-cli: the command line front end. Each subcommand registers its own options and
+// runs once the command line is parsed.
+#include "cli/clean_arguments.h"
+#include "cli/clean_command.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// Help and version requests end the program successfully; every other parse error is a usage
+// error.
+int exitAfterParseError(const CLI::App& app, const CLI::ParseError& error) {
+    const int code = app.exit(error, std::cout, std::cerr);
+    return code == 0 ? 0 : kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Cleans HTML pages in place, keeping the previous text of each page beside it "
+                 "as its name + \"~\".",
+                 "quillbrook-cli");
+    app.set_version_flag("--version", "quillbrook-cli " QB_VERSION);
+    app.require_subcommand(1);
+
+    CLI::App* clean = app.add_subcommand("clean", "Clean pages in place");
+    const qb::cli::CleanArguments cleanArguments(*clean);
+
+    try {
+        app.parse(argc, argv);
+        if (clean->parsed()) {
+            const qb::cli::CleanRequest request = cleanArguments.request();
+            return qb::cli::runClean(request);
+        }
+    } catch (const CLI::ParseError& error) {
+        return exitAfterParseError(app, error);
+    } catch (const std::exception& error) {
+        std::cerr << "quillbrook-cli: " << error.what() << '\n';
+        return 1;
+    }
+    return kUsageError;
+}

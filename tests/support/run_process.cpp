@@ -3,15 +3,36 @@
 #include "support/temp_dir.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace qb::test {
+
+namespace {
+
+// In the child, before exec: the file-size limit and the identity the options ask for.
+bool applyLimitsAndIdentity(const ProcessOptions& options) {
+    if (options.fileSizeLimit) {
+        const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+        if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return false;
+        }
+    }
+    if (options.gid && (::setgroups(0, nullptr) != 0 || ::setgid(*options.gid) != 0)) {
+        return false;
+    }
+    return !options.uid || ::setuid(*options.uid) == 0;
+}
+
+} // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
     TempDir io;
@@ -49,6 +70,9 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
             ::_exit(126);
         }
         if (!options.workingDir.empty() && ::chdir(options.workingDir.c_str()) != 0) {
+            ::_exit(126);
+        }
+        if (!applyLimitsAndIdentity(options)) {
             ::_exit(126);
         }
         ::execve(args[0], args.data(), envp.data());

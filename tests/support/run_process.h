@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace qb::test {
@@ -17,6 +20,13 @@ struct ProcessOptions {
     std::filesystem::path workingDir;  // empty: the test's own
     std::string input;                 // standard input
     std::vector<std::string> environment; // extra NAME=VALUE entries
+    // The largest file the program may write (RLIMIT_FSIZE), with SIGXFSZ ignored so that a
+    // write past it fails with EFBIG instead of killing the program. Empty: no limit set.
+    std::optional<std::uint64_t> fileSizeLimit;
+    // The user and group the program runs as (the caller must be root to switch). Empty: the
+    // test's own.
+    std::optional<uid_t> uid;
+    std::optional<gid_t> gid;
 };
 
 // Runs a program with an argument vector (no shell) and waits for it.

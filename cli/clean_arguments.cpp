@@ -1,0 +1,163 @@
+#include "cli/clean_arguments.h"
+
+#include "cleaning/link_report.h"
+#include "style/property_table.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace qb::cli {
+
+namespace {
+
+constexpr const char* kPropertyList = "P[,P...]";
+
+// The names of a comma-separated list, empty ones included (they are then refused).
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return names;
+        }
+        start = comma + 1;
+    }
+}
+
+CLI::Validator propertyListValidator() {
+    return CLI::Validator(
+        [](std::string& list) -> std::string {
+            for (const std::string& name : splitList(list)) {
+                if (findPropertySwitch(name) == nullptr) {
+                    return "unknown property \"" + name + "\"";
+                }
+            }
+            return {};
+        },
+        "", "property list");
+}
+
+void setProperties(CleaningOptions& options, const std::string& list, bool on) {
+    for (const std::string& name : splitList(list)) {
+        options.*(findPropertySwitch(name)->member) = on;
+    }
+}
+
+void setAllProperties(CleaningOptions& options, bool on) {
+    for (const PropertySwitch& entry : propertySwitches()) {
+        options.*entry.member = on;
+    }
+}
+
+void setOverrides(CleaningOptions& options, const std::string& mode) {
+    options.removeStyleOverrides = mode == "all";
+    options.removeStyleOverridesExceptTables = mode == "except-tables";
+}
+
+// A value option that may be repeated: every occurrence takes exactly one value, kept as given.
+CLI::Option* addRepeatable(CLI::App& command, const std::string& name,
+                           const std::string& description) {
+    return command.add_option(name, description)->expected(1)->take_all()->delimiter('\0');
+}
+
+CLI::Option* addChoice(CLI::App& command, const std::string& name, const std::string& description,
+                       std::vector<std::string> choices) {
+    return addRepeatable(command, name, description)->check(CLI::IsMember(std::move(choices)));
+}
+
+CLI::Option* addPropertyList(CLI::App& command, const std::string& name,
+                             const std::string& description) {
+    return addRepeatable(command, name, description)
+        ->type_name(kPropertyList)
+        ->check(propertyListValidator());
+}
+
+} // namespace
+
+CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
+    keep_ = addPropertyList(command, "--keep", "Keep the declarations of these CSS properties");
+    drop_ = addPropertyList(command, "--drop", "Drop the declarations of these CSS properties");
+    keepOnly_ = addPropertyList(command, "--keep-only",
+                                "Keep these CSS properties and drop every other one");
+    keepAll_ = command.add_flag("--keep-all")
+                   ->description("Keep every CSS property")
+                   ->disable_flag_override();
+    overrides_ = addChoice(command, "--overrides",
+                           "Remove style overrides: off, all, or all except in tables "
+                           "(default except-tables)",
+                           {"off", "all", "except-tables"});
+    imports_ = addChoice(command, "--imports", "Imported style sheets (default remove)",
+                         {"remove", "keep"});
+    spans_ =
+        addChoice(command, "--spans", "<span> and <div> tags (default remove)", {"remove", "keep"});
+    checkLinks_ = command.add_flag("--check-links")
+                      ->description("Check the pages' links and write a report")
+                      ->disable_flag_override();
+    reportPath_ = std::string(LinkReport::kFileName);
+    command.add_option("--report", reportPath_, "Where the link report goes")
+        ->type_name("FILE")
+        ->capture_default_str();
+    command.add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
+        ->disable_flag_override();
+    command.add_option("PAGE", pages_, "The pages to clean, in place")->type_name("")->required();
+}
+
+CleanRequest CleanArguments::request() const {
+    if (toStdout_ && pages_.size() != 1) {
+        throw CLI::ValidationError("--stdout", "needs exactly one PAGE");
+    }
+    CleanRequest request;
+    applyInOrder(request.options);
+    for (const std::string& page : pages_) {
+        request.pages.push_back(std::filesystem::absolute(page));
+    }
+    request.reportPath = reportPath_;
+    request.toStdout = toStdout_;
+    return request;
+}
+
+// Each option appears in the parse order once per occurrence; its n-th appearance takes the
+// n-th of its values.
+void CleanArguments::applyInOrder(CleaningOptions& options) const {
+    std::map<const CLI::Option*, std::size_t> occurrences;
+    for (const CLI::Option* option : command_.parse_order()) {
+        const std::size_t index = occurrences[option]++;
+        const auto& values = option->results();
+        applyOccurrence(option, index < values.size() ? values[index] : std::string(), options);
+    }
+}
+
+void CleanArguments::applyOccurrence(const CLI::Option* option, const std::string& value,
+                                     CleaningOptions& options) const {
+    if (option == keep_) {
+        setProperties(options, value, true);
+    } else if (option == drop_) {
+        setProperties(options, value, false);
+    } else if (option == keepOnly_) {
+        setAllProperties(options, false);
+        setProperties(options, value, true);
+    } else if (option == keepAll_) {
+        setAllProperties(options, true);
+    } else if (option == overrides_) {
+        setOverrides(options, value);
+    } else if (option == imports_) {
+        options.removeStyleImports = value == "remove";
+    } else if (option == spans_) {
+        options.removeSpanDiv = value == "remove";
+    } else if (option == checkLinks_) {
+        options.checkLinks = true;
+    }
+}
+
+CleanRequest parseCleanArguments(const std::vector<std::string>& arguments) {
+    CLI::App command("clean", "clean");
+    const CleanArguments clean(command);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    command.parse(reversed);
+    return clean.request();
+}
+
+} // namespace qb::cli

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "style/cleaning_options.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qb::cli {
+
+// What one `clean` command line asks for.
+struct CleanRequest {
+    CleaningOptions options;
+    std::vector<std::filesystem::path> pages; // absolute, in the order given
+    std::filesystem::path reportPath;
+    bool toStdout = false;
+};
+
+// The options of the `clean` subcommand. They are registered on `command` (the subcommand's
+// own CLI11 app); request() reads them back after parsing.
+class CleanArguments {
+  public:
+    explicit CleanArguments(CLI::App& command);
+    CleanArguments(const CleanArguments&) = delete;
+    CleanArguments& operator=(const CleanArguments&) = delete;
+
+    // Starts from the default switches and applies the switch options in the order they were
+    // given. Throws CLI::ValidationError when --stdout is given with more than one page.
+    CleanRequest request() const;
+
+  private:
+    void applyInOrder(CleaningOptions& options) const;
+    void applyOccurrence(const CLI::Option* option, const std::string& value,
+                         CleaningOptions& options) const;
+
+    CLI::App& command_;
+    CLI::Option* keep_ = nullptr;
+    CLI::Option* drop_ = nullptr;
+    CLI::Option* keepOnly_ = nullptr;
+    CLI::Option* keepAll_ = nullptr;
+    CLI::Option* overrides_ = nullptr;
+    CLI::Option* imports_ = nullptr;
+    CLI::Option* spans_ = nullptr;
+    CLI::Option* checkLinks_ = nullptr;
+    std::vector<std::string> pages_;
+    std::string reportPath_;
+    bool toStdout_ = false;
+};
+
+// Parses the arguments that follow "clean" on a command line (tests use this).
+// Throws CLI::ParseError for a usage error.
+CleanRequest parseCleanArguments(const std::vector<std::string>& arguments);
+
+} // namespace qb::cli

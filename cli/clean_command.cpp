@@ -1,0 +1,67 @@
+#include "cli/clean_command.h"
+
+#include "cleaning/byte_writer.h"
+#include "cleaning/cleaning_command.h"
+#include "cli/run_report.h"
+#include "net/network_link_prober.h"
+
+#include <iostream>
+#include <unistd.h>
+
+namespace qb::cli {
+
+namespace {
+
+// Pages whose new text is flushed to the disk together: one flush per group, not per page.
+constexpr std::size_t kFlushGroupSize = 64;
+
+std::uint64_t sizeOf(const std::filesystem::path& page) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(page, error);
+    return error ? 0 : size;
+}
+
+void cleanToStdout(CleaningCommand& command, const std::filesystem::path& page, RunReport& report) {
+    PageOutcome outcome;
+    outcome.page = page;
+    try {
+        outcome.bytesBefore = sizeOf(page);
+        ByteWriter out;
+        out.attach(STDOUT_FILENO, "standard output");
+        command.cleanInto(page, out);
+        outcome.bytesAfter = out.bytesWritten();
+        out.close();
+        outcome.status = PageStatus::cleaned;
+    } catch (const std::exception& e) {
+        outcome.status = PageStatus::failed;
+        outcome.error = e.what();
+    }
+    report.pageFinished(outcome);
+}
+
+} // namespace
+
+int runClean(const CleanRequest& request) {
+    NetworkLinkProber prober;
+    RunReport report(std::cerr, request.pages.size(), ::isatty(STDERR_FILENO) == 1);
+    CommandSetup setup;
+    setup.reportPath = request.reportPath;
+    setup.messages = &report;
+    setup.prober = &prober;
+    setup.stopAtFirstFailure = false;
+    setup.flushGroupSize = kFlushGroupSize;
+    try {
+        CleaningCommand command(request.options, setup);
+        if (request.toStdout) {
+            cleanToStdout(command, request.pages.front(), report);
+        } else {
+            command.run(request.pages);
+        }
+    } catch (const std::exception& e) {
+        report.runFailed(e.what());
+    }
+    report.finish();
+    return report.anyFailed() ? 1 : 0;
+}
+
+} // namespace qb::cli

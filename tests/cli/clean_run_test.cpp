@@ -1,0 +1,176 @@
+// quillbrook-cli clean, run as a program on pages in a temporary folder.
+#include "cli_helpers.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace qb::test {
+namespace {
+
+constexpr std::string_view kPage = "<  p class=x>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n<  div>text</div>";
+constexpr std::string_view kCleanedPage =
+    "<p class=x>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n<div>text</div>";
+constexpr std::string_view kPlainPage = "no markup here, \xe4\xe0\r\n";
+
+TEST(CliProgram, HelpAndVersionSucceed) {
+    const ProcessResult version = runCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("quillbrook-cli ")) << version.out;
+    EXPECT_GT(version.out.size(), std::string("quillbrook-cli \n").size());
+
+    for (const auto& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"clean", "--help"}}) {
+        const ProcessResult help = runCli(arguments);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find("clean"), std::string::npos) << help.out;
+    }
+}
+
+class CleanUsageErrors : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+// The command line is refused as a whole before any page is touched.
+TEST_P(CleanUsageErrors, ExitWithTwoAndTouchNothing) {
+    TempDir dir;
+    writeFile(dir / "a.htm", kPage);
+    writeFile(dir / "b.htm", kPage);
+    ProcessOptions options;
+    options.workingDir = dir.path();
+    const ProcessResult result = runCli(GetParam(), options);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(readFile(dir / "a.htm"), kPage);
+    EXPECT_EQ(readFile(dir / "b.htm"), kPage);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm b.htm");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clean, CleanUsageErrors,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"clean"},
+                      std::vector<std::string>{"clean", "--no-such-option", "a.htm"},
+                      std::vector<std::string>{"clean", "a.htm", "--keep", "colour"},
+                      std::vector<std::string>{"clean", "--overrides", "sometimes", "a.htm"},
+                      std::vector<std::string>{"clean", "--check-links", "--stdout", "a.htm",
+                                               "b.htm"},
+                      std::vector<std::string>{"scrub", "a.htm"}));
+
+TEST(Clean, CleansEachPageInPlaceAndKeepsTheOldTextAsBackup) {
+    TempDir dir;
+    writeFile(dir / "a.htm", kPage);
+    writeFile(dir / "b.htm", kPlainPage);
+    ProcessOptions options;
+    options.workingDir = dir.path();
+    const ProcessResult result = runCli({"clean", "a.htm", "b.htm"}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readFile(dir / "a.htm"), kCleanedPage);
+    EXPECT_EQ(readFile(dir / "b.htm"), kPlainPage);
+    EXPECT_EQ(readFile(dir / "a.htm~"), kPage);
+    EXPECT_EQ(readFile(dir / "b.htm~"), kPlainPage);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm b.htm~");
+    EXPECT_NE(result.err.find("cleaned 2 pages, 0 failed"), std::string::npos) << result.err;
+}
+
+TEST(Clean, StdoutPrintsTheCleanedTextAndChangesNoFile) {
+    TempDir dir;
+    writeFile(dir / "a.htm", kPage);
+    const ProcessResult result = runCli({"clean", "--stdout", (dir / "a.htm").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kCleanedPage);
+    EXPECT_EQ(readFile(dir / "a.htm"), kPage);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm");
+}
+
+struct FailingPage {
+    std::string_view name;
+    std::function<void(const std::filesystem::path&)> make; // creates the entry, or not
+};
+
+class CleanFailingPages : public ::testing::TestWithParam<FailingPage> {};
+
+// A page that cannot be cleaned is named on standard error and left alone; the pages around it
+// are still cleaned.
+TEST_P(CleanFailingPages, AreReportedWhileTheOthersAreCleaned) {
+    TempDir dir;
+    writeFile(dir / "first.htm", kPage);
+    writeFile(dir / "last.htm", kPage);
+    const auto failing = dir / "failing.htm";
+    GetParam().make(failing);
+    const auto failingType = std::filesystem::symlink_status(failing).type();
+    const std::string failingText =
+        failingType == std::filesystem::file_type::regular ? readFile(failing) : "";
+
+    const ProcessResult result = runCli(
+        {"clean", (dir / "first.htm").string(), failing.string(), (dir / "last.htm").string()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(readFile(dir / "first.htm"), kCleanedPage);
+    EXPECT_EQ(readFile(dir / "last.htm"), kCleanedPage);
+    EXPECT_EQ(readFile(dir / "first.htm~"), kPage);
+    EXPECT_EQ(readFile(dir / "last.htm~"), kPage);
+    EXPECT_EQ(std::filesystem::symlink_status(failing).type(), failingType);
+    if (!failingText.empty()) {
+        EXPECT_EQ(readFile(failing), failingText);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "failing.htm~"));
+    EXPECT_FALSE(hasTemporaryFile(dir.path()));
+    EXPECT_NE(result.err.find(failing.string() + ": "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cleaned 2 pages, 1 failed"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clean, CleanFailingPages,
+    ::testing::Values(FailingPage{"Missing", [](const std::filesystem::path&) {}},
+                      FailingPage{"Folder",
+                                  [](const std::filesystem::path& p) {
+                                      std::filesystem::create_directory(p);
+                                  }},
+                      FailingPage{"Utf16LittleEndian",
+                                  [](const std::filesystem::path& p) {
+                                      writeFile(p, std::string("\xff\xfe<\0 \0p\0>\0", 10));
+                                  }},
+                      FailingPage{"Utf16BigEndian",
+                                  [](const std::filesystem::path& p) {
+                                      writeFile(p, std::string("\xfe\xff\0<\0 \0p\0>", 10));
+                                  }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The report file's heading for a page: an empty line, eleven spaces, the absolute path, " :"
+// and another empty line.
+std::string reportHeading(const std::filesystem::path& page) {
+    return "\r\n" + std::string(11, ' ') + page.string() + " :\r\n\r\n";
+}
+
+bool hasConnectivityNote(const std::string& err) {
+    return err.find("Вы подключены к интернету.") != std::string::npos ||
+           err.find("Нет подключения к интернету.") != std::string::npos;
+}
+
+TEST(CleanCheckLinks, WritesTheReportWhereAskedNamingPagesByAbsolutePath) {
+    TempDir dir;
+    writeFile(dir / "a.htm", kPage);
+    ProcessOptions options;
+    options.workingDir = dir.path();
+    const ProcessResult result =
+        runCli({"clean", "--check-links", "--report", "links.txt", "a.htm"}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(readFile(dir / "links.txt").starts_with(reportHeading(dir / "a.htm")));
+    EXPECT_TRUE(hasConnectivityNote(result.err)) << result.err;
+    EXPECT_EQ(readFile(dir / "a.htm"), kCleanedPage);
+}
+
+TEST(CleanCheckLinks, ReportGoesToTheWorkingFolderByDefault) {
+    TempDir dir;
+    TempDir work;
+    writeFile(dir / "a.htm", kPage);
+    ProcessOptions options;
+    options.workingDir = work.path();
+    const ProcessResult result =
+        runCli({"clean", "--check-links", "--stdout", (dir / "a.htm").string()}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kCleanedPage);
+    EXPECT_TRUE(readFile(work / "Ссылки.txt").starts_with(reportHeading(dir / "a.htm")));
+    EXPECT_TRUE(hasConnectivityNote(result.err)) << result.err;
+}
+
+} // namespace
+} // namespace qb::test
