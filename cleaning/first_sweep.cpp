@@ -59,6 +59,19 @@ void readNameStoppingAfterSpan(SweepState& s) {
 
 } // namespace
 
+void SweepState::copyTagUnchanged() {
+    const std::string_view name = nameAsRead();
+    out.writeChars(name.size(), name);
+    if (terminator == '>') {
+        out.writeByte('>');
+        return;
+    }
+    writeTerminator();
+    if (terminator != kEndMark) {
+        copyThroughTagEnd();
+    }
+}
+
 void readTagName(SweepState& s, bool stopAfterSpan) {
     do {
         s.current = s.in.readChar();
@@ -107,16 +120,28 @@ void FirstSweep::readTagAndDispatch() {
     case ElementRule::spanEnd:
         spanEndRule(s_);
         return;
-    // The rules below are not built yet; their tags pass through the general rule.
     case ElementRule::conditionalComment:
+        conditionalCommentRule(s_);
+        return;
     case ElementRule::commentOrDeclaration:
+        commentOrDeclarationRule(s_);
+        return;
     case ElementRule::html:
     case ElementRule::meta:
     case ElementRule::link:
-    case ElementRule::styleElement:
+        lowerCaseTagRule(s_);
+        return;
     case ElementRule::script:
+        scriptRule(s_);
+        return;
     case ElementRule::noscript:
+        noscriptRule(s_);
+        return;
     case ElementRule::table:
+        tableRule(s_);
+        return;
+    // The rules below are not built yet; their tags pass through the general rule.
+    case ElementRule::styleElement:
     case ElementRule::image:
     case ElementRule::anchor:
     case ElementRule::general:
@@ -126,18 +151,9 @@ void FirstSweep::readTagAndDispatch() {
 }
 
 void FirstSweep::generalRule() {
-    const std::string_view name = s_.nameAsRead();
-    s_.out.writeChars(name.size(), name);
-    if (s_.terminator == '>') {
-        s_.out.writeByte('>');
-        return;
-    }
     // With a style override switch on, the class rule finishes the tag once it exists; until
-    // then the tag's attributes pass through unchanged.
-    s_.writeTerminator();
-    if (s_.terminator != kEndMark) {
-        s_.copyThroughTagEnd();
-    }
+    // then the tag passes through unchanged.
+    s_.copyTagUnchanged();
 }
 
 } // namespace qb

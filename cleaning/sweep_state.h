@@ -44,6 +44,9 @@ struct SweepState {
     void skipThroughTagEnd();
     // Writes the terminator unless it is the end mark, which is never written.
     void writeTerminator();
+    // Writes the tag as it came: the name as read, the terminator and, unless that was ">",
+    // everything up to and including the next ">".
+    void copyTagUnchanged();
 };
 
 } // namespace qb

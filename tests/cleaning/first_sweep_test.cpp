@@ -1,6 +1,5 @@
 // The first sweep: text copy, tag names, the "<", the dispatch and the general rule.
-#include "cleaning/first_sweep.h"
-#include "support/temp_dir.h"
+#include "sweep_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -9,37 +8,12 @@
 namespace qb {
 namespace {
 
+using test::caseName;
 using test::readFile;
+using test::Swept;
+using test::sweepText;
 using test::TempDir;
 using test::writeFile;
-
-struct Swept {
-    std::string text;
-    std::vector<int> progress; // every position the gauge took
-};
-
-class RecordingProgress : public ProgressSink {
-public:
-    void progressChanged(int position) override { positions.push_back(position); }
-    std::vector<int> positions;
-};
-
-// Runs the first sweep over `input` with streams buffered by `bufferSize` bytes.
-Swept sweep(std::string_view input, const CleaningOptions& options, std::size_t bufferSize) {
-    TempDir dir;
-    writeFile(dir / "page.htm", input);
-    TextReader in(bufferSize);
-    ByteWriter out(bufferSize);
-    in.open(dir / "page.htm");
-    out.create(dir / "out");
-    RecordingProgress progress;
-    ProgressGauge gauge(&progress);
-    SweepState state(in, out, options, gauge);
-    FirstSweep(state).run();
-    out.close();
-    in.close();
-    return {readFile(dir / "out"), progress.positions};
-}
 
 struct SweepCase {
     const char* name;
@@ -57,8 +31,8 @@ TEST_P(FirstSweepCases, RewriteThePageAsExpected) {
     // Both override switches off: tags no rule takes pass the general rule unchanged.
     options.removeStyleOverrides = false;
     options.removeStyleOverridesExceptTables = false;
-    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{7}, std::size_t{65536}}) {
-        EXPECT_EQ(sweep(c.input, options, bufferSize).text, c.expected)
+    for (std::size_t bufferSize : test::kBufferSizes) {
+        EXPECT_EQ(sweepText(c.input, options, bufferSize).text, c.expected)
             << c.name << " (buffer " << bufferSize << ")";
     }
 }
@@ -99,15 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"bare span kept", "<span>Hi</span>", "<span>Hi</span>", false},
         SweepCase{"span at the end of the input", "a<span", "a"},
         SweepCase{"span end tag with a blank", "x</span >y", "xy"}),
-    [](const auto& param) {
-        std::string name = param.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    [](const auto& param) { return caseName(param.param.name); });
 
 TEST(ReadTagName, KeysAndTerminators) {
     struct Case {
@@ -148,7 +114,7 @@ TEST(FirstSweepProgress, ClimbsOnHandledTagsAndNeverPassesTheCap) {
         page += "<span>x</span>";
     }
     CleaningOptions options;
-    const Swept result = sweep(page, options, 4096);
+    const Swept result = sweepText(page, options, 4096);
     ASSERT_FALSE(result.progress.empty());
     EXPECT_EQ(result.progress.front(), 1);
     EXPECT_EQ(result.progress.back(), 95);
@@ -156,7 +122,7 @@ TEST(FirstSweepProgress, ClimbsOnHandledTagsAndNeverPassesTheCap) {
         EXPECT_LE(p, 95);
     }
     // Tags the general rule takes do not count.
-    EXPECT_TRUE(sweep("<p><b><i>text</i></b></p>", options, 4096).progress.empty());
+    EXPECT_TRUE(sweepText("<p><b><i>text</i></b></p>", options, 4096).progress.empty());
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+#include "cleaning/element_rules.h"
+#include "cleaning/sweep_state.h"
+#include "cleaning/token_reads.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qb {
+
+namespace {
+
+// An element whose content passes through untouched: its start text, and the end marker
+// (searched for in both cases, written in lower case) that ends it.
+struct CopiedElement {
+    std::string_view start;       // written, followed by the terminator
+    std::string_view endMarker;   // lower case; its length is the token window
+};
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return upper;
+}
+
+// Copies the element's content up to its end marker. Everything between the start tag and the
+// marker, tags included, reaches the output unchanged; the "<" before the marker is written by
+// the token read as text before the marker's first character.
+void copyElement(SweepState& s, const CopiedElement& element) {
+    s.handled = true;
+    s.out.writeChars(element.start.size(), element.start);
+    s.writeTerminator();
+    if (s.terminator == kEndMark) {
+        return;
+    }
+    const std::string upperMarker = upperCase(element.endMarker);
+    const char first = element.endMarker.front();
+    for (;;) {
+        const std::string token =
+            copyUntilToken(s.in, s.out, element.endMarker.size(), first, first);
+        if (token == element.endMarker || token == upperMarker) {
+            s.out.writeChars(element.endMarker.size(), element.endMarker);
+            return;
+        }
+        s.out.writeChars(token.size(), token);
+        if (s.in.atEnd()) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void conditionalCommentRule(SweepState& s) { copyElement(s, {"!--[if", "![endif]-->"}); }
+void scriptRule(SweepState& s) { copyElement(s, {"script", "/script>"}); }
+void noscriptRule(SweepState& s) { copyElement(s, {"noscript", "/noscript>"}); }
+void tableRule(SweepState& s) { copyElement(s, {"table", "/table>"}); }
+
+void commentOrDeclarationRule(SweepState& s) {
+    s.handled = true;
+    s.copyTagUnchanged();
+}
+
+void lowerCaseTagRule(SweepState& s) {
+    s.handled = true;
+    std::string name(s.nameAsRead());
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    s.out.writeChars(name.size(), name);
+    if (s.terminator == '>') {
+        s.out.writeByte('>');
+        return;
+    }
+    if (s.terminator == kEndMark) {
+        return;
+    }
+    // A CR that ended the name becomes a space; the LF after it is copied with the attributes.
+    s.out.writeByte(' ');
+    s.copyThroughTagEnd();
+}
+
+} // namespace qb

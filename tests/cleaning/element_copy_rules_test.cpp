@@ -1,0 +1,78 @@
+// Elements and tags copied with little or no change: comments, conditional comments, html, meta
+// and link tags, scripts, noscript elements and, while tables are kept whole, tables.
+#include "sweep_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+struct CopyCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+    bool keepTablesWhole = true; // removeStyleOverridesExceptTables
+    bool removeSpanDiv = true;
+};
+
+class ElementCopyRules : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(ElementCopyRules, CopyAsExpected) {
+    const CopyCase& c = GetParam();
+    CleaningOptions options;
+    options.removeStyleOverrides = false;
+    options.removeStyleOverridesExceptTables = c.keepTablesWhole;
+    options.removeSpanDiv = c.removeSpanDiv;
+    for (std::size_t bufferSize : test::kBufferSizes) {
+        EXPECT_EQ(test::sweepText(c.input, options, bufferSize).text, c.expected)
+            << c.name << " (buffer " << bufferSize << ")";
+    }
+}
+
+const std::string kScript = "<script type=\"text/javascript\">\r\n// a</b> comment\r\n"
+                            "if (a < b) { document.write('<span>x</span>'); }\r\n</script>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElementCopyRules,
+    ::testing::Values(
+        CopyCase{"doctype unchanged", "<!DOCTYPE html>\r\n<p>", "<!DOCTYPE html>\r\n<p>"},
+        CopyCase{"comment unchanged", "<!-- x -->y", "<!-- x -->y"},
+        CopyCase{"comment copied to its first bracket only",
+                 "<!-- a > <span>b</span> -->", "<!-- a > b -->"},
+        CopyCase{"conditional comment untouched inside, markers lowered",
+                 "<!--[IF gte mso 9]><SPAN>x</SPAN><![ENDIF]-->y<span>z</span>",
+                 "<!--[if gte mso 9]><SPAN>x</SPAN><![endif]-->yz"},
+        CopyCase{"conditional comment end in mixed case is not recognised",
+                 "<!--[if x]>a<![Endif]--><span>b</span><![endif]-->c",
+                 "<!--[if x]>a<![Endif]--><span>b</span><![endif]-->c"},
+        CopyCase{"html lowered", "<HTML>", "<html>"},
+        CopyCase{"html attributes kept", "<HTML lang=ru>", "<html lang=ru>"},
+        CopyCase{"a CR after the name becomes a space", "<META\r\nname=x>",
+                 "<meta \nname=x>"},
+        CopyCase{"link lowered", "<LINK rel=stylesheet href=a.css>",
+                 "<link rel=stylesheet href=a.css>"},
+        CopyCase{"mixed-case meta goes to the general rule", "<Meta name=x>", "<Meta name=x>"},
+        CopyCase{"script copied whole", kScript + "<span>y</span>", kScript + "y"},
+        CopyCase{"upper-case script lowered at its ends",
+                 "<SCRIPT>a</b</SCRIPT>", "<script>a</b</script>"},
+        CopyCase{"script end tag in mixed case is not recognised",
+                 "<script>a</Script><span>b</span></script>",
+                 "<script>a</Script><span>b</span></script>"},
+        CopyCase{"page ending inside a script", "<script>var a = '<b>'; // no end",
+                 "<script>var a = '<b>'; // no end"},
+        CopyCase{"page ending right after the script name", "x<script", "x<script"},
+        CopyCase{"noscript copied whole", "<NOSCRIPT><span>no</span></NOSCRIPT><span>y</span>",
+                 "<noscript><span>no</span></noscript>y"},
+        CopyCase{"table copied whole while tables are kept",
+                 "<TABLE border=1><tr><td width=5><span>x</span></td></tr></TABLE><span>y</span>",
+                 "<table border=1><tr><td width=5><span>x</span></td></tr></table>y"},
+        CopyCase{"nested table ends the copy at the first end tag",
+                 "<table><tr><td><table><td><span>a</span></table><span>b</span></table>",
+                 "<table><tr><td><table><td><span>a</span></table>b</table>"},
+        CopyCase{"table goes to the general rule otherwise",
+                 "<TABLE border=1><td><span>x</span></td></TABLE>",
+                 "<TABLE border=1><td>x</td></TABLE>", false}),
+    [](const auto& param) { return test::caseName(param.param.name); });
+
+} // namespace
+} // namespace qb
