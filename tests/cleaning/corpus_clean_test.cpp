@@ -1,0 +1,109 @@
+// Cleans copies of real pages (Word exports, old hand-made sites) and checks what must hold on any
+// page: the command succeeds (or refuses a UTF-16 page and leaves it alone), no end mark appears,
+// every style element is closed, and the text outside tags and style sheets is unchanged.
+#include "cleaning/cleaning_command.h"
+#include "cleaning/file_error.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qb {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+bool startsWithWideMark(const std::string& page) {
+    return page.size() >= 2 && ((page[0] == '\xFF' && page[1] == '\xFE') ||
+                                (page[0] == '\xFE' && page[1] == '\xFF'));
+}
+
+std::string lowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// Where a style element's start tag begins at `at` (after "<" and any spaces: "style" and a
+// space, CR or ">"), in a page already lowered.
+bool styleStartsAt(const std::string& lowered, std::size_t at) {
+    std::size_t p = at + 1;
+    while (p < lowered.size() && lowered[p] == ' ') {
+        ++p;
+    }
+    if (lowered.compare(p, 5, "style") != 0 || p + 5 >= lowered.size()) {
+        return false;
+    }
+    const char next = lowered[p + 5];
+    return next == ' ' || next == '>' || next == '\r';
+}
+
+// The page's text as the sweep sees it: everything outside "<...>" and outside style elements.
+std::string textOutsideTags(const std::string& page) {
+    const std::string lowered = lowerAscii(page);
+    std::string text;
+    std::size_t i = 0;
+    while (i < page.size()) {
+        if (page[i] != '<') {
+            text.push_back(page[i++]);
+            continue;
+        }
+        std::size_t end = styleStartsAt(lowered, i) ? lowered.find("</style", i) : i;
+        end = page.find('>', end);
+        i = end == std::string::npos ? page.size() : end + 1;
+    }
+    return text;
+}
+
+std::vector<std::filesystem::path> corpusPages() {
+    std::vector<std::filesystem::path> pages;
+    for (const char* folder : {"word", "legacy"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(test::corpusDir() / folder)) {
+            pages.push_back(entry.path());
+        }
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+TEST(CorpusClean, RealPagesKeepTheirTextAndClosedStyleElements) {
+    if (test::corpusDir().empty()) {
+        GTEST_SKIP() << "the shared corpus of real pages is not beside this checkout";
+    }
+    for (const auto& original : corpusPages()) {
+        SCOPED_TRACE(original.string());
+        TempDir dir;
+        const std::string before = readFile(original);
+        const auto page = dir / original.filename().string();
+        writeFile(page, before);
+
+        CleaningOptions options;
+        CommandSetup setup;
+        CleaningCommand command(options, setup);
+        if (startsWithWideMark(before)) {
+            EXPECT_THROW(command.run({page}), FileError);
+            EXPECT_EQ(readFile(page), before);
+            continue;
+        }
+        command.run({page});
+        const std::string after = readFile(page);
+        EXPECT_EQ(readFile(dir / (page.filename().string() + "~")), before);
+        EXPECT_EQ(after.find('\x1a'), std::string::npos);
+        EXPECT_EQ(textOutsideTags(after), textOutsideTags(before));
+
+        const std::string lowered = lowerAscii(after);
+        for (std::size_t at = lowered.find('<'); at != std::string::npos;
+             at = lowered.find('<', at + 1)) {
+            if (styleStartsAt(lowered, at)) {
+                EXPECT_NE(lowered.find("</style>", at), std::string::npos) << "at byte " << at;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace qb
