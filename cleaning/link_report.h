@@ -3,6 +3,7 @@
 #include "cleaning/byte_writer.h"
 
 #include <filesystem>
+#include <future>
 #include <string_view>
 
 namespace qb {
@@ -14,9 +15,11 @@ public:
     virtual ~LinkProber() = default;
     // Whether the computer has a network connection at all.
     virtual bool isConnected() = 0;
-    // Whether the link value (without its enclosing quotes) answers, for a link found in a page
-    // of `pageFolder`.
-    virtual bool probe(std::string_view value, const std::filesystem::path& pageFolder) = 0;
+    // Starts asking whether the link value (without its enclosing quotes) answers, for a link
+    // found in a page of `pageFolder`. The answer may come later: probes run side by side, and
+    // probes of the same link within one command may share one request.
+    virtual std::shared_future<bool> probe(std::string_view value,
+                                           const std::filesystem::path& pageFolder) = 0;
 };
 
 // The link report "Ссылки.txt": a heading per page and one line per quoted link value, every

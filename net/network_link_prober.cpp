@@ -8,11 +8,14 @@ bool NetworkLinkProber::isConnected() {
     return isConnectedToNetwork();
 }
 
-bool NetworkLinkProber::probe(std::string_view value, const std::filesystem::path& pageFolder) {
+std::shared_future<bool> NetworkLinkProber::probe(std::string_view value,
+                                                  const std::filesystem::path& pageFolder) {
     // Every link counts as not answering until the URL probe over libcurl is added.
     (void)value;
     (void)pageFolder;
-    return false;
+    std::promise<bool> answer;
+    answer.set_value(false);
+    return answer.get_future().share();
 }
 
 } // namespace qb

@@ -9,7 +9,8 @@ namespace qb {
 class NetworkLinkProber : public LinkProber {
   public:
     bool isConnected() override;
-    bool probe(std::string_view value, const std::filesystem::path& pageFolder) override;
+    std::shared_future<bool> probe(std::string_view value,
+                                   const std::filesystem::path& pageFolder) override;
 };
 
 } // namespace qb

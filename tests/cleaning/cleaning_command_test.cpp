@@ -31,7 +31,11 @@ public:
         maxDuringSweep = position == 100 ? maxDuringSweep : std::max(maxDuringSweep, position);
     }
     bool isConnected() override { return connected; }
-    bool probe(std::string_view, const std::filesystem::path&) override { return false; }
+    std::shared_future<bool> probe(std::string_view, const std::filesystem::path&) override {
+        std::promise<bool> answer;
+        answer.set_value(false);
+        return answer.get_future().share();
+    }
 
     std::vector<std::string> messages;
     std::vector<int> gaugeAtMessages;
