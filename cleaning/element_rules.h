@@ -24,4 +24,14 @@ void commentOrDeclarationRule(SweepState& s);
 // "html>", "meta>", "link>" (either case): the name comes out in lower case, attributes stay.
 void lowerCaseTagRule(SweepState& s);
 
+// "style>" / "STYLE>": the start tag is kept, the sheet is rewritten by the style declaration
+// filter, and the element ends with "</style>".
+void styleElementRule(SweepState& s);
+
+// "img>" / "IMG>": the tag keeps its source attribute only.
+void imageRule(SweepState& s);
+// "a>" / "A>": the tag keeps its first href or name attribute only; while links are checked,
+// a quoted value is probed and listed in the link report.
+void anchorRule(SweepState& s);
+
 } // namespace qb

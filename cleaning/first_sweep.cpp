@@ -140,10 +140,14 @@ void FirstSweep::readTagAndDispatch() {
     case ElementRule::table:
         tableRule(s_);
         return;
+    case ElementRule::image:
+        imageRule(s_);
+        return;
+    case ElementRule::anchor:
+        anchorRule(s_);
+        return;
     // The rules below are not built yet; their tags pass through the general rule.
     case ElementRule::styleElement:
-    case ElementRule::image:
-    case ElementRule::anchor:
     case ElementRule::general:
         generalRule();
         return;

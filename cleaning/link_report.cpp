@@ -1,27 +1,72 @@
 #include "cleaning/link_report.h"
 
+#include <chrono>
+
 namespace qb {
 
 namespace {
+
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kAnswered = "     OK";
+// Lines waiting for answers are bounded: past this many, the oldest answer is waited for.
+constexpr std::size_t kMostPendingLines = 1024;
+
+bool isReady(const std::shared_future<bool>& answer) {
+    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-void LinkReport::create(const std::filesystem::path& path) { out_.create(path); }
+} // namespace
 
-void LinkReport::close() { out_.close(); }
+void LinkReport::create(const std::filesystem::path& path) {
+    pending_.clear();
+    out_.create(path);
+}
+
+void LinkReport::close() {
+    writeCompleted(true);
+    out_.close();
+}
 
 void LinkReport::writeHeading(std::string_view pagePath) {
-    out_.writeBytes(kLineEnd);
-    out_.writeBytes("           ");
-    out_.writeBytes(pagePath);
-    out_.writeBytes(" :");
-    out_.writeBytes(kLineEnd);
-    out_.writeBytes(kLineEnd);
+    std::string text(kLineEnd);
+    text += "           ";
+    text += pagePath;
+    text += " :";
+    text += kLineEnd;
+    add({std::move(text), std::nullopt});
 }
 
-void LinkReport::writeLine(std::string_view line) {
-    out_.writeBytes(line);
-    out_.writeBytes(kLineEnd);
+void LinkReport::writeLink(std::string_view linkValue,
+                           std::optional<std::shared_future<bool>> answer) {
+    const bool local = linkValue.find('#') != std::string_view::npos;
+    std::string text(local ? "     " : "ext  ");
+    text += linkValue;
+    add({std::move(text), std::move(answer)});
+}
+
+void LinkReport::add(PendingLine line) {
+    pending_.push_back(std::move(line));
+    writeCompleted(false);
+    while (pending_.size() > kMostPendingLines) {
+        // Every line at the front without an answer has been written, so this one has one.
+        pending_.front().answer->wait();
+        writeCompleted(false);
+    }
+}
+
+void LinkReport::writeCompleted(bool wait) {
+    while (!pending_.empty()) {
+        PendingLine& line = pending_.front();
+        if (line.answer && !wait && !isReady(*line.answer)) {
+            return;
+        }
+        out_.writeBytes(line.text);
+        if (line.answer && line.answer->get()) {
+            out_.writeBytes(kAnswered);
+        }
+        out_.writeBytes(kLineEnd);
+        pending_.pop_front();
+    }
 }
 
 } // namespace qb

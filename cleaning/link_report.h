@@ -3,7 +3,10 @@
 #include "cleaning/byte_writer.h"
 
 #include <filesystem>
+#include <deque>
 #include <future>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qb {
@@ -23,22 +26,37 @@ public:
 };
 
 // The link report "Ссылки.txt": a heading per page and one line per quoted link value, every
-// line ending with CR LF. Page paths and link values are written byte for byte.
+// line ending with CR LF. Page paths and link values are written byte for byte. A link line waits
+// for its probe's answer; lines reach the file in the order they were added, as soon as every
+// line before them is complete.
 class LinkReport {
 public:
     static constexpr std::string_view kFileName = "Ссылки.txt";
 
     // Creates the report empty (an existing one is overwritten).
     void create(const std::filesystem::path& path);
+    // Waits for the outstanding answers, writes every line and closes the file.
     void close();
     bool isOpen() const noexcept { return out_.isOpen(); }
 
     // An empty line, eleven spaces + the page path + " :", and another empty line.
     void writeHeading(std::string_view pagePath);
-    void writeLine(std::string_view line);
+    // The line of a quoted link value (quotes included): "     " + value when it holds a "#",
+    // else "ext  " + value, followed by "     OK" when the probe answers true.
+    void writeLink(std::string_view linkValue, std::optional<std::shared_future<bool>> answer);
 
 private:
+    struct PendingLine {
+        std::string text;
+        std::optional<std::shared_future<bool>> answer; // "     OK" is added when true
+    };
+
+    void add(PendingLine line);
+    // Writes the complete lines at the front; with `wait`, waits for every answer first.
+    void writeCompleted(bool wait);
+
     ByteWriter out_{4096};
+    std::deque<PendingLine> pending_;
 };
 
 } // namespace qb

@@ -15,6 +15,8 @@ struct CopyCase {
     bool removeSpanDiv = true;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class ElementCopyRules : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(ElementCopyRules, CopyAsExpected) {

@@ -22,6 +22,8 @@ struct SweepCase {
     bool removeSpanDiv = true;
 };
 
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
 class FirstSweepCases : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(FirstSweepCases, RewriteThePageAsExpected) {

@@ -102,6 +102,8 @@ struct TokenCase {
     const char* written;             // what copyUntilToken writes in all (null: scanToken)
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
 class TokenReads : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(TokenReads, GiveTheExpectedTokensAndWrites) {

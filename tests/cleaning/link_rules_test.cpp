@@ -1,0 +1,137 @@
+// Image and anchor tags reduced to their source, target or name, and the link report's lines.
+#include "cleaning/cleaning_command.h"
+#include "cleaning/link_report.h"
+#include "sweep_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace qb {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+struct LinkCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkRules : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkRules, RewriteTheTag) {
+    const LinkCase& c = GetParam();
+    CleaningOptions options;
+    options.removeStyleOverrides = false;
+    options.removeStyleOverridesExceptTables = false;
+    for (std::size_t bufferSize : test::kBufferSizes) {
+        EXPECT_EQ(test::sweepText(c.input, options, bufferSize).text, c.expected)
+            << c.name << " (buffer " << bufferSize << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkRules,
+    ::testing::Values(
+        LinkCase{"image keeps only its quoted source",
+                 "<img width=320 height=240 src=\"a b.jpg\" alt=\"x\">text",
+                 "<img src=\"a b.jpg\">text"},
+        LinkCase{"upper-case image", "<IMG>text", "<img>text"},
+        LinkCase{"upper-case source attribute", "<IMG WIDTH=5 SRC=\"x.gif\">", "<img src=\"x.gif\">"},
+        LinkCase{"mixed-case source is not recognised", "<img Src=\"x.gif\">t", "<img>t"},
+        LinkCase{"unquoted source kept through the bracket", "<img alt=x src=x.gif width=5>t",
+                 "<img src=x.gif width=5>t"},
+        LinkCase{"image ending inside its source", "<img src=\"x.g", "<img src=\"x.g"},
+        LinkCase{"image ending before its source", "<img width=5", "<img"},
+        LinkCase{"bare anchor", "<a>x</a>", "<a>x</a>"},
+        LinkCase{"upper-case attribute names are not found", "<A HREF=x>y</A>", "<a>y</A>"},
+        LinkCase{"anchor keeps its quoted target", "<a class=x href=\"page.htm#top\" title=t>y</a>",
+                 "<a href=\"page.htm#top\">y</a>"},
+        LinkCase{"unquoted target kept through the bracket", "<a href=page.htm>link text</a>",
+                 "<a href=page.htm>link text</a>"},
+        LinkCase{"name before href wins", "<a name=\"n\" href=\"h.htm\">y</a>",
+                 "<a name=\"n\">y</a>"},
+        LinkCase{"the search looks inside values too", "<a title=\"the href\" href=\"h\">y</a>",
+                 "<a href\" href=\">y</a>"},
+        LinkCase{"anchor ending inside its value", "<a href=\"x", "<a href=\"x"}),
+    [](const auto& param) { return test::caseName(param.param.name); });
+
+// Answers from a table of values and counts what it was asked.
+class TableProber : public LinkProber {
+public:
+    bool isConnected() override { return true; }
+    std::shared_future<bool> probe(std::string_view value,
+                                   const std::filesystem::path& pageFolder) override {
+        asked.emplace_back(value);
+        folders.push_back(pageFolder);
+        std::promise<bool> answer;
+        answer.set_value(answering.count(std::string(value)) != 0);
+        return answer.get_future().share();
+    }
+
+    std::map<std::string, bool> answering;
+    std::vector<std::string> asked;
+    std::vector<std::filesystem::path> folders;
+};
+
+class LinkReportTest : public ::testing::Test {
+protected:
+    std::string clean(std::string_view page, bool checkLinks) {
+        writeFile(dir / "a.htm", page);
+        CleaningOptions options;
+        options.checkLinks = checkLinks;
+        CommandSetup setup;
+        setup.reportPath = dir / "report.txt";
+        setup.prober = &prober;
+        CleaningCommand(options, setup).run({dir / "a.htm"});
+        return readFile(dir / "a.htm");
+    }
+
+    TempDir dir;
+    TableProber prober;
+};
+
+TEST_F(LinkReportTest, ListsEachQuotedValueWithTheProbesAnswer) {
+    prober.answering["http://example.test/ok"] = true;
+    const std::string page = "<a href=\"#top\">1</a><a href=\"http://example.test/ok\">2</a>"
+                             "<a href=\"http://example.test/gone\">3</a><a name=\"x\">4</a>"
+                             "<a href=unquoted>5</a><a href=\"page.htm#part\">6</a>";
+    clean(page, true);
+    EXPECT_EQ(readFile(dir / "report.txt"),
+              "\r\n           " + (dir / "a.htm").string() + " :\r\n\r\n"
+              "     \"#top\"\r\n"
+              "ext  \"http://example.test/ok\"     OK\r\n"
+              "ext  \"http://example.test/gone\"\r\n"
+              "ext  \"x\"\r\n"
+              "     \"page.htm#part\"\r\n");
+    // The probe gets each quoted value without its quotes; the unquoted one is never asked for.
+    EXPECT_EQ(prober.asked, (std::vector<std::string>{"#top", "http://example.test/ok",
+                                                      "http://example.test/gone", "x",
+                                                      "page.htm#part"}));
+    EXPECT_EQ(prober.folders.front(), dir.path());
+}
+
+TEST_F(LinkReportTest, LinksInsideCopiedElementsAreNotReported) {
+    const std::string page = "<table><tr><td><a href=\"t.htm\">t</a></td></tr></table>"
+                             "<script>document.write('<a href=\"s.htm\">')</script>"
+                             "<!--[if x]><a href=\"c.htm\">c</a><![endif]-->";
+    EXPECT_EQ(clean(page, true), page);
+    EXPECT_EQ(readFile(dir / "report.txt"),
+              "\r\n           " + (dir / "a.htm").string() + " :\r\n\r\n");
+    EXPECT_TRUE(prober.asked.empty());
+}
+
+TEST_F(LinkReportTest, NoReportAndNoProbeWhileLinksAreNotChecked) {
+    EXPECT_EQ(clean("<a id=1 href=\"http://example.test/\">x</a>", false),
+              "<a href=\"http://example.test/\">x</a>");
+    EXPECT_FALSE(std::filesystem::exists(dir / "report.txt"));
+    EXPECT_TRUE(prober.asked.empty());
+}
+
+} // namespace
+} // namespace qb
