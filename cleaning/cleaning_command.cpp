@@ -5,6 +5,7 @@
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
 #include "cleaning/page_replace.h"
+#include "cleaning/second_sweep.h"
 
 #include <array>
 #include <sys/stat.h>
@@ -57,7 +58,8 @@ struct CleaningCommand::Entry {
 };
 
 CleaningCommand::CleaningCommand(const CleaningOptions& options, CommandSetup setup)
-    : options_(options), setup_(std::move(setup)), gauge_(setup_.progress) {}
+    : options_(options), setup_(std::move(setup)), gauge_(setup_.progress),
+      tables_(setup_.tables != nullptr ? *setup_.tables : ownTables_) {}
 
 CleaningCommand::~CleaningCommand() = default;
 
@@ -137,7 +139,7 @@ std::optional<PendingReplacement> CleaningCommand::prepare(const std::filesystem
     createTemporaryFor(out_, page, st);
     const auto temp = temporaryPathFor(page);
     try {
-        sweepPage(page, out_, report);
+        sweepPage(page, out_, report, page.parent_path());
         outcome.bytesAfter = out_.bytesWritten();
         return PendingReplacement(page, temp, out_.release());
     } catch (...) {
@@ -148,18 +150,49 @@ std::optional<PendingReplacement> CleaningCommand::prepare(const std::filesystem
 }
 
 void CleaningCommand::sweepPage(const std::filesystem::path& page, ByteWriter& out,
-                                LinkReport* report) {
+                                LinkReport* report, const std::filesystem::path& intermediateFolder) {
     if (report != nullptr) {
         report->writeHeading(page.string());
     }
     in_.open(page);
     refuseWideEncoding(page, in_);
+    if (!options_.removesStyleOverrides()) {
+        firstSweep(out, report, page.parent_path());
+        in_.close();
+        return;
+    }
+    const auto intermediate = intermediatePathFor(page, intermediateFolder);
+    ByteWriter firstResult;
+    createIntermediate(firstResult, intermediate);
+    try {
+        firstSweep(firstResult, report, page.parent_path());
+        firstResult.close();
+        in_.close();
+        const ParagraphChoice choice = tables_.prepareSecondSweep();
+        in_.open(intermediate);
+        secondSweep(out, choice);
+        in_.close();
+    } catch (...) {
+        firstResult.abandon();
+        discardTemporary(intermediate);
+        throw;
+    }
+    discardTemporary(intermediate);
+}
+
+void CleaningCommand::firstSweep(ByteWriter& out, LinkReport* report,
+                                 const std::filesystem::path& folder) {
     SweepState state(in_, out, options_, gauge_);
     state.report = report;
     state.prober = setup_.prober;
-    state.pageFolder = page.parent_path();
+    state.pageFolder = folder;
+    state.tables = &tables_;
     FirstSweep(state).run();
-    in_.close();
+}
+
+void CleaningCommand::secondSweep(ByteWriter& out, const ParagraphChoice& choice) {
+    SweepState state(in_, out, options_, gauge_);
+    SecondSweep(state, tables_.usedSelectors, choice).run();
 }
 
 void CleaningCommand::commit(std::vector<Entry>& group, std::vector<PageOutcome>& outcomes) {
@@ -230,7 +263,7 @@ void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& o
     }
     const struct stat st = statusOf(page);
     requireRegularFile(page, st);
-    sweepPage(page, out, reportOrNull);
+    sweepPage(page, out, reportOrNull, std::filesystem::temp_directory_path());
     if (reportOrNull != nullptr) {
         report.close();
     }

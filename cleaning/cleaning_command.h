@@ -2,6 +2,7 @@
 
 #include "cleaning/byte_writer.h"
 #include "cleaning/progress_gauge.h"
+#include "cleaning/selector_tables.h"
 #include "cleaning/text_reader.h"
 #include "style/cleaning_options.h"
 
@@ -44,6 +45,9 @@ struct CommandSetup {
     ProgressSink* progress = nullptr;
     MessageSink* messages = nullptr;
     LinkProber* prober = nullptr;         // needed while links are checked
+    // The records of style override removal, kept for the whole run of the program; without
+    // them the command keeps its own for as long as it lives.
+    SelectorTables* tables = nullptr;
     // The desktop ends the command at the first failing page; the command line goes on.
     bool stopAtFirstFailure = true;
     // Pages whose new text is flushed to the disk together before they are swapped in.
@@ -72,13 +76,21 @@ private:
     void startLinkReport(LinkReport& report);
     std::optional<PendingReplacement> prepare(const std::filesystem::path& page,
                                               LinkReport* report, PageOutcome& outcome);
-    void sweepPage(const std::filesystem::path& page, ByteWriter& out, LinkReport* report);
+    // Cleans the page into `out`: the first sweep and, while style overrides are removed, the
+    // second sweep, which reads the first one's result from a temporary file in
+    // `intermediateFolder`.
+    void sweepPage(const std::filesystem::path& page, ByteWriter& out, LinkReport* report,
+                   const std::filesystem::path& intermediateFolder);
+    void firstSweep(ByteWriter& out, LinkReport* report, const std::filesystem::path& folder);
+    void secondSweep(ByteWriter& out, const ParagraphChoice& choice);
     void commit(std::vector<Entry>& group, std::vector<PageOutcome>& outcomes);
     void announce(const PageOutcome& outcome);
 
     CleaningOptions options_;
     CommandSetup setup_;
     ProgressGauge gauge_;
+    SelectorTables ownTables_;
+    SelectorTables& tables_;
     TextReader in_;
     ByteWriter out_;
 };

@@ -34,4 +34,9 @@ void imageRule(SweepState& s);
 // a quoted value is probed and listed in the link report.
 void anchorRule(SweepState& s);
 
+// Tags no element rule takes, while style overrides are removed: the tag keeps its name and its
+// class attribute only, and the class is recorded. Called after the name has been written, when
+// the terminator is not ">".
+void classRule(SweepState& s);
+
 } // namespace qb

@@ -155,9 +155,14 @@ void FirstSweep::readTagAndDispatch() {
 }
 
 void FirstSweep::generalRule() {
-    // With a style override switch on, the class rule finishes the tag once it exists; until
-    // then the tag passes through unchanged.
-    s_.copyTagUnchanged();
+    if (!s_.options.removesStyleOverrides() || s_.terminator == '>' ||
+        s_.terminator == kEndMark) {
+        s_.copyTagUnchanged();
+        return;
+    }
+    const std::string_view name = s_.nameAsRead();
+    s_.out.writeChars(name.size(), name);
+    classRule(s_);
 }
 
 } // namespace qb

@@ -90,6 +90,17 @@ std::filesystem::path backupPathFor(const std::filesystem::path& page) {
     return besidePage(page, page.filename().string() + "~");
 }
 
+std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
+                                          const std::filesystem::path& folder) {
+    return folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_" +
+                     page.filename().string());
+}
+
+void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate) {
+    removeEntry(intermediate);
+    out.createExclusive(intermediate, 0600);
+}
+
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus) {
     const auto temp = temporaryPathFor(page);

@@ -13,6 +13,13 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& page);
 // Page name + "~", in the page's own folder: where the previous text is kept.
 std::filesystem::path backupPathFor(const std::filesystem::path& page);
 
+// Where the first sweep's result waits for the second sweep: a temporary file in `folder`,
+// named after the page and this process.
+std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
+                                          const std::filesystem::path& folder);
+// Creates that file (a left-over of the same name is removed first; no link is followed).
+void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate);
+
 // Creates the temporary file of `page` for writing. A left-over file or link of that name (from
 // an interrupted run) is removed first; the new file is created exclusively, so no link is ever
 // followed, and it gets the page's permissions.

@@ -12,6 +12,7 @@ namespace qb {
 
 class LinkReport;
 class LinkProber;
+struct SelectorTables;
 
 // What a sweep and the element rules it calls share while one page is read: the streams, the
 // switches, the gauge and the link report, and the state of the tag being handled.
@@ -27,6 +28,7 @@ struct SweepState {
     LinkReport* report = nullptr;  // open only while links are checked
     LinkProber* prober = nullptr;  // asked only while links are checked
     std::filesystem::path pageFolder;
+    SelectorTables* tables = nullptr; // records classes while style overrides are removed
 
     char current = 0;         // the last character read by the sweep or a rule
     std::string tagKey;       // the tag name as read, followed by ">"

@@ -54,3 +54,27 @@ inline std::string caseName(std::string name) {
 }
 
 } // namespace qb::test
+
+#include "cleaning/second_sweep.h"
+
+namespace qb::test {
+
+// Runs the second sweep over a text (a first sweep's result) with the given selectors in use.
+inline std::string secondSweepText(std::string_view input, const UsedSelectors& used,
+                                   const ParagraphChoice& choice, std::size_t bufferSize) {
+    TempDir dir;
+    writeFile(dir / "page.htm", input);
+    TextReader in(bufferSize);
+    ByteWriter out(bufferSize);
+    in.open(dir / "page.htm");
+    out.create(dir / "out");
+    CleaningOptions options;
+    ProgressGauge gauge;
+    SweepState state(in, out, options, gauge);
+    SecondSweep(state, used, choice).run();
+    out.close();
+    in.close();
+    return readFile(dir / "out");
+}
+
+} // namespace qb::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cleaning/selector_tables.h"
+#include "cleaning/sweep_state.h"
+
+namespace qb {
+
+// The second sweep of a page while style overrides are removed. It reads the first sweep's
+// result: paragraph start tags lose their attributes, and every style sheet keeps only the rules
+// whose selectors are in use.
+class SecondSweep {
+public:
+    SecondSweep(SweepState& state, const UsedSelectors& used, const ParagraphChoice& choice)
+        : s_(state), used_(used), choice_(choice) {}
+
+    void run();
+
+private:
+    void readTagAndDispatch();
+    void paragraphRule();
+    void styleRule();
+
+    SweepState& s_;
+    const UsedSelectors& used_;
+    const ParagraphChoice& choice_;
+};
+
+// Reads a style sheet after its start tag and writes the rules whose selectors are in use,
+// through the "<" that ends the sheet and the rest of that tag.
+void filterSelectors(SweepState& s, const UsedSelectors& used, const ParagraphChoice& choice);
+
+} // namespace qb

@@ -1,0 +1,209 @@
+#include "cleaning/second_sweep.h"
+
+namespace qb {
+
+namespace {
+
+// The selectors of the rule being read: those in use that are written, the line breaks met,
+// and how many of its selectors are in use at all.
+struct RuleInProgress {
+    std::string kept;       // "h1, h2" so far
+    std::string lineBreaks; // CR LF for every CR met since its first selector
+    int useCount = 0;
+    bool started = false;   // a selector of this rule has been read
+
+    void keep(std::string_view selector) {
+        if (!kept.empty()) {
+            kept += ", ";
+        }
+        kept += selector;
+    }
+    void clear() {
+        kept.clear();
+        lineBreaks.clear();
+        useCount = 0;
+        started = false;
+    }
+};
+
+std::string withoutBlanks(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c != '\r' && c != '\n' && c != ' ') {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
+class SelectorFilter {
+public:
+    SelectorFilter(SweepState& s, const UsedSelectors& used, const ParagraphChoice& choice)
+        : s_(s), used_(used), choice_(choice) {}
+
+    void run();
+
+private:
+    // Reads the next character into c_; false at the end of the input.
+    bool next() {
+        c_ = s_.in.readChar();
+        return c_ != kEndMark;
+    }
+    bool readSelector(std::string& selector, bool& atRule);
+    void judgeSelector(const std::string& selector);
+    bool readBlock();
+    bool copyAtRule();
+    void writeLineBreaks();
+
+    SweepState& s_;
+    const UsedSelectors& used_;
+    const ParagraphChoice& choice_;
+    RuleInProgress rule_;
+    char c_ = 0;
+};
+
+void SelectorFilter::run() {
+    c_ = s_.current;
+    if (c_ != '{' && !next()) {
+        return;
+    }
+    while (c_ != '<') {
+        std::string selector;
+        bool atRule = false;
+        if (!readSelector(selector, atRule)) {
+            return;
+        }
+        if (atRule) {
+            if (!copyAtRule()) {
+                return;
+            }
+        } else {
+            judgeSelector(withoutBlanks(selector));
+            if (c_ == '{' && !readBlock()) {
+                return;
+            }
+        }
+        if (c_ == '<') {
+            break;
+        }
+        // Between selectors and rules only line breaks are written, each CR as CR LF; the LF
+        // that follows it is read again as part of the next selector and dropped there.
+        if (!next()) {
+            return;
+        }
+        if (c_ == '\r') {
+            // Line breaks between rules are written at once; those after a rule's first
+            // selector wait, so that they follow the selectors that are written.
+            if (rule_.started) {
+                rule_.lineBreaks += "\r\n";
+            } else {
+                s_.out.writeChars(2, "\r\n");
+            }
+            c_ = '\n';
+        }
+    }
+    // The sheet ends at a "<": its tag (normally "</style>") is copied.
+    writeLineBreaks();
+    s_.out.writeByte('<');
+    s_.copyThroughTagEnd();
+}
+
+// A selector runs to a space, "{", "," or "<"; its first character is always part of it, and
+// a "<" never is. An "@" where a selector begins starts an at-rule instead.
+bool SelectorFilter::readSelector(std::string& selector, bool& atRule) {
+    for (;;) {
+        if (c_ == '<') {
+            return true;
+        }
+        if (c_ == '@' && withoutBlanks(selector).empty()) {
+            atRule = true;
+            return true;
+        }
+        selector.push_back(c_);
+        if (c_ != '{' && !next()) {
+            return false;
+        }
+        if (c_ == ' ' || c_ == '{' || c_ == ',' || c_ == '<') {
+            return true;
+        }
+    }
+}
+
+void SelectorFilter::judgeSelector(const std::string& selector) {
+    if (!selector.empty()) {
+        rule_.started = true;
+    }
+    if ((c_ != ' ' && c_ != ',') || selector.empty() || !used_.contains(selector)) {
+        return;
+    }
+    ++rule_.useCount;
+    if (choice_.dominant && selector == choice_.dominantClass) {
+        rule_.keep("p");
+    } else if (!selector.starts_with("p.")) {
+        rule_.keep(selector);
+    }
+}
+
+// Reads a block through its "}". It is written, after the rule's kept selectors, when the rule
+// has a selector in use and at least one of them is written; otherwise the rule is dropped.
+bool SelectorFilter::readBlock() {
+    std::string block(1, '{');
+    do {
+        if (!next()) {
+            return false;
+        }
+        if (c_ == '<') {
+            return true; // the sheet ends inside the block, which is dropped
+        }
+        block.push_back(c_);
+    } while (c_ != '}');
+    if (rule_.useCount > 0 && !rule_.kept.empty()) {
+        s_.out.writeBytes(rule_.kept);
+        s_.out.writeByte(' ');
+        writeLineBreaks();
+        s_.out.writeBytes(block);
+    } else {
+        writeLineBreaks();
+    }
+    rule_.clear();
+    return true;
+}
+
+// Copies an at-rule unchanged: through its ";" when one comes before any "{", else through the
+// "}" that closes its block, nested braces counted.
+bool SelectorFilter::copyAtRule() {
+    writeLineBreaks();
+    rule_.clear();
+    int depth = 0;
+    for (;;) {
+        s_.out.writeByte(c_);
+        if (!next()) {
+            return false;
+        }
+        if (c_ == '<') {
+            return true;
+        }
+        if (c_ == '{') {
+            ++depth;
+        } else if (c_ == '}' && depth > 0 && --depth == 0) {
+            s_.out.writeByte(c_);
+            return true;
+        } else if (c_ == ';' && depth == 0) {
+            s_.out.writeByte(c_);
+            return true;
+        }
+    }
+}
+
+void SelectorFilter::writeLineBreaks() {
+    s_.out.writeBytes(rule_.lineBreaks);
+    rule_.lineBreaks.clear();
+}
+
+} // namespace
+
+void filterSelectors(SweepState& s, const UsedSelectors& used, const ParagraphChoice& choice) {
+    SelectorFilter(s, used, choice).run();
+}
+
+} // namespace qb

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace qb {
+
+// How often each paragraph class is used, in the order the classes were first met. Selectors are
+// "p." + the class value as read.
+class ParagraphClassTable {
+public:
+    struct Entry {
+        std::string selector;
+        std::uint64_t count = 0;
+    };
+
+    void countUse(std::string_view selector);
+    const std::vector<Entry>& entries() const noexcept { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+// The selectors in use: tag.class pairs met on tags, paragraph classes, and the element names
+// whose rules always stay. Each text is held once, in the order first added.
+class UsedSelectors {
+public:
+    void add(std::string_view selector);
+    bool contains(std::string_view selector) const;
+    const std::vector<std::string>& entries() const noexcept { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+    std::unordered_set<std::string> set_;
+};
+
+// What the second sweep of one page needs to know about paragraph classes.
+struct ParagraphChoice {
+    bool dominant = false;       // some paragraph class is used by more than 40 % of paragraphs
+    std::string dominantClass;   // the last dominant selector in table order
+};
+
+// The records that the style override removal keeps for a whole run of the program (or of one
+// command line invocation): every page cleaned is judged with the records of all pages before.
+struct SelectorTables {
+    ParagraphClassTable paragraphClasses;
+    UsedSelectors usedSelectors;
+
+    // Between the sweeps of a page: finds the dominant paragraph classes and adds the selectors
+    // in use for this page's second sweep.
+    ParagraphChoice prepareSecondSweep();
+};
+
+} // namespace qb

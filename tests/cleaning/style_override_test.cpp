@@ -1,0 +1,199 @@
+// Style override removal: the class rule of the first sweep, the selector tables, and the second
+// sweep with its selector filter.
+#include "cleaning/cleaning_command.h"
+#include "sweep_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+struct ClassCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+    std::vector<std::string> paragraphClasses; // "p.x" selectors counted, in order
+    std::vector<std::string> usedSelectors;    // tag.class pairs recorded, in order
+};
+
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+
+class ClassRule : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(ClassRule, CutsTagsToNameAndClassAndRecordsTheClass) {
+    const ClassCase& c = GetParam();
+    for (std::size_t bufferSize : test::kBufferSizes) {
+        TempDir dir;
+        writeFile(dir / "page.htm", c.input);
+        TextReader in(bufferSize);
+        ByteWriter out(bufferSize);
+        in.open(dir / "page.htm");
+        out.create(dir / "out");
+        CleaningOptions options;
+        options.removeStyleOverrides = true;
+        options.removeStyleOverridesExceptTables = false;
+        ProgressGauge gauge;
+        SelectorTables tables;
+        SweepState state(in, out, options, gauge);
+        state.tables = &tables;
+        FirstSweep(state).run();
+        out.close();
+        EXPECT_EQ(readFile(dir / "out"), c.expected) << c.name << " (buffer " << bufferSize << ")";
+        std::vector<std::string> paragraphs;
+        for (const auto& entry : tables.paragraphClasses.entries()) {
+            for (std::uint64_t i = 0; i < entry.count; ++i) {
+                paragraphs.push_back(entry.selector);
+            }
+        }
+        EXPECT_EQ(paragraphs, c.paragraphClasses) << c.name;
+        EXPECT_EQ(tables.usedSelectors.entries(), c.usedSelectors) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassRule,
+    ::testing::Values(
+        ClassCase{"paragraph keeps its class only", "<p align=center class=Main style=x>t",
+                  "<p class=Main>t", {"p.Main"}, {}},
+        ClassCase{"cell keeps its class", "<td width=10 class=x>", "<td class=x>", {}, {"td.x"}},
+        ClassCase{"upper-case attribute", "<TD CLASS=X>", "<TD class=X>", {}, {"TD.X"}},
+        ClassCase{"no class leaves the bare tag", "<div align=center>x", "<div>x", {}, {}},
+        ClassCase{"paragraphs without a class are not counted", "<p><p align=left><p class=a>",
+                  "<p><p><p class=a>", {"p.a"}, {}},
+        ClassCase{"quoted class with a space", "<p class=\"Main text\" id=1>",
+                  "<p class=\"Main text\">", {"p.\"Main text\""}, {}},
+        ClassCase{"apostrophes quote too", "<div class='a b'>", "<div class='a b'>", {},
+                  {"div.'a b'"}},
+        ClassCase{"a stray quote ends at the bracket", "<td code=\"applet.class\" width=3>text",
+                  "<td class=\" width=3>text", {}, {"td.\" width=3"}},
+        ClassCase{"class value at the bracket", "<font class=x>", "<font class=x>", {},
+                  {"font.x"}},
+        ClassCase{"a tag pair recorded once", "<b class=x><b class=x>", "<b class=x><b class=x>",
+                  {}, {"b.x"}},
+        ClassCase{"page ending inside the class value", "<p class=Ma", "<p class=Ma", {"p.Ma"},
+                  {}},
+        ClassCase{"page ending before the class", "<p align=x", "<p", {}, {}}),
+    [](const auto& param) { return test::caseName(param.param.name); });
+
+TEST(SelectorTables, AClassIsDominantAboveFortyPercent) {
+    SelectorTables threeOfFive;
+    for (int i = 0; i < 3; ++i) {
+        threeOfFive.paragraphClasses.countUse("p.Main");
+    }
+    threeOfFive.paragraphClasses.countUse("p.A");
+    threeOfFive.paragraphClasses.countUse("p.B");
+    const ParagraphChoice dominant = threeOfFive.prepareSecondSweep();
+    EXPECT_TRUE(dominant.dominant);
+    EXPECT_EQ(dominant.dominantClass, "p.Main");
+    EXPECT_EQ(threeOfFive.usedSelectors.entries(),
+              (std::vector<std::string>{"p.Main", "a", "A", "img", "IMG"}));
+
+    SelectorTables twoOfFive;
+    for (const char* s : {"p.Main", "p.Main", "p.A", "p.B", "p.C"}) {
+        twoOfFive.paragraphClasses.countUse(s);
+    }
+    const ParagraphChoice none = twoOfFive.prepareSecondSweep();
+    EXPECT_FALSE(none.dominant);
+    EXPECT_EQ(twoOfFive.usedSelectors.entries(),
+              (std::vector<std::string>{"p.Main", "p.A", "p.B", "p.C", "a", "A", "img", "IMG"}));
+}
+
+struct SheetCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondSweepCases : public ::testing::TestWithParam<SheetCase> {};
+
+// In use: td.x and h2.y, p.Main dominant, p.Rare counted but not dominant; a and img always.
+TEST_P(SecondSweepCases, RewriteParagraphsAndTrimSheets) {
+    const SheetCase& c = GetParam();
+    SelectorTables tables;
+    for (int i = 0; i < 3; ++i) {
+        tables.paragraphClasses.countUse("p.Main");
+    }
+    tables.paragraphClasses.countUse("p.Rare");
+    tables.usedSelectors.add("td.x");
+    tables.usedSelectors.add("h2.y");
+    const ParagraphChoice choice = tables.prepareSecondSweep();
+    tables.usedSelectors.add("p.Rare"); // in use, but never written
+    for (std::size_t bufferSize : test::kBufferSizes) {
+        EXPECT_EQ(test::secondSweepText(c.input, tables.usedSelectors, choice, bufferSize),
+                  c.expected)
+            << c.name << " (buffer " << bufferSize << ")";
+    }
+}
+
+const std::string kSheet = "<style>p.Main \r\n{ margin: 0;}\r\nh1 \r\n{ font-size: 2em;}\r\n"
+                           "a, td.x \r\n{ color: red;}\r\n</style>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecondSweepCases,
+    ::testing::Values(
+        SheetCase{"paragraph tags lose their attributes", "<p class=Main>a<P class=x>b<p>c",
+                  "<p>a<p>b<p>c"},
+        SheetCase{"dominant class becomes p, h1 dropped, a kept", kSheet,
+                  "<style>p \r\n{ margin: 0;}\r\n\r\n\r\na, td.x \r\n{ color: red;}\r\n</style>"},
+        SheetCase{"kept selectors separated by commas",
+                  "<style>td.x, h2.y, h3 \r\n{ a: b;}\r\n</style>",
+                  "<style>td.x, h2.y \r\n{ a: b;}\r\n</style>"},
+        SheetCase{"a rule of unwritten paragraph classes is dropped",
+                  "<style>p.Rare \r\n{ a: b;}\r\nimg \r\n{ c: d;}\r\n</style>",
+                  "<style>\r\n\r\nimg \r\n{ c: d;}\r\n</style>"},
+        SheetCase{"start tag attributes dropped", "<STYLE type=\"text/css\">a \r\n{ x;}\r\n</STYLE>",
+                  "<style>a \r\n{ x;}\r\n</STYLE>"},
+        SheetCase{"an empty sheet stops at its end tag", "<style></style></head><body>",
+                  "<style></style></head><body>"},
+        SheetCase{"a sheet that kept no rule stops at its end tag",
+                  "<style>\r\n</style>\r\n</head>", "<style></style>\r\n</head>"},
+        SheetCase{"text between rules is not written", "<style>a {{x}}</style>",
+                  "<style>a {{x}</style>"},
+        SheetCase{"at-rule copied whole",
+                  "<style>@media print \r\n{ a \r\n{ x;}}\r\nh1 \r\n{ y;}\r\n</style>",
+                  "<style>@media print \r\n{ a \r\n{ x;}}\r\n\r\n\r\n</style>"},
+        SheetCase{"style inside a conditional comment untouched",
+                  "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->",
+                  "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->"},
+        SheetCase{"other tags unchanged", "<td class=x width=5>", "<td class=x width=5>"}),
+    [](const auto& param) { return test::caseName(param.param.name); });
+
+// Several pages cleaned by one command share the records: a class dominant only across the
+// whole set decides for every page after the counts that make it so.
+TEST(StyleOverrideCommand, PagesOfOneRunShareTheTablesAndReplaceOnce) {
+    TempDir dir;
+    writeFile(dir / "a.htm", "<p class=Main>1<p class=Main>2<p class=A>3");
+    writeFile(dir / "b.htm", "<p class=B>4<p class=B>5<p class=B align=left>6");
+    writeFile(dir / "c.htm", "<td width=2 class=x>7");
+    CleaningOptions options;
+    options.removeStyleOverrides = true;
+    options.removeStyleOverridesExceptTables = false;
+    SelectorTables tables;
+    CommandSetup setup;
+    setup.tables = &tables;
+    CleaningCommand(options, setup).run({dir / "a.htm", dir / "b.htm"});
+    CleaningCommand(options, setup).run({dir / "c.htm", dir / "a.htm"});
+
+    EXPECT_EQ(readFile(dir / "b.htm"), "<p>4<p>5<p>6");
+    EXPECT_EQ(readFile(dir / "b.htm~"), "<p class=B>4<p class=B>5<p class=B align=left>6");
+    EXPECT_EQ(readFile(dir / "c.htm"), "<td class=x>7");
+    EXPECT_EQ(readFile(dir / "a.htm~"), "<p>1<p>2<p>3");
+    // a.htm counted twice, b.htm once: Main 2+0+0, A 1, B 3 -> B has 3 of 6 and is dominant.
+    std::vector<std::pair<std::string, std::uint64_t>> counts;
+    for (const auto& e : tables.paragraphClasses.entries()) {
+        counts.emplace_back(e.selector, e.count);
+    }
+    EXPECT_EQ(counts, (std::vector<std::pair<std::string, std::uint64_t>>{
+                          {"p.Main", 2}, {"p.A", 1}, {"p.B", 3}}));
+    EXPECT_TRUE(tables.usedSelectors.contains("td.x"));
+    EXPECT_EQ(test::listFolder(dir.path()), "a.htm a.htm~ b.htm b.htm~ c.htm c.htm~");
+}
+
+} // namespace
+} // namespace qb
