@@ -1,6 +1,5 @@
 #include "cleaning/element_rules.h"
 #include "cleaning/sweep_state.h"
-#include "cleaning/token_reads.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,9 +22,10 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
-// Copies the element's content up to its end marker. Everything between the start tag and the
-// marker, tags included, reaches the output unchanged; the "<" before the marker is written by
-// the token read as text before the marker's first character.
+// Copies the element's content up to its end marker (the same as reading tokens of the marker's
+// length that start at its first character, writing back every token that is not the marker).
+// Everything between the start tag and the marker, tags included, reaches the output unchanged;
+// the "<" before the marker is written as text before the marker's first character.
 void copyElement(SweepState& s, const CopiedElement& element) {
     s.handled = true;
     s.out.writeChars(element.start.size(), element.start);
@@ -33,19 +33,8 @@ void copyElement(SweepState& s, const CopiedElement& element) {
     if (s.terminator == kEndMark) {
         return;
     }
-    const std::string upperMarker = upperCase(element.endMarker);
-    const char first = element.endMarker.front();
-    for (;;) {
-        const std::string token =
-            copyUntilToken(s.in, s.out, element.endMarker.size(), first, first);
-        if (token == element.endMarker || token == upperMarker) {
-            s.out.writeChars(element.endMarker.size(), element.endMarker);
-            return;
-        }
-        s.out.writeChars(token.size(), token);
-        if (s.in.atEnd()) {
-            return;
-        }
+    if (s.in.copyUntilMarker(s.out, element.endMarker, upperCase(element.endMarker))) {
+        s.out.writeChars(element.endMarker.size(), element.endMarker);
     }
 }
 

@@ -58,29 +58,54 @@ bool TextReader::fill() {
     if (pos_ < limit_) {
         return true;
     }
+    pos_ = limit_ = 0;
+    return readMore() && pos_ < limit_;
+}
+
+bool TextReader::readMore() {
     if (exhausted_ || fd_ < 0) {
         return false;
     }
     for (;;) {
-        ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        ssize_t got = ::read(fd_, buffer_.data() + limit_, buffer_.size() - limit_);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw FileError::fromErrno(path_, "Не удалось прочитать файл");
         }
-        pos_ = 0;
-        limit_ = static_cast<std::size_t>(got);
-        // An end mark ends the input: nothing from it on is ever readable.
-        if (const void* mark = std::memchr(buffer_.data(), kEndMark, limit_); mark != nullptr) {
-            limit_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
-            exhausted_ = true;
-        }
         if (got == 0) {
             exhausted_ = true;
+            return false;
         }
-        return limit_ > 0;
+        const char* fresh = buffer_.data() + limit_;
+        const auto count = static_cast<std::size_t>(got);
+        // An end mark ends the input: nothing from it on is ever readable.
+        if (const void* mark = std::memchr(fresh, kEndMark, count); mark != nullptr) {
+            limit_ += static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
+            exhausted_ = true;
+            return true;
+        }
+        limit_ += count;
+        return true;
     }
+}
+
+bool TextReader::ensureReadable(std::size_t count) {
+    while (limit_ - pos_ < count) {
+        if (exhausted_) {
+            return false;
+        }
+        // Move what is left to the front, and grow the buffer if it cannot hold `count` bytes.
+        std::memmove(buffer_.data(), buffer_.data() + pos_, limit_ - pos_);
+        limit_ -= pos_;
+        pos_ = 0;
+        if (buffer_.size() < count) {
+            buffer_.resize(count);
+        }
+        readMore();
+    }
+    return true;
 }
 
 char TextReader::readCharSlow() {
@@ -122,6 +147,35 @@ char TextReader::readName(std::string& name) {
         if (run < available) {
             return buffer_[pos_++];
         }
+    }
+}
+
+bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
+                                 std::string_view markerUpper) {
+    const char first = marker.front();
+    for (;;) {
+        if (!fill()) {
+            return false;
+        }
+        const char* begin = buffer_.data() + pos_;
+        const std::size_t available = limit_ - pos_;
+        const void* found = std::memchr(begin, first, available);
+        if (found == nullptr) {
+            out.writeBytes(std::string_view(begin, available));
+            pos_ = limit_;
+            continue;
+        }
+        const auto run = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+        out.writeBytes(std::string_view(begin, run));
+        pos_ += run;
+        if (ensureReadable(marker.size())) {
+            const std::string_view ahead(buffer_.data() + pos_, marker.size());
+            if (ahead == marker || ahead == markerUpper) {
+                pos_ += marker.size();
+                return true;
+            }
+        }
+        out.writeByte(buffer_[pos_++]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qb {
@@ -56,6 +57,13 @@ public:
     // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
     // (kEndMark). Call only when the input is not at its end.
     char readName(std::string& name);
+    // Copies bytes to `out` until `marker` or `markerUpper` (same length, same first byte) is
+    // read: the marker is consumed and not written, and the result is true. At the end of the
+    // input everything read has been written and the result is false. This is what a loop of
+    // copyUntilToken with the marker's length and first byte does, since every first byte starts
+    // a new window and a marker is therefore always returned whole.
+    bool copyUntilMarker(ByteWriter& out, std::string_view marker, std::string_view markerUpper);
+
     // Steps back over the byte that readChar has just returned (not the end mark), so that it is
     // read again.
     void unreadLast() noexcept { --pos_; }
@@ -63,6 +71,11 @@ public:
 private:
     char readCharSlow();
     bool fill(); // false when the input is exhausted (or an end mark is next)
+    // Makes at least `count` bytes readable in the buffer when the input has that many; false
+    // when it ends (or an end mark comes) sooner.
+    bool ensureReadable(std::size_t count);
+    // Reads into the buffer after its readable bytes; false when nothing more can come.
+    bool readMore();
     void releaseDescriptor() noexcept;
 
     std::vector<char> buffer_;

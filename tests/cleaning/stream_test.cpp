@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <random>
 
 namespace qb {
 namespace {
@@ -220,6 +221,69 @@ TEST(FileErrorTest, AWriteThatFailsPartWayThrows) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+// Copying through an end marker gives what a loop of token reads gives: on random texts made of
+// the marker's letters, in both cases, every result and every written byte agree.
+TEST(CopyUntilMarker, AgreesWithTokenReadsOnRandomText) {
+    const std::string alphabet = "/tableTABLE><x";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int i = length(random); i > 0; --i) {
+            text.push_back(alphabet[pick(random)]);
+        }
+        text += "tail";
+        TempDir dir;
+        writeFile(dir / "in", text);
+        const std::size_t bufferSize = 1 + static_cast<std::size_t>(round % 9);
+
+        TextReader byTokens(bufferSize);
+        ByteWriter tokenOut;
+        byTokens.open(dir / "in");
+        tokenOut.create(dir / "tokens");
+        bool tokenFound = false;
+        for (;;) {
+            const std::string token = copyUntilToken(byTokens, tokenOut, 7, '/', '/');
+            if (token == "/table>" || token == "/TABLE>") {
+                tokenFound = true;
+                break;
+            }
+            tokenOut.writeChars(token.size(), token);
+            if (byTokens.atEnd()) {
+                break;
+            }
+        }
+        tokenOut.close();
+
+        TextReader byMarker(bufferSize);
+        ByteWriter markerOut;
+        byMarker.open(dir / "in");
+        markerOut.create(dir / "marker");
+        const bool markerFound = byMarker.copyUntilMarker(markerOut, "/table>", "/TABLE>");
+        markerOut.close();
+
+        ASSERT_EQ(markerFound, tokenFound) << text;
+        ASSERT_EQ(readFile(dir / "marker"), readFile(dir / "tokens")) << text;
+        // Both leave the rest of the input unread in the same place.
+        std::string restA;
+        std::string restB;
+        for (char c = byTokens.readChar(); c != kEndMark; c = byTokens.readChar()) {
+            restA.push_back(c);
+        }
+        for (char c = byMarker.readChar(); c != kEndMark; c = byMarker.readChar()) {
+            restB.push_back(c);
+        }
+        ASSERT_EQ(restB, restA) << text;
+    }
 }
 
 } // namespace
