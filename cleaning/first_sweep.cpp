@@ -26,11 +26,7 @@ void SweepState::copyThroughTagEnd() {
     }
 }
 
-void SweepState::skipThroughTagEnd() {
-    do {
-        current = in.readChar();
-    } while (current != '>' && current != kEndMark);
-}
+void SweepState::skipThroughTagEnd() { current = in.skipUntil('>'); }
 
 void SweepState::writeTerminator() {
     if (terminator != kEndMark) {

@@ -179,6 +179,22 @@ bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
     }
 }
 
+char TextReader::skipUntil(char stop) {
+    for (;;) {
+        if (!fill()) {
+            return kEndMark;
+        }
+        const char* begin = buffer_.data() + pos_;
+        const void* found = std::memchr(begin, stop, limit_ - pos_);
+        if (found == nullptr) {
+            pos_ = limit_;
+            continue;
+        }
+        pos_ += static_cast<std::size_t>(static_cast<const char*>(found) - begin) + 1;
+        return stop;
+    }
+}
+
 char TextReader::copyUntil(ByteWriter& out, char stop) {
     for (;;) {
         if (!fill()) {

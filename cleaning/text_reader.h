@@ -57,6 +57,10 @@ public:
     // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
     // (kEndMark). Call only when the input is not at its end.
     char readName(std::string& name);
+    // Reads bytes without keeping them until `stop` has been read (returned) or the input ends
+    // (kEndMark).
+    char skipUntil(char stop);
+
     // Copies bytes to `out` until `marker` or `markerUpper` (same length, same first byte) is
     // read: the marker is consumed and not written, and the result is true. At the end of the
     // input everything read has been written and the result is false. This is what a loop of

@@ -6,6 +6,9 @@
 namespace qb {
 
 class TextReader;
+
+// The longest window a token read takes (the callers' longest end marker is 11 characters).
+inline constexpr std::size_t kLongestToken = 32;
 class ByteWriter;
 
 // Reads up to n characters looking for a word that starts with c1 or c2. A ">" ends the read at
