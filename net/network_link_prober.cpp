@@ -4,18 +4,15 @@
 
 namespace qb {
 
+NetworkLinkProber::NetworkLinkProber(ProbeSettings settings) : pool_(settings) {}
+
 bool NetworkLinkProber::isConnected() {
     return isConnectedToNetwork();
 }
 
 std::shared_future<bool> NetworkLinkProber::probe(std::string_view value,
                                                   const std::filesystem::path& pageFolder) {
-    // Every link counts as not answering until the URL probe over libcurl is added.
-    (void)value;
-    (void)pageFolder;
-    std::promise<bool> answer;
-    answer.set_value(false);
-    return answer.get_future().share();
+    return pool_.probe(value, pageFolder);
 }
 
 } // namespace qb

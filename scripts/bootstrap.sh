@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
+  libcurl4-openssl-dev
   diffutils util-linux
 )
 
