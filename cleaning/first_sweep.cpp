@@ -142,8 +142,9 @@ void FirstSweep::readTagAndDispatch() {
     case ElementRule::anchor:
         anchorRule(s_);
         return;
-    // The rules below are not built yet; their tags pass through the general rule.
     case ElementRule::styleElement:
+        styleElementRule(s_);
+        return;
     case ElementRule::general:
         generalRule();
         return;

@@ -64,10 +64,10 @@ struct CleaningOptions {
     bool keepListStyleImage;       // [60]
     bool keepListStylePosition;    // [61]
 
-    bool keepAllProperties = false;               // CheckBox28 "все элементы" (the latch)
-    bool removeStyleOverrides = false;            // CheckBox17
-    bool removeStyleImports = true;               // CheckBox29
-    bool removeSpanDiv = true;                    // CheckBox18
+    bool keepAllProperties = false;    // CheckBox28 "все элементы" (the latch)
+    bool removeStyleOverrides = false; // CheckBox17
+    bool removeStyleImports = true;    // CheckBox29
+    bool removeSpanDiv = true;         // CheckBox18
     bool removeStyleOverridesExceptTables = true; // CheckBox5
     bool checkLinks = false;                      // settings window, CheckBox1
 
