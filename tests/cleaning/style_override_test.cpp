@@ -195,5 +195,22 @@ TEST(StyleOverrideCommand, PagesOfOneRunShareTheTablesAndReplaceOnce) {
     EXPECT_EQ(test::listFolder(dir.path()), "a.htm a.htm~ b.htm b.htm~ c.htm c.htm~");
 }
 
+// With tables kept whole, a table's tags keep every attribute and none of its classes is
+// recorded; tags outside tables are cut down as usual.
+TEST(StyleOverrideCommand, TablesKeptWholeAreNotRecorded) {
+    TempDir dir;
+    writeFile(dir / "a.htm", "<TABLE class=t><tr><td width=5 class=x>y</td></tr></TABLE>"
+                             "<div width=3 class=z><p class=m align=left>t");
+    CleaningOptions options; // removeStyleOverridesExceptTables is on by default
+    SelectorTables tables;
+    CommandSetup setup;
+    setup.tables = &tables;
+    CleaningCommand(options, setup).run({dir / "a.htm"});
+    EXPECT_EQ(readFile(dir / "a.htm"),
+              "<table class=t><tr><td width=5 class=x>y</td></tr></table><div class=z><p>t");
+    EXPECT_EQ(tables.usedSelectors.entries(),
+              (std::vector<std::string>{"div.z", "p.m", "a", "A", "img", "IMG"}));
+}
+
 } // namespace
 } // namespace qb

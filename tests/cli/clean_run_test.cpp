@@ -70,6 +70,30 @@ TEST(Clean, CleansEachPageInPlaceAndKeepsTheOldTextAsBackup) {
     EXPECT_NE(result.err.find("cleaned 2 pages, 0 failed"), std::string::npos) << result.err;
 }
 
+// The records of paragraph classes last for the whole invocation: a class dominant only across
+// both pages decides the second page's sheet, which alone would have kept its own class.
+TEST(Clean, PagesOfOneInvocationShareTheirParagraphClasses) {
+    const std::string first = "<p class=A>1</p><p class=A>2</p><p class=A>3</p>";
+    const std::string second = "<style>\r\np.A {margin: 0;}\r\np.B {margin: 1px;}\r\n</style>"
+                               "<p class=B>x</p>";
+    TempDir together;
+    writeFile(together / "a.htm", first);
+    writeFile(together / "b.htm", second);
+    ProcessOptions inTogether;
+    inTogether.workingDir = together.path();
+    ASSERT_EQ(runCli({"clean", "--overrides", "all", "a.htm", "b.htm"}, inTogether).exitCode, 0);
+    EXPECT_EQ(readFile(together / "b.htm"),
+              "<style>p \r\n{ margin: 0;}\r\n\r\n\r\n</style><p>x</p>");
+
+    TempDir alone;
+    writeFile(alone / "b.htm", second);
+    ProcessOptions byItself;
+    byItself.workingDir = alone.path();
+    ASSERT_EQ(runCli({"clean", "--overrides", "all", "b.htm"}, byItself).exitCode, 0);
+    EXPECT_EQ(readFile(alone / "b.htm"),
+              "<style>\r\n\r\np \r\n{ margin: 1px;}\r\n</style><p>x</p>");
+}
+
 TEST(Clean, StdoutPrintsTheCleanedTextAndChangesNoFile) {
     TempDir dir;
     writeFile(dir / "a.htm", kPage);
