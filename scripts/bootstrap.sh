@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   libcurl4-openssl-dev
+  qt6-base-dev
+  desktop-file-utils
   diffutils util-linux
 )
 

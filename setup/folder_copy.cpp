@@ -1,0 +1,159 @@
+#include "folder_copy.h"
+
+#include "seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QStringList>
+#include <vector>
+
+namespace qb::setup {
+
+namespace {
+
+constexpr int kProgressDelayMs = 1000;
+
+const QDir::Filters kAllEntries =
+    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// One entry to copy, listed before copying starts so that nothing the copy creates is copied
+// again (the destination may lie inside the source).
+struct CopyItem {
+    QFileInfo source;
+    qsizetype parent; // the folder item it lies in; -1 for an entry of the source itself
+    QString problem;  // why it cannot be copied; empty when it can
+};
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool isTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool liesWithin(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(joined(folder, QString()));
+}
+
+QString folderProblem(const QFileInfo& entry, const QStringList& ancestors,
+                      const QString& destination) {
+    const QString canonical = entry.canonicalFilePath();
+    if (liesWithin(destination, canonical))
+        return QStringLiteral("папка назначения находится внутри копируемой папки.");
+    if (ancestors.contains(canonical))
+        return QStringLiteral("ссылка ведёт в папку, которая её содержит.");
+    if (!entry.isReadable() || !entry.isExecutable())
+        return QStringLiteral("нет доступа к содержимому папки.");
+    return {};
+}
+
+// Appends the entries below `folder` to `items`, each folder before what it holds.
+// `ancestors` holds the real paths of `folder` and the folders it lies in.
+void listEntries(const QString& folder, qsizetype parent, QStringList& ancestors,
+                 const QString& destination, std::vector<CopyItem>& items) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(kAllEntries, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        CopyItem item{entry, parent, {}};
+        if (entry.isDir())
+            item.problem = folderProblem(entry, ancestors, destination);
+        else if (entry.isSymLink() && !entry.exists())
+            item.problem = QStringLiteral("ссылка указывает на несуществующий файл.");
+        else if (!entry.isFile())
+            item.problem = QStringLiteral("это не обычный файл.");
+        items.push_back(item);
+        if (entry.isDir() && item.problem.isEmpty()) {
+            ancestors.push_back(entry.canonicalFilePath());
+            listEntries(entry.filePath(), static_cast<qsizetype>(items.size()) - 1, ancestors,
+                        destination, items);
+            ancestors.pop_back();
+        }
+    }
+}
+
+void reportFailure(QWidget* parent, const QString& path, const QString& reason) {
+    showMessageBox(parent, MessageKind::Error,
+                   QStringLiteral("Не удалось скопировать %1:\n%2")
+                       .arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Copies one entry into `folder`; returns where it went, or an empty text after reporting why
+// it could not be copied.
+QString copyItem(QWidget* parent, const CopyItem& item, const QString& folder) {
+    if (!item.problem.isEmpty()) {
+        reportFailure(parent, item.source.filePath(), item.problem);
+        return {};
+    }
+    const bool isFolder = item.source.isDir();
+    const QString target = joined(folder, unusedName(folder, item.source.fileName(), isFolder));
+    if (isFolder) {
+        if (!QDir().mkdir(target)) {
+            reportFailure(parent, item.source.filePath(),
+                          QStringLiteral("не удалось создать папку %1.")
+                              .arg(QDir::toNativeSeparators(target)));
+            return {};
+        }
+        return target;
+    }
+    QFile file(item.source.filePath());
+    if (!file.copy(target)) {
+        reportFailure(parent, item.source.filePath(), file.errorString());
+        return {};
+    }
+    return target;
+}
+
+} // namespace
+
+QString unusedName(const QString& folder, const QString& name, bool isFolder) {
+    QString stem = name;
+    QString extension;
+    const qsizetype dot = isFolder ? -1 : name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        stem = name.left(dot);
+        extension = name.mid(dot);
+    }
+    QString candidate = name;
+    for (int number = 2; isTaken(joined(folder, candidate)); ++number)
+        candidate = QStringLiteral("%1 (%2)%3").arg(stem, QString::number(number), extension);
+    return candidate;
+}
+
+void copyFolderContents(QWidget* parent, const QString& source, const QString& destination) {
+    if (!QDir().mkpath(destination)) {
+        showMessageBox(parent, MessageKind::Error,
+                       QStringLiteral("Не удалось создать папку %1.")
+                           .arg(QDir::toNativeSeparators(destination)));
+        return;
+    }
+    std::vector<CopyItem> items;
+    QStringList ancestors{QFileInfo(source).canonicalFilePath()};
+    listEntries(source, -1, ancestors, QFileInfo(destination).canonicalFilePath(), items);
+
+    const int count = static_cast<int>(items.size());
+    QProgressDialog progress(QString(), QStringLiteral("Отмена"), 0, count, parent);
+    progress.setWindowTitle(QCoreApplication::applicationName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+
+    // Where each item went; empty when it was not copied, and then neither is what it holds.
+    std::vector<QString> targets(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CopyItem& item = items[i];
+        progress.setLabelText(QStringLiteral("Копирование: %1").arg(item.source.fileName()));
+        progress.setValue(static_cast<int>(i));
+        if (progress.wasCanceled())
+            return;
+        const QString folder =
+            item.parent < 0 ? destination : targets[static_cast<std::size_t>(item.parent)];
+        if (!folder.isEmpty())
+            targets[i] = copyItem(parent, item, folder);
+    }
+    progress.setValue(count);
+}
+
+} // namespace qb::setup

@@ -1,0 +1,14 @@
+#include "Unit1.h"
+#include "application_title.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(
+        qb::setup::applicationTitle(QCoreApplication::applicationFilePath()));
+    // The distribution folder is the one that holds this program, wherever it was started from.
+    qb::setup::TForm1 form(QCoreApplication::applicationDirPath());
+    form.show();
+    return app.exec();
+}
