@@ -49,15 +49,17 @@ void recordClass(SweepState& s, const std::string& value) {
 } // namespace
 
 void classRule(SweepState& s) {
+    using namespace std::string_view_literals;
     std::string token;
+    const auto isClass = [&token] { return token == "class"sv || token == "CLASS"sv; };
     do {
         token = scanToken(s.in, 5, 'c', 'C');
-    } while (token != ">" && token != "class" && token != "CLASS" && !s.in.atEnd());
-    if (token == ">") {
+    } while (token != ">"sv && !isClass() && !s.in.atEnd());
+    if (token == ">"sv) {
         s.out.writeByte('>');
         return;
     }
-    if (token != "class" && token != "CLASS") {
+    if (!isClass()) {
         return; // the page ended inside the tag
     }
     s.out.writeChars(6, " class");

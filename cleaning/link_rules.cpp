@@ -21,7 +21,7 @@ std::string findAttribute(SweepState& s, std::size_t n, char c1, char c2, std::s
                           std::string_view name2) {
     for (;;) {
         std::string token = scanToken(s.in, n, c1, c2);
-        if (token == ">" || token == name1 || token == name2) {
+        if (token == std::string_view(">") || token == name1 || token == name2) {
             return token;
         }
         if (s.in.atEnd()) {

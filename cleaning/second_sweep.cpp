@@ -17,7 +17,8 @@ void SecondSweep::run() {
 void SecondSweep::readTagAndDispatch() {
     readTagName(s_, false);
     s_.out.writeByte('<');
-    const std::string& key = s_.tagKey;
+    // Keys are compared as views, length first: nearly every tag goes to the last branch.
+    const std::string_view key = s_.tagKey;
     if (key == "p>" || key == "P>") {
         paragraphRule();
     } else if (key == "!--[if>" || key == "!--[IF>") {
