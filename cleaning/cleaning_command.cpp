@@ -1,54 +1,15 @@
 #include "cleaning/cleaning_command.h"
 
-#include "cleaning/file_error.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
+#include "cleaning/page_checks.h"
 #include "cleaning/page_replace.h"
 #include "cleaning/second_sweep.h"
 
-#include <array>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace qb {
-
-namespace {
-
-constexpr const char* kCannotOpen = "Не удалось открыть файл";
-
-struct stat statusOf(const std::filesystem::path& page) {
-    struct stat st {};
-    if (::stat(page.c_str(), &st) != 0) {
-        throw FileError::fromErrno(page, kCannotOpen);
-    }
-    return st;
-}
-
-void requireRegularFile(const std::filesystem::path& page, const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) {
-        throw FileError(page, kCannotOpen, PageErrc::notRegularFile);
-    }
-}
-
-// The byte-wise rules would mangle a page of two- or four-byte characters, so such a page is
-// refused. Its byte-order mark tells it apart.
-void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in) {
-    std::array<unsigned char, 4> head{};
-    const ssize_t got = ::pread(in.descriptor(), head.data(), head.size(), 0);
-    if (got < 0) {
-        throw FileError::fromErrno(page, "Не удалось прочитать файл");
-    }
-    const bool utf16 = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) ||
-                                    (head[0] == 0xFE && head[1] == 0xFF));
-    const bool utf32be =
-        got >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 0xFE && head[3] == 0xFF;
-    if (utf16 || utf32be) {
-        throw FileError(page, "Страница не обработана", PageErrc::wideEncoding);
-    }
-}
-
-} // namespace
 
 // A page of the current flush group: its outcome so far and, when it was swept, its new text.
 struct CleaningCommand::Entry {
@@ -128,7 +89,7 @@ std::vector<PageOutcome> CleaningCommand::run(const std::vector<std::filesystem:
 std::optional<PendingReplacement> CleaningCommand::prepare(const std::filesystem::path& page,
                                                            LinkReport* report,
                                                            PageOutcome& outcome) {
-    const struct stat st = statusOf(page);
+    const struct stat st = statusOfPage(page);
     if (S_ISDIR(st.st_mode)) {
         outcome.status = PageStatus::skipped;
         return std::nullopt;
@@ -261,7 +222,7 @@ void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& o
     if (reportOrNull != nullptr) {
         startLinkReport(report);
     }
-    const struct stat st = statusOf(page);
+    const struct stat st = statusOfPage(page);
     requireRegularFile(page, st);
     sweepPage(page, out, reportOrNull, std::filesystem::temp_directory_path());
     if (reportOrNull != nullptr) {

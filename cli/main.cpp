@@ -2,6 +2,8 @@
 // runs once the command line is parsed.
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
+#include "cli/remove_ads_arguments.h"
+#include "cli/remove_ads_command.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -28,12 +30,18 @@ int main(int argc, char** argv) {
 
     CLI::App* clean = app.add_subcommand("clean", "Clean pages in place");
     const qb::cli::CleanArguments cleanArguments(*clean);
+    CLI::App* removeAds = app.add_subcommand(
+        "remove-ads", "Cut the advertising block between two comments out of pages in place");
+    const qb::cli::RemoveAdsArguments removeAdsArguments(*removeAds);
 
     try {
         app.parse(argc, argv);
         if (clean->parsed()) {
             const qb::cli::CleanRequest request = cleanArguments.request();
             return qb::cli::runClean(request);
+        }
+        if (removeAds->parsed()) {
+            return qb::cli::runRemoveAds(removeAdsArguments.request());
         }
     } catch (const CLI::ParseError& error) {
         return exitAfterParseError(app, error);

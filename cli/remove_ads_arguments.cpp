@@ -1,0 +1,54 @@
+#include "cli/remove_ads_arguments.h"
+
+namespace qb::cli {
+
+namespace {
+
+constexpr const char* kWithoutBrackets = ": give the comment without its angle brackets";
+
+} // namespace
+
+RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
+    : startText_(kDefaultStartText), endText_(kDefaultEndText) {
+    command
+        .add_option("--start", startText_,
+                    "The comment that opens the block, without its \"<\" and \">\"")
+        ->type_name("TEXT")
+        ->capture_default_str();
+    command
+        .add_option("--end", endText_,
+                    "The comment that closes the block, without its \"<\" and \">\"")
+        ->type_name("TEXT")
+        ->capture_default_str();
+    command.add_option("PAGE", pages_, "The pages to free of the block, in place")
+        ->type_name("")
+        ->required();
+}
+
+RemoveAdsRequest RemoveAdsArguments::request() const {
+    if (startText_.find('<') != std::string::npos) {
+        throw CLI::ValidationError("--start",
+                                   std::string("the text may not hold \"<\"") + kWithoutBrackets);
+    }
+    if (endText_.find_first_of("<>") != std::string::npos) {
+        throw CLI::ValidationError("--end", std::string("the text may not hold \"<\" or \">\"") +
+                                                kWithoutBrackets);
+    }
+    RemoveAdsRequest request;
+    request.markers.startText = startText_;
+    request.markers.endText = endText_;
+    for (const std::string& page : pages_) {
+        request.pages.push_back(std::filesystem::absolute(page));
+    }
+    return request;
+}
+
+RemoveAdsRequest parseRemoveAdsArguments(const std::vector<std::string>& arguments) {
+    CLI::App command("remove-ads", "remove-ads");
+    const RemoveAdsArguments removeAds(command);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    command.parse(reversed);
+    return removeAds.request();
+}
+
+} // namespace qb::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "adremover/ad_block.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qb::cli {
+
+// What one `remove-ads` command line asks for.
+struct RemoveAdsRequest {
+    AdMarkers markers;
+    std::vector<std::filesystem::path> pages; // absolute, in the order given
+};
+
+// The options of the `remove-ads` subcommand, registered on `command` (the subcommand's own
+// CLI11 app); request() reads them back after parsing.
+class RemoveAdsArguments {
+  public:
+    explicit RemoveAdsArguments(CLI::App& command);
+    RemoveAdsArguments(const RemoveAdsArguments&) = delete;
+    RemoveAdsArguments& operator=(const RemoveAdsArguments&) = delete;
+
+    // Throws CLI::ValidationError for a marker text that could never match: one holding a "<",
+    // or an end text holding a ">" (typically a marker typed with its angle brackets).
+    RemoveAdsRequest request() const;
+
+  private:
+    std::string startText_;
+    std::string endText_;
+    std::vector<std::string> pages_;
+};
+
+// Parses the arguments that follow "remove-ads" on a command line (tests use this).
+// Throws CLI::ParseError for a usage error.
+RemoveAdsRequest parseRemoveAdsArguments(const std::vector<std::string>& arguments);
+
+} // namespace qb::cli

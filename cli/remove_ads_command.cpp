@@ -1,0 +1,85 @@
+#include "cli/remove_ads_command.h"
+
+#include "adremover/ad_removal.h"
+
+#include <iostream>
+#include <string>
+
+namespace qb::cli {
+
+namespace {
+
+// Pages whose new text is flushed to the disk together: one flush per group, not per page.
+constexpr std::size_t kFlushGroupSize = 64;
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// One line on standard error per page that was not freed of its block, as it happens. The
+// command's fixed notes (the input error, the closing message) are what these lines and the
+// summary stand for.
+class RemovalReport : public MessageSink {
+  public:
+    void showMessage(std::string_view text) override {
+        if (text != kInputErrorMessage && text != kAdsRemovedMessage) {
+            std::cerr << text << '\n';
+        }
+    }
+    void pageFinished(const PageOutcome& outcome) override {
+        if (outcome.status == PageStatus::skipped) {
+            // The command skips folders; named on a command line, a folder is a mistake.
+            std::cerr << outcome.page.string() << ": is a folder, not a regular file\n";
+        } else if (outcome.status == PageStatus::failed) {
+            std::cerr << outcome.page.string() << ": " << outcome.error << '\n';
+        }
+    }
+};
+
+void printSummary(const std::vector<RemovalOutcome>& outcomes) {
+    std::size_t removed = 0;
+    std::size_t notFound = 0;
+    std::size_t failed = 0;
+    std::size_t deleted = 0;
+    for (const RemovalOutcome& outcome : outcomes) {
+        switch (outcome.status) {
+        case RemovalStatus::removed:
+            ++removed;
+            break;
+        case RemovalStatus::blockNotFound:
+            ++notFound;
+            break;
+        case RemovalStatus::skipped:
+        case RemovalStatus::failed:
+            ++failed;
+            break;
+        }
+        if (!outcome.deletedFile.empty()) {
+            ++deleted;
+        }
+    }
+    std::cerr << "block removed from " << counted(removed, "page", "pages") << ", " << notFound
+              << " without the block, " << failed << " failed; "
+              << counted(deleted, "file", "files") << " deleted\n";
+}
+
+} // namespace
+
+int runRemoveAds(const RemoveAdsRequest& request) {
+    RemovalReport report;
+    RemovalSetup setup;
+    setup.messages = &report;
+    setup.stopAtFirstFailure = false;
+    setup.flushGroupSize = kFlushGroupSize;
+    AdRemoval command(request.markers, setup);
+    const std::vector<RemovalOutcome> outcomes = command.run(request.pages);
+    printSummary(outcomes);
+    for (const RemovalOutcome& outcome : outcomes) {
+        if (outcome.status != RemovalStatus::removed) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace qb::cli

@@ -1,0 +1,141 @@
+// The command over a list of pages: order, messages, the input error path ending the command,
+// folders and wide encodings, and a real page with a hosting provider's block.
+#include "cleaning/file_error.h"
+#include "cleaning/messages.h"
+#include "removal_harness.h"
+
+namespace qb::test {
+namespace {
+
+const std::string kWithBlock = withBlock("<p>a</p>\r\n", "<img src=\"ad.gif\">", "\r\n<p>b</p>");
+const std::string kFreed = "<p>a</p>\r\n\r\n<p>b</p>";
+const std::string kWithoutBlock = "<p>no block here</p>\r\n";
+
+TEST_F(RemovalTest, EmptyListOnlySaysNoFileWasChosen) {
+    EXPECT_TRUE(AdRemoval(markers, RemovalSetup{&recorder}).run({}, false).empty());
+    EXPECT_EQ(recorder.messages, onlyMessage(kNoFileSelectedMessage));
+}
+
+TEST_F(RemovalTest, NothingSelectedStillEndsWithTheClosingMessage) {
+    EXPECT_TRUE(run({}).empty());
+    EXPECT_EQ(recorder.messages, onlyMessage(kAdsRemovedMessage));
+}
+
+TEST_F(RemovalTest, AnOlderBackupIsReplaced) {
+    const auto a = page("a.htm", kWithBlock);
+    writeFile(dir / "a.htm~", "the backup of an earlier run");
+    run({a});
+    EXPECT_EQ(readFile(a), kFreed);
+    EXPECT_EQ(readFile(dir / "a.htm~"), kWithBlock);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
+}
+
+// As the desktop runs it: the pages before the one without the block are replaced, the pages
+// after it are not visited, and the closing message is not shown.
+TEST_F(RemovalTest, InputErrorEndsTheCommand) {
+    const auto a = page("a.htm", kWithBlock);
+    const auto b = page("b.htm", kWithoutBlock);
+    const auto c = page("c.htm", kWithBlock);
+    writeFile(dir / "ad.gif", "gif");
+
+    const auto outcomes = run({a, b, c});
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed);
+    EXPECT_EQ(outcomes[1].status, RemovalStatus::blockNotFound);
+    EXPECT_EQ(recorder.messages, onlyMessage(kInputErrorMessage));
+    EXPECT_EQ(readFile(a), kFreed);
+    EXPECT_EQ(readFile(b), kWithoutBlock);
+    EXPECT_EQ(readFile(c), kWithBlock);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm c.htm");
+}
+
+// As the command line runs it, with pages flushed in groups: every page is visited in order.
+TEST_F(RemovalTest, GoingOnPastFailuresVisitsEveryPage) {
+    const auto a = page("a.htm", kWithBlock);
+    const auto b = page("b.htm", kWithoutBlock);
+    const auto missing = dir / "missing.htm";
+    std::filesystem::create_directory(dir / "folder");
+    const auto c = page("c.htm", kWithBlock);
+
+    const auto outcomes = run({a, b, missing, dir / "folder", c}, false, 2);
+
+    ASSERT_EQ(outcomes.size(), 5u);
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed);
+    EXPECT_EQ(outcomes[1].status, RemovalStatus::blockNotFound);
+    EXPECT_EQ(outcomes[2].status, RemovalStatus::failed);
+    EXPECT_EQ(outcomes[3].status, RemovalStatus::skipped);
+    EXPECT_EQ(outcomes[4].status, RemovalStatus::removed);
+    ASSERT_EQ(recorder.finished.size(), 5u);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(recorder.finished[i].page, outcomes[i].page);
+    }
+    EXPECT_EQ(recorder.finished[1].status, PageStatus::failed);
+    EXPECT_NE(recorder.finished[1].error.find(kDefaultStartText), std::string::npos);
+    EXPECT_EQ(recorder.messages, (std::vector<std::string>{std::string(kInputErrorMessage),
+                                                           std::string(kAdsRemovedMessage)}));
+    EXPECT_EQ(readFile(c), kFreed);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm c.htm c.htm~ folder");
+}
+
+TEST_F(RemovalTest, FolderIsSkipped) {
+    std::filesystem::create_directory(dir / "folder");
+    const auto outcomes = run({dir / "folder"});
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::skipped);
+    EXPECT_EQ(recorder.messages, onlyMessage(kAdsRemovedMessage));
+    EXPECT_EQ(listFolder(dir.path()), "folder");
+}
+
+TEST_F(RemovalTest, WideEncodingsAreRefusedAndLeftUnchanged) {
+    for (const std::string& bom :
+         {std::string("\xFF\xFE"), std::string("\xFE\xFF"), std::string("\x00\x00\xFE\xFF", 4)}) {
+        const std::string text = bom + kWithBlock;
+        const auto p = page("wide.htm", text);
+        // Going on past failures, so that the refusal shows in the outcome.
+        const auto outcomes = run({p}, false);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
+        EXPECT_NE(outcomes[0].reason.find("UTF-16"), std::string::npos) << outcomes[0].reason;
+        EXPECT_EQ(readFile(p), text);
+        EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+        // Where the first failure ends the command, the refusal is the error it ends with.
+        EXPECT_THROW(run({p}), FileError);
+        EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+    }
+}
+
+// A Greek page that a hosting provider framed its block into: the block goes byte for byte, its
+// "src" is a web address, so nothing is deleted, even where that address names a file here.
+TEST_F(RemovalTest, RealPageWithAHostingProvidersBlock) {
+    if (corpusDir().empty()) {
+        GTEST_SKIP() << "the shared corpus of pages is not in this checkout";
+    }
+    const std::string original = readFile(corpusDir() / "legacy/el-1253_ekklisia_address.htm");
+    markers.startText = "!-- following code added by server. PLEASE REMOVE --";
+    markers.endText = "!-- preceding code added by server. PLEASE REMOVE --";
+    const std::size_t start = original.find("<" + markers.startText + ">");
+    const std::string end = "<" + markers.endText + ">";
+    const std::size_t endAt = original.find(end, start);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(endAt, std::string::npos);
+    const std::string expected = original.substr(0, start) + original.substr(endAt + end.size());
+    const auto p = page("ekklisia.htm", original);
+    const auto addressAsPath = dir / "http:" / "us.geocities.com" / "js_source" / "div03.js";
+    std::filesystem::create_directories(addressAsPath.parent_path());
+    writeFile(addressAsPath, "script");
+
+    const auto outcomes = run({p});
+
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+    EXPECT_TRUE(outcomes[0].deletedFile.empty());
+    EXPECT_EQ(readFile(p), expected);
+    EXPECT_EQ(readFile(dir / "ekklisia.htm~"), original);
+    EXPECT_TRUE(std::filesystem::exists(addressAsPath));
+    EXPECT_EQ(listFolder(dir.path()), "ekklisia.htm ekklisia.htm~ http:");
+    EXPECT_EQ(recorder.messages, onlyMessage(kAdsRemovedMessage));
+}
+
+} // namespace
+} // namespace qb::test

@@ -1,0 +1,164 @@
+// The block's cut on pages in a real folder: which bytes stay, which file the block names, and
+// the input error path when a marker is missing.
+#include "removal_harness.h"
+
+#include <optional>
+
+namespace qb::test {
+namespace {
+
+struct PageCase {
+    PageCase(const char* caseName, std::string text, std::optional<std::string> cleanedText,
+             std::string deletedName, AdMarkers texts = {})
+        : name(caseName), page(std::move(text)), cleaned(std::move(cleanedText)),
+          deleted(std::move(deletedName)), markers(std::move(texts)) {}
+
+    const char* name;
+    std::string page;
+    std::optional<std::string> cleaned; // none: the input error path
+    std::string deleted;                // the file beside the page the block gets deleted
+    AdMarkers markers;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Files every case finds beside its page, so that a wrong path read shows as a wrong deletion.
+const std::vector<std::string> kBesideFiles = {"x.gif",     "first.gif", "second.gif",
+                                               "mixed.gif", "after.gif", "http:/host/x.gif"};
+
+std::vector<PageCase> pageCases() {
+    return {
+        {"BytesAroundTheBlockStayExactly",
+         withBlock("<html>\r\n<body>\n\xE0\xFF\t", "<img src=\"x.gif\">\r\n", "\r\ntail\xC0\r\n"),
+         "<html>\r\n<body>\n\xE0\xFF\t\r\ntail\xC0\r\n", "x.gif"},
+        {"FirstStartMarkerIsUsed", withBlock("a", "1", withBlock("b", "2", "c")),
+         withBlock("ab", "2", "c"), ""},
+        {"FirstSrcAfterTheStartIsUsed",
+         withBlock("<img src=\"x.gif\">",
+                   "<img Src=\"mixed.gif\" SRC='first.gif' src='second.gif'>", ""),
+         "<img src=\"x.gif\">", "first.gif"},
+        {"ApostropheThenDoubleQuote", withBlock("", "<img src='first.gif\"'>", "z"), "z",
+         "first.gif"},
+        {"AbsoluteWebAddressDeletesNothing", withBlock("", "<img src=\"http://host/x.gif\">", "z"),
+         "z", ""},
+        {"SrcAfterTheBlockIsNotUsed", withBlock("", "<b>no source</b>", "<img src=\"after.gif\">"),
+         "<img src=\"after.gif\">", ""},
+        {"ValueNotClosedInsideTheBlockDeletesNothing", withBlock("", "<img src=\"x.gif", "\">z"),
+         "\">z", ""},
+        {"CharacterAfterTheEndMarkerGoesWithTheBlock",
+         "a<" + std::string(kDefaultStartText) + ">b<" + std::string(kDefaultEndText) + " c>d",
+         "ac>d", ""},
+        {"EmptyTextsMatchTheFirstAndNextLessThan",
+         "ab<img src='x.gif'>cd<br>ef",
+         "abr>ef",
+         "x.gif",
+         {"", ""}},
+        {"StartTextMayHoldGreaterThan",
+         "1<START>2<img src=x.gif>3<END>4",
+         "14",
+         "",
+         {"START>", "END"}},
+        // The input error path.
+        {"NoBlock", "<html><img src=\"x.gif\"></html>", std::nullopt, ""},
+        {"EndMarkerMissing", "a<" + std::string(kDefaultStartText) + "><img src=\"x.gif\">",
+         std::nullopt, ""},
+        {"StartTextHoldingLessThan",
+         "a<!-- AD <B -->b<!-- AD E -->c",
+         std::nullopt,
+         "",
+         {"!-- AD <B --", "!-- AD E --"}},
+        {"EndTextHoldingLessThan",
+         "a<!-- AD B -->b<!-- AD <E -->c",
+         std::nullopt,
+         "",
+         {"!-- AD B --", "!-- AD <E --"}},
+        {"EndTextHoldingGreaterThan",
+         "a<!-- AD B -->b<!-- AD E -->c",
+         std::nullopt,
+         "",
+         {"!-- AD B --", "!-- AD E -->"}},
+        {"StartMarkerEndsThePage", "a<" + std::string(kDefaultStartText), std::nullopt, ""},
+        {"EndMarkerEndsThePage",
+         "a<" + std::string(kDefaultStartText) + ">b<" + std::string(kDefaultEndText), std::nullopt,
+         ""},
+        {"EndMarkerFollowedByOneCharacter",
+         "a<" + std::string(kDefaultStartText) + ">b<" + std::string(kDefaultEndText) + ">", "a",
+         ""},
+        {"TextAfterByte26IsNotCopied",
+         withBlock("a", "b",
+                   "c\x1A"
+                   "d"),
+         "ac", ""},
+        {"Byte26BeforeTheEndMarkerEndsThePage", withBlock("a", "\x1A", "c"), std::nullopt, ""},
+    };
+}
+
+class PageFixtures : public RemovalTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageFixtures, CutOrInputError) {
+    const PageCase& c = GetParam();
+    markers = c.markers;
+    std::filesystem::create_directories(dir / "http:" / "host");
+    for (const auto& name : kBesideFiles) {
+        writeFile(dir / name, name);
+    }
+    const auto p = page("index.htm", c.page);
+
+    const auto outcomes = run({p});
+
+    ASSERT_EQ(outcomes.size(), 1u);
+    if (c.cleaned) {
+        EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+        EXPECT_EQ(readFile(p), *c.cleaned);
+        EXPECT_EQ(readFile(dir / "index.htm~"), c.page);
+        EXPECT_EQ(recorder.messages, onlyMessage(kAdsRemovedMessage));
+    } else {
+        EXPECT_EQ(outcomes[0].status, RemovalStatus::blockNotFound);
+        EXPECT_FALSE(outcomes[0].reason.empty());
+        EXPECT_EQ(readFile(p), c.page);
+        EXPECT_FALSE(std::filesystem::exists(dir / "index.htm~"));
+        EXPECT_EQ(recorder.messages, onlyMessage(kInputErrorMessage));
+    }
+    const auto expectedDeleted = c.deleted.empty()
+                                     ? std::filesystem::path()
+                                     : std::filesystem::canonical(dir.path()) / c.deleted;
+    EXPECT_EQ(outcomes[0].deletedFile, expectedDeleted);
+    for (const auto& name : kBesideFiles) {
+        EXPECT_EQ(std::filesystem::exists(dir / name), name != c.deleted) << name;
+    }
+    EXPECT_EQ(listFolder(dir.path()).find("QB!__"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdRemoval, PageFixtures, ::testing::ValuesIn(pageCases()),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(RemovalTest, SecondRunOnACleanedPageIsAnInputErrorAndLeavesNoTemporaryFile) {
+    const std::string original = withBlock("a\r\n", "<img src=\"x.gif\">", "\r\nb");
+    const auto p = page("index.htm", original);
+    writeFile(dir / "x.gif", "gif");
+    run({p});
+    ASSERT_EQ(readFile(p), "a\r\n\r\nb");
+
+    recorder.messages.clear();
+    const auto second = run({p});
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].status, RemovalStatus::blockNotFound);
+    EXPECT_EQ(recorder.messages, onlyMessage(kInputErrorMessage));
+    EXPECT_EQ(readFile(p), "a\r\n\r\nb");
+    EXPECT_EQ(readFile(dir / "index.htm~"), original);
+    EXPECT_EQ(listFolder(dir.path()), "index.htm index.htm~");
+}
+
+TEST(FirstSourcePath, ReadsTheValueUpToEitherQuoteOrThroughGreaterThan) {
+    EXPECT_EQ(firstSourcePath("<img src=\"a/b.gif\">"), "a/b.gif");
+    EXPECT_EQ(firstSourcePath("<img SRC = 'a.gif\" x'>"), "a.gif");
+    EXPECT_EQ(firstSourcePath("<img src=\"a>b.gif\">"), "a>");
+    EXPECT_EQ(firstSourcePath("<img sRc=\"a.gif\">"), "");
+    EXPECT_EQ(firstSourcePath("<img src=a.gif>"), "");
+    EXPECT_EQ(firstSourcePath("<img src=\"\">"), "");
+}
+
+} // namespace
+} // namespace qb::test
