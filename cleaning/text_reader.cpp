@@ -152,22 +152,12 @@ char TextReader::readName(std::string& name) {
 
 bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
                                  std::string_view markerUpper) {
-    const char first = marker.front();
     for (;;) {
-        if (!fill()) {
+        if (copyUntil(out, marker.front()) == kEndMark) {
             return false;
         }
-        const char* begin = buffer_.data() + pos_;
-        const std::size_t available = limit_ - pos_;
-        const void* found = std::memchr(begin, first, available);
-        if (found == nullptr) {
-            out.writeBytes(std::string_view(begin, available));
-            pos_ = limit_;
-            continue;
-        }
-        const auto run = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
-        out.writeBytes(std::string_view(begin, run));
-        pos_ += run;
+        // The marker's first byte has just been read; look at it again with what follows.
+        unreadLast();
         if (ensureReadable(marker.size())) {
             const std::string_view ahead(buffer_.data() + pos_, marker.size());
             if (ahead == marker || ahead == markerUpper) {

@@ -22,22 +22,33 @@ public:
     std::vector<int> positions;
 };
 
-// Streams buffered by `bufferSize` bytes: 1 makes every read cross a buffer boundary.
-inline Swept sweepText(std::string_view input, const CleaningOptions& options,
-                       std::size_t bufferSize) {
+// Runs `sweep` (given the state of a page) over `input` written to a real file, with streams
+// buffered by `bufferSize` bytes (1 makes every read cross a buffer boundary), and returns what
+// it wrote.
+template <typename Sweep>
+std::string sweepFile(std::string_view input, const CleaningOptions& options,
+                      ProgressGauge& gauge, std::size_t bufferSize, Sweep sweep) {
     TempDir dir;
     writeFile(dir / "page.htm", input);
     TextReader in(bufferSize);
     ByteWriter out(bufferSize);
     in.open(dir / "page.htm");
     out.create(dir / "out");
-    RecordingProgress progress;
-    ProgressGauge gauge(&progress);
     SweepState state(in, out, options, gauge);
-    FirstSweep(state).run();
+    sweep(state);
     out.close();
     in.close();
-    return {readFile(dir / "out"), progress.positions};
+    return readFile(dir / "out");
+}
+
+// The first sweep over a text, with every position the gauge took.
+inline Swept sweepText(std::string_view input, const CleaningOptions& options,
+                       std::size_t bufferSize) {
+    RecordingProgress progress;
+    ProgressGauge gauge(&progress);
+    std::string text = sweepFile(input, options, gauge, bufferSize,
+                                 [](SweepState& state) { FirstSweep(state).run(); });
+    return {std::move(text), progress.positions};
 }
 
 // The buffer sizes every rewriting case runs with.
@@ -62,19 +73,11 @@ namespace qb::test {
 // Runs the second sweep over a text (a first sweep's result) with the given selectors in use.
 inline std::string secondSweepText(std::string_view input, const UsedSelectors& used,
                                    const ParagraphChoice& choice, std::size_t bufferSize) {
-    TempDir dir;
-    writeFile(dir / "page.htm", input);
-    TextReader in(bufferSize);
-    ByteWriter out(bufferSize);
-    in.open(dir / "page.htm");
-    out.create(dir / "out");
     CleaningOptions options;
     ProgressGauge gauge;
-    SweepState state(in, out, options, gauge);
-    SecondSweep(state, used, choice).run();
-    out.close();
-    in.close();
-    return readFile(dir / "out");
+    return sweepFile(input, options, gauge, bufferSize, [&](SweepState& state) {
+        SecondSweep(state, used, choice).run();
+    });
 }
 
 } // namespace qb::test
