@@ -1,0 +1,108 @@
+#pragma once
+
+#include "cleaning/cleaning_command.h"
+#include "cleaning/progress_gauge.h"
+#include "cleaning/selector_tables.h"
+#include "style/cleaning_options.h"
+
+#include <QWidget>
+#include <exception>
+#include <map>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+
+namespace qb::app {
+
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+class PieGauge;
+
+// The main window: the drive, folder and file lists, the cleaning options, the gauge and every
+// command of the program.
+class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The two other windows, which the main window opens by showing them and hiding itself.
+    void setOtherWindows(QWidget* form2, QWidget* form3);
+
+    qb::CleaningOptions& options() noexcept { return options_; }
+    // Puts a whole record in place and shows it in the boxes.
+    void setOptions(const qb::CleaningOptions& options);
+    FileListBox* fileList() const noexcept { return FileListBox1; }
+
+    // The application-wide error report.
+    void MyException(QObject* sender, const std::exception& error);
+
+    // qb::MessageSink
+    void showMessage(std::string_view text) override;
+    void pageFinished(const qb::PageOutcome& outcome) override;
+    // qb::ProgressSink
+    void progressChanged(int position) override;
+
+  public slots:
+    void Button1Click();      // apply: Button1, Button3, SpeedButton2
+    void Button2Click();      // end the program: Button2, SpeedButton3
+    void BitBtn1Click();      // settings window
+    void SpeedButton1Click(); // ad remover window
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click(); // delete, also N2
+    void SpeedButton7Click(); // remove "~", also N3
+    void SpeedButton9Click(); // open in the text editor, also notepadexe1
+    void SpeedButton10Click();
+    void N1Click();
+    void FileListBox1Click();
+    void FileListBox1DblClick();
+    void nevidim();
+    void CheckBox5Click();
+    void CheckBox17Click();
+    void CheckBox28Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FormCreate();
+    void buildControls();
+    void buildOptionBoxes();
+    QToolButton* speedButton(const char* name, const QRect& place, const QString& hint,
+                             int helpContext);
+    QCheckBox* optionBox(const QString& name, QWidget* parent, const QString& caption,
+                         bool CleaningOptions::*member);
+    // Shows the record in the boxes, raising no events.
+    void showOptions();
+    // Selects the entry at `noted` and moves the focus frame 7 entries below it.
+    void reselect(int noted);
+
+    qb::CleaningOptions options_;
+    qb::SelectorTables tables_; // the style override records live as long as the program
+    std::map<QCheckBox*, bool CleaningOptions::*> boxes_;
+    QWidget* form2_ = nullptr;
+    QWidget* form3_ = nullptr;
+    bool firstShow_ = true;
+
+    DriveComboBox* DriveComboBox1 = nullptr;
+    DirectoryListBox* DirectoryListBox1 = nullptr;
+    FileListBox* FileListBox1 = nullptr;
+    PieGauge* Gauge1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QCheckBox* CheckBox28 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+};
+
+} // namespace qb::app

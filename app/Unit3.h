@@ -1,0 +1,30 @@
+#pragma once
+
+#include "style/cleaning_options.h"
+
+#include <QWidget>
+
+class QCheckBox;
+
+namespace qb::app {
+
+// The settings window: whether the cleaning pass checks links. It has no close box; "OK" goes
+// back to the main window. The box takes effect at once.
+class TForm3 : public QWidget {
+    Q_OBJECT
+  public:
+    TForm3(qb::CleaningOptions& options, QWidget* mainWindow);
+
+  public slots:
+    void Button1Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    qb::CleaningOptions& options_;
+    QWidget* mainWindow_;
+    QCheckBox* CheckBox1 = nullptr;
+};
+
+} // namespace qb::app

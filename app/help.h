@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace qb::app {
+
+// Context help: a control carries a help context number or none (0); F1 shows the topic of the
+// nearest number on the chain from the focused control up through its parents.
+void setHelpContext(QWidget* widget, int context);
+// The context that F1 on `widget` resolves to, 0 when the chain holds none.
+int resolvedHelpContext(const QWidget* widget);
+
+// The help page: help/HELP1.html beside the executable, so that it is found whatever folder the
+// folder list has made current.
+QString helpFilePath();
+
+// Shows the topic of `context` (never 0). Tests replace it.
+extern std::function<void(int context)> showHelpTopic;
+void openRealHelpTopic(int context);
+
+// Watches the whole application for F1 and shows the topic of the control that receives it.
+class HelpKey : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace qb::app

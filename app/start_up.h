@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <memory>
+
+namespace qb::app {
+
+class QuillbrookApplication;
+
+// The program's three windows, each one instance for the whole run. Destroyed in the reverse
+// order of creation.
+struct Windows {
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TForm2> Form2;
+};
+
+// Start-up: the program title, F1 help, then Form1 (the main window, whose creation installs
+// the error handler), Form3 and Form2 hidden, and the main window shown.
+Windows startUp(QuillbrookApplication& app);
+
+} // namespace qb::app

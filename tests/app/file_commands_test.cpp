@@ -1,0 +1,270 @@
+#include "Unit1.h"
+#include "app_test_support.h"
+#include "file_list.h"
+#include "pie_gauge.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+using namespace qb::app;
+using namespace qb::app::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(start_.isValid());
+        fs::current_path(start_.path().toStdString());
+        recorder_.install();
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        list_ = form_->fileList();
+    }
+
+    void cleanupTestCase() { form_.reset(); }
+
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        recorder_.boxes.clear();
+        recorder_.onMessage = nullptr;
+    }
+
+    void applyCleansTheSelectedPagesAndSkipsFolders() {
+        const std::string page = "<html><body><span>text</span></body></html>";
+        write("a.htm", page);
+        write("b.htm", page);
+        write("c.htm", page);
+        fs::create_directory(path("d.htm"));
+        listFolder();
+        QCOMPARE(list_->item(3)->text(), QStringLiteral("[d.htm]"));
+        click(0);
+        click(2, Qt::ControlModifier);
+        click(3, Qt::ControlModifier);
+
+        QList<int> gaugeAtMessage;
+        recorder_.onMessage = [&](const QString&) {
+            gaugeAtMessage.append(child<PieGauge>(form_.get(), "Gauge1")->progress());
+        };
+        QTest::mouseClick(child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+
+        const QString done = QStringLiteral("Операция выполнена!");
+        QCOMPARE(recorder_.texts(), QStringList({done, done}));
+        QCOMPARE(gaugeAtMessage, QList<int>({100, 100}));
+        QCOMPARE(child<PieGauge>(form_.get(), "Gauge1")->progress(), 0);
+        QVERIFY(!child<QPushButton>(form_.get(), "Button1")->isEnabled());
+        QVERIFY(!child<QPushButton>(form_.get(), "Button3")->isEnabled());
+
+        QCOMPARE(readFile(path("a.htm~")), page);
+        QCOMPARE(readFile(path("c.htm~")), page);
+        QVERIFY(!fs::exists(path("b.htm~")));
+        QVERIFY(readFile(path("a.htm")).find("<span") == std::string::npos);
+        QCOMPARE(readFile(path("b.htm")), page);
+        QVERIFY(fs::is_directory(path("d.htm")));
+        QVERIFY(!fs::exists(path("d.htm~")));
+        QVERIFY(!fs::exists(path("Ссылки.txt"))); // link checking starts off
+        // The list shows the backups; the last cleaned page stays selected.
+        QCOMPARE(entryTexts(),
+                 QStringList({"a.htm", "a.htm~", "b.htm", "c.htm", "c.htm~", "[d.htm]"}));
+        QCOMPARE(selectedRows(), std::set<int>({3}));
+    }
+
+    void applyWithLinkCheckingStartsWithTheConnectivityMessage() {
+        write("a.htm", "<html><body><p>no links here</p></body></html>");
+        listFolder();
+        click(0);
+        qb::CleaningOptions options;
+        options.checkLinks = true;
+        form_->setOptions(options);
+        QTest::mouseClick(child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+        form_->setOptions(qb::CleaningOptions());
+
+        const QStringList texts = recorder_.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0] == QStringLiteral("Вы подключены к интернету.") ||
+                     texts[0].startsWith(QStringLiteral("Нет подключения к интернету.")),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("Операция выполнена!"));
+        QVERIFY(fs::exists(path("Ссылки.txt")));
+        QVERIFY(fs::exists(path("a.htm~")));
+    }
+
+    void commandsOnAnEmptyListOnlySayNoFileIsChosen_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("apply") << QStringLiteral("Button1");
+        QTest::newRow("delete") << QStringLiteral("SpeedButton6");
+        QTest::newRow("tilde") << QStringLiteral("SpeedButton7");
+    }
+    void commandsOnAnEmptyListOnlySayNoFileIsChosen() {
+        QFETCH(QString, button);
+        write("notes.doc", "x");
+        listFolder();
+        QCOMPARE(list_->count(), 0);
+        auto* widget = form_->findChild<QAbstractButton*>(button);
+        QVERIFY(widget != nullptr);
+        widget->setEnabled(true);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QCOMPARE(recorder_.texts(), QStringList({QStringLiteral("Вы не выбрали файл!")}));
+        QVERIFY(fs::exists(path("notes.doc")));
+    }
+
+    void deleteRemovesSelectedFilesAndReselects_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("expectedCurrent");
+        QTest::addColumn<bool>("reselected");
+        // Rows 1 and 3 are deleted; the current entry was row 3.
+        QTest::newRow("long list keeps more than 9") << 14 << 10 << true;
+        QTest::newRow("9 left, nothing selected") << 11 << 0 << false;
+    }
+    void deleteRemovesSelectedFilesAndReselects() {
+        QFETCH(int, files);
+        QFETCH(int, expectedCurrent);
+        QFETCH(bool, reselected);
+        for (int i = 0; i < files; ++i) {
+            write(QStringLiteral("f%1.htm").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "x");
+        }
+        listFolder();
+        click(1);
+        click(3, Qt::ControlModifier);
+        QTest::mouseClick(child<QToolButton>(form_.get(), "SpeedButton6"), Qt::LeftButton);
+
+        QVERIFY(!fs::exists(path("f01.htm")));
+        QVERIFY(!fs::exists(path("f03.htm")));
+        QVERIFY(fs::exists(path("f02.htm")));
+        QCOMPARE(list_->count(), files - 2);
+        QCOMPARE(selectedRows(), reselected ? std::set<int>({3}) : std::set<int>());
+        QCOMPARE(list_->itemIndex(), expectedCurrent);
+        QVERIFY(recorder_.boxes.isEmpty());
+    }
+
+    void tildeRenamesBackupsUnlessTheNameIsTaken() {
+        write("a.htm~", "old a");
+        write("b~.htm~~", "old b");
+        write("c.htm", "new c");
+        write("c.htm~", "old c");
+        fs::create_directory(path("e~.htm"));
+        listFolder();
+        QCOMPARE(entryTexts(), QStringList({"a.htm~", "b~.htm~~", "c.htm", "c.htm~", "[e~.htm]"}));
+        click(0);
+        click(1, Qt::ControlModifier);
+        click(3, Qt::ControlModifier);
+        click(4, Qt::ControlModifier);
+        QTest::mouseClick(child<QToolButton>(form_.get(), "SpeedButton7"), Qt::LeftButton);
+
+        QCOMPARE(readFile(path("a.htm")), std::string("old a"));
+        QCOMPARE(readFile(path("b.htm")), std::string("old b"));
+        QCOMPARE(readFile(path("c.htm")), std::string("new c"));
+        QCOMPARE(readFile(path("c.htm~")), std::string("old c"));
+        QVERIFY(fs::is_directory(path("e~.htm")));
+        QCOMPARE(entryTexts(), QStringList({"a.htm", "b.htm", "c.htm", "c.htm~", "[e~.htm]"}));
+        // Even in a short list the entry at the position of the last renamed file (the folder
+        // was not visited) is selected again.
+        QCOMPARE(selectedRows(), std::set<int>({3}));
+    }
+
+    void statusBarShowsTheSizeOfTheCurrentSelectedFile() {
+        write("a.htm", std::string(1234, 'x'));
+        write("b.htm", "12");
+        { std::ofstream big(path("c.htm")); }
+        fs::resize_file(path("c.htm"), 3ULL << 30); // sparse: 3 GiB without using the disk
+        listFolder();
+
+        click(0);
+        QCOMPARE(panel("StatusPanel2"), QStringLiteral("  1234   байт"));
+        QCOMPARE(panel("StatusPanel1"), QString::fromStdString(path("a.htm").string()));
+        click(2, Qt::ControlModifier);
+        QCOMPARE(panel("StatusPanel2"), QStringLiteral("  3221225472   байт"));
+        // Ctrl-click takes c.htm out of the selection while it stays current: size 0, no error.
+        click(2, Qt::ControlModifier);
+        QCOMPARE(panel("StatusPanel2"), QStringLiteral("  0   байт"));
+        QVERIFY(recorder_.boxes.isEmpty());
+        QVERIFY(child<QPushButton>(form_.get(), "Button1")->isEnabled());
+        QVERIFY(child<QPushButton>(form_.get(), "Button3")->isEnabled());
+    }
+
+    void aVanishedFileEndsTheCommandWithAnErrorReport() {
+        write("a.htm", "x");
+        write("b.htm", "x");
+        write("c.htm", "x");
+        listFolder();
+        click(0);
+        click(1, Qt::ControlModifier);
+        click(2, Qt::ControlModifier);
+        fs::remove(path("b.htm"));
+        QTest::mouseClick(child<QToolButton>(form_.get(), "SpeedButton6"), Qt::LeftButton);
+
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        QVERIFY(recorder_.boxes[0].second.contains(QStringLiteral("b.htm")));
+        // What was done before stays done; the rest is not visited.
+        QVERIFY(!fs::exists(path("a.htm")));
+        QVERIFY(fs::exists(path("c.htm")));
+
+        // The status bar reports the same failure for the current entry.
+        recorder_.boxes.clear();
+        list_->reRead();
+        click(0);
+        fs::remove(path("c.htm"));
+        click(0, Qt::ControlModifier);
+        click(0, Qt::ControlModifier);
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QVERIFY(recorder_.boxes[0].second.contains(QStringLiteral("c.htm")));
+    }
+
+  private:
+    fs::path path(const std::string& name) const {
+        return fs::path(folder_->path().toStdString()) / name;
+    }
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(path(name), std::ios::binary) << content;
+    }
+    void listFolder() { list_->setDirectory(folder_->path().toStdString()); }
+    void click(int row, Qt::KeyboardModifiers modifiers = {}) {
+        list_->scrollToItem(list_->item(row));
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, modifiers,
+                          list_->visualItemRect(list_->item(row)).center());
+    }
+    QStringList entryTexts() const {
+        QStringList texts;
+        for (int i = 0; i < list_->count(); ++i) {
+            texts.append(list_->item(i)->text());
+        }
+        return texts;
+    }
+    std::set<int> selectedRows() const {
+        std::set<int> rows;
+        for (int i = 0; i < list_->count(); ++i) {
+            if (list_->isEntrySelected(i)) {
+                rows.insert(i);
+            }
+        }
+        return rows;
+    }
+    QString panel(const char* name) { return child<QLabel>(form_.get(), name)->text(); }
+
+    QTemporaryDir start_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    MessageRecorder recorder_;
+    std::unique_ptr<TForm1> form_;
+    FileListBox* list_ = nullptr;
+};
+
+QB_APP_TEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"

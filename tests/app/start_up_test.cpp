@@ -1,0 +1,123 @@
+#include "app_test_support.h"
+#include "file_list.h"
+#include "folder_lists.h"
+#include "start_up.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+using namespace qb::app;
+using namespace qb::app::test;
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        std::filesystem::current_path(folder_.path().toStdString());
+        recorder_.install();
+        windows_ = startUp(*qobject_cast<QuillbrookApplication*>(QCoreApplication::instance()));
+    }
+
+    void cleanupTestCase() { windows_ = {}; }
+
+    void onlyTheMainWindowIsShown() {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillbrook"));
+        QCOMPARE(windows_.Form1->windowTitle(), QStringLiteral("Quillbrook"));
+        QVERIFY(windows_.Form1->isVisible());
+        QVERIFY(!windows_.Form3->isVisible());
+        QVERIFY(!windows_.Form2->isVisible());
+        QCOMPARE(windows_.Form3->windowTitle(), QStringLiteral("настройки"));
+        QCOMPARE(windows_.Form2->windowTitle(), QStringLiteral("Удалить рекламу"));
+        QCOMPARE(windows_.Form1->size(), QSize(825, 556));
+    }
+
+    void applyIsEnabledOnceAnEmptyFolderIsListed() {
+        // The folder holds no page, yet its first reading enables both buttons.
+        QCOMPARE(windows_.Form1->fileList()->count(), 0);
+        QCOMPARE(windows_.Form1->fileList()->directory(),
+                 std::filesystem::path(folder_.path().toStdString()));
+        QVERIFY(child<QPushButton>(windows_.Form1.get(), "Button1")->isEnabled());
+        QVERIFY(child<QPushButton>(windows_.Form1.get(), "Button3")->isEnabled());
+    }
+
+    void theFolderListLeadsTheFileListAndTheCurrentDirectory() {
+        const std::filesystem::path start(folder_.path().toStdString());
+        std::filesystem::create_directory(start / "site");
+        std::ofstream(start / "site" / "x.htm") << "x";
+        auto* folders = child<DirectoryListBox>(windows_.Form1.get(), "DirectoryListBox1");
+        folders->setDirectory(start); // reads the new sub-folder
+        const auto open = [folders](const QString& name) {
+            const QList<QListWidgetItem*> found = folders->findItems(name, Qt::MatchEndsWith);
+            QCOMPARE(found.size(), 1);
+            folders->setCurrentItem(found[0]);
+            QTest::keyClick(folders, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        open(QStringLiteral(" site"));
+        QCOMPARE(windows_.Form1->fileList()->directory(), start / "site");
+        QCOMPARE(std::filesystem::current_path(), start / "site");
+        QCOMPARE(windows_.Form1->fileList()->count(), 1);
+        QCOMPARE(windows_.Form1->fileList()->item(0)->text(), QStringLiteral("x.htm"));
+
+        open(QStringLiteral(" ") + QString::fromStdString(start.filename().string()));
+        QCOMPARE(std::filesystem::current_path(), start);
+        // Back in the first folder: "site" does not match the mask, so nothing is listed.
+        QCOMPARE(windows_.Form1->fileList()->count(), 0);
+    }
+
+    void creationDisablesApplyUntilTheListIsRead() {
+        TForm1 unshown;
+        QVERIFY(!child<QPushButton>(&unshown, "Button1")->isEnabled());
+        QVERIFY(!child<QPushButton>(&unshown, "Button3")->isEnabled());
+    }
+
+    void windowsTakeTurns_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("settings") << "BitBtn1"
+                                  << "Form3"
+                                  << "Button1";
+        QTest::newRow("ad remover") << "SpeedButton1"
+                                    << "Form2"
+                                    << "Button2";
+    }
+    void windowsTakeTurns() {
+        QFETCH(QString, opener);
+        QFETCH(QString, window);
+        QFETCH(QString, back);
+        QWidget* other = window == "Form3" ? static_cast<QWidget*>(windows_.Form3.get())
+                                           : static_cast<QWidget*>(windows_.Form2.get());
+        QTest::mouseClick(windows_.Form1->findChild<QAbstractButton*>(opener), Qt::LeftButton);
+        QVERIFY(other->isVisible());
+        QVERIFY(!windows_.Form1->isVisible());
+        QTest::mouseClick(other->findChild<QAbstractButton*>(back), Qt::LeftButton);
+        QVERIFY(windows_.Form1->isVisible());
+        QVERIFY(!other->isVisible());
+    }
+
+    void settingsBoxSwitchesLinkChecking() {
+        QVERIFY(!windows_.Form1->options().checkLinks);
+        auto* box = child<QCheckBox>(windows_.Form3.get(), "CheckBox1");
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(windows_.Form1->options().checkLinks);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(!windows_.Form1->options().checkLinks);
+    }
+
+  private:
+    QTemporaryDir folder_;
+    MessageRecorder recorder_;
+    Windows windows_;
+};
+
+QB_APP_TEST_MAIN(StartUpTest)
+#include "start_up_test.moc"
