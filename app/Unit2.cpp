@@ -1,7 +1,10 @@
 #include "Unit2.h"
 
+#include "adremover/ad_removal.h"
 #include "adremover/ad_texts.h"
+#include "file_list.h"
 #include "help.h"
+#include "message_box.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,16 +45,16 @@ TForm2::TForm2(QWidget* mainWindow) : mainWindow_(mainWindow) {
     // The angle brackets show that each marker is written between "<" and ">"; the window's
     // help context covers every control.
     label(this, "Label2", QStringLiteral("<"), 20, {67, 3, 12, 24});
-    auto* Edit1 = new QLineEdit(fromUtf8(qb::kDefaultStartText), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(80, 6, 130, 21);
+    Edit1_ = new QLineEdit(fromUtf8(qb::kDefaultStartText), this);
+    Edit1_->setObjectName(QStringLiteral("Edit1"));
+    Edit1_->setGeometry(80, 6, 130, 21);
     label(this, "Label3", QStringLiteral(">"), 20, {212, 3, 14, 24});
 
     label(this, "Label4", QStringLiteral("конец:"), 16, {2, 35, 62, 22});
     label(this, "Label5", QStringLiteral("<"), 20, {67, 33, 12, 24});
-    auto* Edit2 = new QLineEdit(fromUtf8(qb::kDefaultEndText), this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(80, 36, 130, 21);
+    Edit2_ = new QLineEdit(fromUtf8(qb::kDefaultEndText), this);
+    Edit2_->setObjectName(QStringLiteral("Edit2"));
+    Edit2_->setGeometry(80, 36, 130, 21);
     label(this, "Label6", QStringLiteral(">"), 20, {212, 33, 14, 24});
 
     auto* Button1 = new QPushButton(QStringLiteral("удалить"), this);
@@ -60,7 +63,30 @@ TForm2::TForm2(QWidget* mainWindow) : mainWindow_(mainWindow) {
     auto* Button2 = new QPushButton(QStringLiteral("выйти"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(119, 66, 100, 25);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+}
+
+void TForm2::showMessage(std::string_view text) { ShowMessage(text); }
+
+void TForm2::Button1Click() {
+    auto* list = mainWindow_->findChild<FileListBox*>(QStringLiteral("FileListBox1"));
+    if (list == nullptr) {
+        return;
+    }
+    std::vector<std::filesystem::path> pages;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->isEntrySelected(i) && !list->isFolderEntry(i)) {
+            pages.push_back(list->directory() / list->entryName(i));
+        }
+    }
+    // The markers are compared with the pages' bytes; typed text is taken as UTF-8.
+    qb::AdMarkers markers;
+    markers.startText = Edit1_->text().toStdString();
+    markers.endText = Edit2_->text().toStdString();
+    qb::RemovalSetup setup;
+    setup.messages = this;
+    qb::AdRemoval(markers, setup).run(pages, list->count() > 0);
 }
 
 void TForm2::Button2Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cleaning/cleaning_command.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -8,16 +10,23 @@ namespace qb::app {
 
 // The ad remover window: the start and end markers of the advertising block, "удалить" and
 // "выйти". It has no close box; "выйти" goes back to the main window.
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public qb::MessageSink {
     Q_OBJECT
   public:
     explicit TForm2(QWidget* mainWindow);
 
+    void showMessage(std::string_view text) override;
+
   public slots:
+    // "удалить": cuts the block between the two markers out of the pages selected in the main
+    // window's file list.
+    void Button1Click();
     void Button2Click();
 
   private:
     QWidget* mainWindow_;
+    QLineEdit* Edit1_ = nullptr;
+    QLineEdit* Edit2_ = nullptr;
 };
 
 } // namespace qb::app

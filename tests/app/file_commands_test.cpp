@@ -1,9 +1,11 @@
 #include "Unit1.h"
+#include "Unit2.h"
 #include "app_test_support.h"
 #include "file_list.h"
 #include "pie_gauge.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -45,6 +47,37 @@ class FileCommandsTest : public QObject {
         QVERIFY(folder_->isValid());
         recorder_.boxes.clear();
         recorder_.onMessage = nullptr;
+    }
+
+    // "удалить" in the ad remover window cuts the block out of the pages selected in the main
+    // window, deletes the file the block names in the page's folder, and keeps backups.
+    void adRemoverCutsTheBlockOutOfTheSelectedPages() {
+        const std::string block = "<!-- ADV BEGIN --><img src=\"ad.gif\"><!-- ADV END -->";
+        write("a.htm", "<p>one</p>" + block + "<p>two</p>");
+        write("b.htm", "untouched " + block);
+        write("c.htm", "<p>three</p>" + block);
+        write("ad.gif", "GIF");
+        listFolder();
+        click(rowOf("a.htm"));
+        click(rowOf("c.htm"), Qt::ControlModifier);
+        TForm2 form2(form_.get());
+        QCOMPARE(child<QLineEdit>(&form2, "Edit1")->text(), QStringLiteral("!-- ADV BEGIN --"));
+        QTest::mouseClick(child<QPushButton>(&form2, "Button1"), Qt::LeftButton);
+
+        QCOMPARE(readFile(path("a.htm")), std::string("<p>one</p><p>two</p>"));
+        QCOMPARE(readFile(path("a.htm~")), "<p>one</p>" + block + "<p>two</p>");
+        QCOMPARE(readFile(path("c.htm")), std::string("<p>three</p>"));
+        QCOMPARE(readFile(path("b.htm")), "untouched " + block);
+        QVERIFY(!fs::exists(path("ad.gif")));
+        QCOMPARE(recorder_.texts(),
+                 QStringList{QStringLiteral("Реклама удалена!Для дальнейшей обработки\r\n"
+                                            "нажмите выйти.")});
+
+        // A second run finds no block: the input error, and the page stays as it is.
+        recorder_.boxes.clear();
+        QTest::mouseClick(child<QPushButton>(&form2, "Button1"), Qt::LeftButton);
+        QCOMPARE(recorder_.texts(), QStringList{QStringLiteral("ОШИБКА ВВОДА!")});
+        QCOMPARE(readFile(path("a.htm")), std::string("<p>one</p><p>two</p>"));
     }
 
     void applyCleansTheSelectedPagesAndSkipsFolders() {
@@ -236,6 +269,9 @@ class FileCommandsTest : public QObject {
         std::ofstream(path(name), std::ios::binary) << content;
     }
     void listFolder() { list_->setDirectory(folder_->path().toStdString()); }
+    int rowOf(const char* name) const {
+        return list_->row(list_->findItems(QString::fromLatin1(name), Qt::MatchExactly).front());
+    }
     void click(int row, Qt::KeyboardModifiers modifiers = {}) {
         list_->scrollToItem(list_->item(row));
         QTest::mouseClick(list_->viewport(), Qt::LeftButton, modifiers,
