@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "cleaning/file_error.h"
+#include "cleaning/messages.h"
 #include "error_handler.h"
 #include "file_list.h"
 #include "folder_lists.h"
@@ -499,12 +500,7 @@ void TForm1::reselect(int noted) {
 }
 
 void TForm1::Button1Click() {
-    std::vector<std::filesystem::path> pages;
-    for (int i = 0; i < FileListBox1->count(); ++i) {
-        if (FileListBox1->isEntrySelected(i) && !FileListBox1->isFolderEntry(i)) {
-            pages.push_back(FileListBox1->directory() / FileListBox1->entryName(i));
-        }
-    }
+    const std::vector<std::filesystem::path> pages = FileListBox1->selectedPages();
     qb::NetworkLinkProber prober;
     qb::CommandSetup setup;
     setup.reportPath = FileListBox1->directory() / "Ссылки.txt";
@@ -545,7 +541,7 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::SpeedButton6Click() {
     if (FileListBox1->count() == 0) {
-        ShowMessage(QStringLiteral("Вы не выбрали файл!"));
+        ShowMessage(qb::kNoFileSelectedMessage);
         return;
     }
     const int entries = FileListBox1->count();
@@ -569,7 +565,7 @@ void TForm1::SpeedButton6Click() {
 
 void TForm1::SpeedButton7Click() {
     if (FileListBox1->count() == 0) {
-        ShowMessage(QStringLiteral("Вы не выбрали файл!"));
+        ShowMessage(qb::kNoFileSelectedMessage);
         return;
     }
     const int entries = FileListBox1->count();

@@ -74,12 +74,7 @@ void TForm2::Button1Click() {
     if (list == nullptr) {
         return;
     }
-    std::vector<std::filesystem::path> pages;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->isEntrySelected(i) && !list->isFolderEntry(i)) {
-            pages.push_back(list->directory() / list->entryName(i));
-        }
-    }
+    const std::vector<std::filesystem::path> pages = list->selectedPages();
     // The markers are compared with the pages' bytes; typed text is taken as UTF-8.
     qb::AdMarkers markers;
     markers.startText = Edit1_->text().toStdString();

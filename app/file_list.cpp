@@ -112,6 +112,16 @@ std::filesystem::path FileListBox::fileName() const {
     return directory_ / entryName(index);
 }
 
+std::vector<std::filesystem::path> FileListBox::selectedPages() const {
+    std::vector<std::filesystem::path> pages;
+    for (int i = 0; i < count(); ++i) {
+        if (isEntrySelected(i) && !isFolderEntry(i)) {
+            pages.push_back(directory() / entryName(i));
+        }
+    }
+    return pages;
+}
+
 std::filesystem::path FileListBox::entryPath(int index) {
     setItemIndex(index);
     std::filesystem::path path = fileName();

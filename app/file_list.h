@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <filesystem>
+#include <vector>
 
 namespace qb::app {
 
@@ -33,6 +34,8 @@ class FileListBox : public QListWidget {
     // Adds entry `index` to the selection, raising no event; outside the list nothing happens.
     void selectEntry(int index);
     bool isFolderEntry(int index) const;
+    // The full paths of the selected entries that are files, in list order (folders skipped).
+    std::vector<std::filesystem::path> selectedPages() const;
     // The name of the item that entry `index` stands for (without the brackets of a folder).
     std::filesystem::path entryName(int index) const;
 
