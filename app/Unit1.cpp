@@ -539,22 +539,31 @@ void TForm1::SpeedButton1Click() {
     }
 }
 
-void TForm1::SpeedButton6Click() {
+bool TForm1::forEachSelectedFile(
+    const std::function<void(int index, const std::filesystem::path& page)>& action) {
     if (FileListBox1->count() == 0) {
         ShowMessage(qb::kNoFileSelectedMessage);
-        return;
+        return false;
     }
     const int entries = FileListBox1->count();
     for (int i = 0; i < entries; ++i) {
-        if (!FileListBox1->isEntrySelected(i) || FileListBox1->isFolderEntry(i)) {
-            continue;
+        if (FileListBox1->isEntrySelected(i) && !FileListBox1->isFolderEntry(i)) {
+            action(i, FileListBox1->entryPath(i));
         }
-        const std::filesystem::path page = FileListBox1->entryPath(i);
+    }
+    return true;
+}
+
+void TForm1::SpeedButton6Click() {
+    const bool listed = forEachSelectedFile([](int, const std::filesystem::path& page) {
         // A file that cannot be deleted stays, silently; a folder is never deleted.
         if (!std::filesystem::is_directory(page)) {
             std::error_code ignored;
             std::filesystem::remove(page, ignored);
         }
+    });
+    if (!listed) {
+        return;
     }
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
@@ -564,17 +573,8 @@ void TForm1::SpeedButton6Click() {
 }
 
 void TForm1::SpeedButton7Click() {
-    if (FileListBox1->count() == 0) {
-        ShowMessage(qb::kNoFileSelectedMessage);
-        return;
-    }
-    const int entries = FileListBox1->count();
-    for (int i = 0; i < entries; ++i) {
-        if (!FileListBox1->isEntrySelected(i) || FileListBox1->isFolderEntry(i)) {
-            continue;
-        }
-        const std::filesystem::path page = FileListBox1->entryPath(i);
-        std::string name = FileListBox1->entryName(i).string();
+    const bool listed = forEachSelectedFile([this](int index, const std::filesystem::path& page) {
+        std::string name = FileListBox1->entryName(index).string();
         std::erase(name, '~');
         const std::filesystem::path target = FileListBox1->directory() / name;
         std::error_code ignored;
@@ -583,6 +583,9 @@ void TForm1::SpeedButton7Click() {
             !std::filesystem::is_directory(page, ignored)) {
             std::filesystem::rename(page, target, ignored);
         }
+    });
+    if (!listed) {
+        return;
     }
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 class QCheckBox;
@@ -83,6 +85,10 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     // Shows the record in the boxes, raising no events.
     void showOptions();
     // Selects the entry at `noted` and moves the focus frame 7 entries below it.
+    // Runs `action` on every selected entry that is a file, in list order; shows the no-file
+    // message and returns false when the list is empty.
+    bool forEachSelectedFile(
+        const std::function<void(int index, const std::filesystem::path& page)>& action);
     void reselect(int noted);
 
     qb::CleaningOptions options_;
