@@ -2,11 +2,13 @@
 
 #include "adremover/deletable_file.h"
 #include "cleaning/byte_writer.h"
+#include "cleaning/file_ops.h"
 #include "cleaning/messages.h"
 #include "cleaning/page_checks.h"
 #include "cleaning/page_replace.h"
 #include "cleaning/text_reader.h"
 
+#include <exception>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -35,6 +37,7 @@ struct AdRemoval::Entry {
     RemovalOutcome outcome;
     std::optional<PendingReplacement> replacement;
     std::string namedPath;
+    std::filesystem::path realPage; // the page itself, also when a link to it was selected
 };
 
 AdRemoval::AdRemoval(AdMarkers markers, RemovalSetup setup)
@@ -78,21 +81,22 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
 }
 
 // Cuts the block into the page's temporary file. The page is opened and checked before the
-// temporary file is created; a page without the block leaves no temporary file behind.
+// temporary file is created; a page without the block leaves no temporary file behind. A selected
+// link stands for the page it names, which is rewritten in its own folder.
 void AdRemoval::prepare(Entry& entry) {
-    const std::filesystem::path& page = entry.outcome.page;
-    const struct stat st = statusOfPage(page);
-    if (S_ISDIR(st.st_mode)) {
+    const PageTarget target = resolvePage(entry.outcome.page);
+    if (S_ISDIR(target.status.st_mode)) {
         entry.outcome.status = RemovalStatus::skipped;
         return;
     }
-    requireRegularFile(page, st);
+    requireRegularFile(entry.outcome.page, target.status);
+    const std::filesystem::path& page = target.path;
     TextReader in;
     in.open(page);
     refuseWideEncoding(page, in);
 
     ByteWriter out;
-    createTemporaryFor(out, page, st);
+    createTemporaryFor(out, page, target.status);
     const auto temp = temporaryPathFor(page);
     try {
         const BlockCut cut = cutAdBlock(in, out, markers_);
@@ -105,7 +109,8 @@ void AdRemoval::prepare(Entry& entry) {
             return;
         }
         entry.namedPath = cut.namedPath;
-        entry.replacement.emplace(page, temp, out.release());
+        entry.realPage = page;
+        entry.replacement.emplace(page, temp, out.release(), target.status);
     } catch (...) {
         out.abandon();
         discardTemporary(temp);
@@ -143,20 +148,36 @@ void AdRemoval::commit(std::vector<Entry>& group, std::vector<RemovalOutcome>& o
             outcome.reason = e.what();
         }
     }
-    flushFolders(pending);
+    // A folder that cannot be flushed ends the command with its error once its pages, which are
+    // in place, have been announced; the files their blocks named are then kept, since after a
+    // crash the old pages that name them could come back.
+    std::exception_ptr folderFailure;
+    try {
+        flushFolders(pending);
+    } catch (...) {
+        folderFailure = std::current_exception();
+    }
     for (auto& entry : group) {
-        if (entry.outcome.status == RemovalStatus::removed && !entry.namedPath.empty()) {
-            if (const auto file = deletableFile(entry.outcome.page, entry.namedPath)) {
-                std::error_code error;
-                if (std::filesystem::remove(*file, error)) {
-                    entry.outcome.deletedFile = *file;
-                }
-            }
+        if (!folderFailure && entry.outcome.status == RemovalStatus::removed &&
+            !entry.namedPath.empty()) {
+            deleteNamedFile(entry);
         }
         announce(entry.outcome);
         outcomes.push_back(entry.outcome);
     }
     group.clear();
+    if (folderFailure) {
+        std::rethrow_exception(folderFailure);
+    }
+}
+
+// The file is a convenience to remove; the page is replaced whether or not it goes.
+void AdRemoval::deleteNamedFile(Entry& entry) {
+    if (const auto file = deletableFile(entry.realPage, entry.namedPath)) {
+        if (fileops::unlink(file->c_str()) == 0) {
+            entry.outcome.deletedFile = *file;
+        }
+    }
 }
 
 void AdRemoval::announce(const RemovalOutcome& outcome) {

@@ -54,6 +54,7 @@ class AdRemoval {
 
     void prepare(Entry& entry);
     void commit(std::vector<Entry>& group, std::vector<RemovalOutcome>& outcomes);
+    void deleteNamedFile(Entry& entry);
     void announce(const RemovalOutcome& outcome);
     void show(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "cleaning/byte_writer.h"
 
 #include "cleaning/file_error.h"
+#include "cleaning/file_ops.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +21,7 @@ ByteWriter::~ByteWriter() { abandon(); }
 
 void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t mode) {
     abandon();
-    int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, mode);
+    int fd = fileops::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
         throw FileError::fromErrno(path, "Не удалось создать файл");
     }
@@ -68,7 +69,7 @@ void ByteWriter::writeBytesSlow(std::string_view bytes) {
 
 void ByteWriter::writeAll(const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t done = ::write(fd_, data, size);
+        ssize_t done = fileops::write(fd_, data, size);
         if (done < 0) {
             if (errno == EINTR) {
                 continue;
@@ -87,7 +88,7 @@ void ByteWriter::drain() {
     writeAll(buffer_.data(), pending);
     if (writebackStep_ != 0 && written_ - writebackFrom_ >= writebackStep_) {
         // Only a hint to start writing; errors show up in the flush that follows.
-        (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_),
+        (void)fileops::syncFileRange(fd_, static_cast<off_t>(writebackFrom_),
                                 static_cast<off_t>(written_ - writebackFrom_),
                                 SYNC_FILE_RANGE_WRITE);
         writebackFrom_ = written_;
@@ -98,7 +99,7 @@ void ByteWriter::flush() { drain(); }
 
 void ByteWriter::sync() {
     drain();
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    if (fileops::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         // EINVAL/EROFS: the descriptor is a pipe or a terminal, which has nothing to flush.
         throw FileError::fromErrno(path_, kWriteFailed);
     }
@@ -110,7 +111,7 @@ void ByteWriter::close() {
     bool owned = ownsFd_;
     fd_ = -1;
     ownsFd_ = false;
-    if (owned && ::close(fd) != 0) {
+    if (owned && fileops::close(fd) != 0) {
         throw FileError::fromErrno(path_, "Не удалось закрыть файл");
     }
 }

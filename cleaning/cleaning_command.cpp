@@ -7,6 +7,7 @@
 #include "cleaning/page_replace.h"
 #include "cleaning/second_sweep.h"
 
+#include <exception>
 #include <sys/stat.h>
 
 namespace qb {
@@ -89,20 +90,21 @@ std::vector<PageOutcome> CleaningCommand::run(const std::vector<std::filesystem:
 std::optional<PendingReplacement> CleaningCommand::prepare(const std::filesystem::path& page,
                                                            LinkReport* report,
                                                            PageOutcome& outcome) {
-    const struct stat st = statusOfPage(page);
-    if (S_ISDIR(st.st_mode)) {
+    // A selected link stands for the page it names, which is cleaned in its own folder.
+    const PageTarget target = resolvePage(page);
+    if (S_ISDIR(target.status.st_mode)) {
         outcome.status = PageStatus::skipped;
         return std::nullopt;
     }
-    requireRegularFile(page, st);
-    outcome.bytesBefore = static_cast<std::uint64_t>(st.st_size);
+    requireRegularFile(page, target.status);
+    outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
 
-    createTemporaryFor(out_, page, st);
-    const auto temp = temporaryPathFor(page);
+    createTemporaryFor(out_, target.path, target.status);
+    const auto temp = temporaryPathFor(target.path);
     try {
-        sweepPage(page, out_, report, page.parent_path());
+        sweepPage(page, target.path, out_, report, target.path.parent_path());
         outcome.bytesAfter = out_.bytesWritten();
-        return PendingReplacement(page, temp, out_.release());
+        return PendingReplacement(target.path, temp, out_.release(), target.status);
     } catch (...) {
         out_.abandon();
         discardTemporary(temp);
@@ -110,10 +112,11 @@ std::optional<PendingReplacement> CleaningCommand::prepare(const std::filesystem
     }
 }
 
-void CleaningCommand::sweepPage(const std::filesystem::path& page, ByteWriter& out,
+void CleaningCommand::sweepPage(const std::filesystem::path& selected,
+                                const std::filesystem::path& page, ByteWriter& out,
                                 LinkReport* report, const std::filesystem::path& intermediateFolder) {
     if (report != nullptr) {
-        report->writeHeading(page.string());
+        report->writeHeading(selected.string());
     }
     in_.open(page);
     refuseWideEncoding(page, in_);
@@ -131,6 +134,8 @@ void CleaningCommand::sweepPage(const std::filesystem::path& page, ByteWriter& o
         in_.close();
         const ParagraphChoice choice = tables_.prepareSecondSweep();
         in_.open(intermediate);
+        // Open, the file is read to its end without its name; a failure later leaves nothing.
+        discardTemporary(intermediate);
         secondSweep(out, choice);
         in_.close();
     } catch (...) {
@@ -138,7 +143,6 @@ void CleaningCommand::sweepPage(const std::filesystem::path& page, ByteWriter& o
         discardTemporary(intermediate);
         throw;
     }
-    discardTemporary(intermediate);
 }
 
 void CleaningCommand::firstSweep(ByteWriter& out, LinkReport* report,
@@ -194,10 +198,20 @@ void CleaningCommand::commit(std::vector<Entry>& group, std::vector<PageOutcome>
             outcomes.push_back(entry.outcome);
         }
     }
-    flushFolders(pending);
+    // The pages are in place and announced; a folder that cannot be flushed ends the command
+    // with its error, since the disk has just failed under the pages.
+    std::exception_ptr folderFailure;
+    try {
+        flushFolders(pending);
+    } catch (...) {
+        folderFailure = std::current_exception();
+    }
     group.clear();
     if (stopFailure) {
         std::rethrow_exception(stopFailure);
+    }
+    if (folderFailure) {
+        std::rethrow_exception(folderFailure);
     }
 }
 
@@ -222,9 +236,9 @@ void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& o
     if (reportOrNull != nullptr) {
         startLinkReport(report);
     }
-    const struct stat st = statusOfPage(page);
-    requireRegularFile(page, st);
-    sweepPage(page, out, reportOrNull, std::filesystem::temp_directory_path());
+    const PageTarget target = resolvePage(page);
+    requireRegularFile(page, target.status);
+    sweepPage(page, target.path, out, reportOrNull, std::filesystem::temp_directory_path());
     if (reportOrNull != nullptr) {
         report.close();
     }

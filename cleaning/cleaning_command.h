@@ -76,10 +76,12 @@ private:
     void startLinkReport(LinkReport& report);
     std::optional<PendingReplacement> prepare(const std::filesystem::path& page,
                                               LinkReport* report, PageOutcome& outcome);
-    // Cleans the page into `out`: the first sweep and, while style overrides are removed, the
-    // second sweep, which reads the first one's result from a temporary file in
-    // `intermediateFolder`.
-    void sweepPage(const std::filesystem::path& page, ByteWriter& out, LinkReport* report,
+    // Cleans `page` (the selected entry, or the page a selected link names) into `out`: the
+    // first sweep and, while style overrides are removed, the second sweep, which reads the
+    // first one's result from a temporary file in `intermediateFolder`. The link report's
+    // heading names the page as the user selected it.
+    void sweepPage(const std::filesystem::path& selected, const std::filesystem::path& page,
+                   ByteWriter& out, LinkReport* report,
                    const std::filesystem::path& intermediateFolder);
     void firstSweep(ByteWriter& out, LinkReport* report, const std::filesystem::path& folder);
     void secondSweep(ByteWriter& out, const ParagraphChoice& choice);

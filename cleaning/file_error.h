@@ -28,6 +28,7 @@ private:
 enum class PageErrc {
     notRegularFile = 1,
     wideEncoding, // the page starts with a UTF-16 or UTF-32 byte-order mark
+    changedWhileCleaned, // another program wrote the page while its new text was made
 };
 
 const std::error_category& pageErrorCategory() noexcept;

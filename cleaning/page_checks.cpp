@@ -1,6 +1,7 @@
 #include "cleaning/page_checks.h"
 
 #include "cleaning/file_error.h"
+#include "cleaning/file_ops.h"
 #include "cleaning/text_reader.h"
 
 #include <array>
@@ -12,14 +13,36 @@ namespace {
 
 constexpr const char* kCannotOpen = "Не удалось открыть файл";
 
-} // namespace
-
-struct stat statusOfPage(const std::filesystem::path& page) {
+struct stat statusOf(const std::filesystem::path& path, int (*look)(const char*, struct stat*)) {
     struct stat st {};
-    if (::stat(page.c_str(), &st) != 0) {
-        throw FileError::fromErrno(page, kCannotOpen);
+    if (look(path.c_str(), &st) != 0) {
+        throw FileError::fromErrno(path, kCannotOpen);
     }
     return st;
+}
+
+// The page a selected link names, in its own folder.
+PageTarget linkedPage(const std::filesystem::path& link) {
+    std::error_code error;
+    PageTarget target{std::filesystem::canonical(link, error), {}};
+    if (error) {
+        throw FileError(link, "Ссылка не ведёт к существующему файлу", error);
+    }
+    target.status = statusOf(target.path, fileops::stat);
+    if (!S_ISREG(target.status.st_mode)) {
+        throw FileError(link, "Ссылка ведёт не к странице", PageErrc::notRegularFile);
+    }
+    return target;
+}
+
+} // namespace
+
+PageTarget resolvePage(const std::filesystem::path& selected) {
+    const struct stat st = statusOf(selected, fileops::lstat);
+    if (S_ISLNK(st.st_mode)) {
+        return linkedPage(selected);
+    }
+    return {selected, st};
 }
 
 void requireRegularFile(const std::filesystem::path& page, const struct stat& status) {
@@ -30,7 +53,7 @@ void requireRegularFile(const std::filesystem::path& page, const struct stat& st
 
 void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in) {
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::pread(in.descriptor(), head.data(), head.size(), 0);
+    const ssize_t got = fileops::pread(in.descriptor(), head.data(), head.size(), 0);
     if (got < 0) {
         throw FileError::fromErrno(page, "Не удалось прочитать файл");
     }
@@ -41,6 +64,11 @@ void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in)
     if (utf16 || utf32be) {
         throw FileError(page, "Страница не обработана", PageErrc::wideEncoding);
     }
+}
+
+PageState pageStateOf(const struct stat& status) noexcept {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec};
 }
 
 } // namespace qb

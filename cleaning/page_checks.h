@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -9,8 +10,19 @@ class TextReader;
 
 // The checks a page passes before a command rewrites it in place.
 
-// The page's status (links followed); a page that cannot be looked at is a FileError.
-struct stat statusOfPage(const std::filesystem::path& page);
+// The file a command rewrites for an entry the user selected.
+struct PageTarget {
+    // The entry itself, or for a symbolic link the page it resolves to (links followed to the
+    // end), whose folder then takes the temporary file, the backup and the swap.
+    std::filesystem::path path;
+    struct stat status {}; // the status of `path`, taken before the page is read
+};
+
+// Looks at the selected entry without following a link; a link must lead to a regular file
+// (a dangling link, a loop of links or a link to a folder or device is a FileError, and nothing
+// is touched). An entry that cannot be looked at is a FileError. An entry that is not a link is
+// returned as it is: the caller decides about folders and calls requireRegularFile.
+PageTarget resolvePage(const std::filesystem::path& selected);
 
 // Only regular files are rewritten: a device, a pipe or a socket named as a page is refused.
 void requireRegularFile(const std::filesystem::path& page, const struct stat& status);
@@ -18,5 +30,19 @@ void requireRegularFile(const std::filesystem::path& page, const struct stat& st
 // The byte-wise rewriting would mangle a page of two- or four-byte characters, so such a page is
 // refused. Its byte-order mark tells it apart; `in` must be open on the page.
 void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in);
+
+// What tells whether a page has changed since it was looked at: the same file (device, inode)
+// with the same size and modification time (to the nanosecond).
+struct PageState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::time_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    bool operator==(const PageState&) const = default;
+};
+
+PageState pageStateOf(const struct stat& status) noexcept;
 
 } // namespace qb

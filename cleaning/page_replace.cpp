@@ -2,11 +2,14 @@
 
 #include "cleaning/byte_writer.h"
 #include "cleaning/file_error.h"
+#include "cleaning/file_ops.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <unistd.h>
+#include <utility>
 
 namespace qb {
 
@@ -27,7 +30,7 @@ std::filesystem::path backupTemporaryPathFor(const std::filesystem::path& page) 
 }
 
 void removeEntry(const std::filesystem::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
         throw FileError::fromErrno(path, "Не удалось удалить файл");
     }
 }
@@ -45,8 +48,8 @@ void copyPage(const std::filesystem::path& page, const std::filesystem::path& co
     if (error) {
         throw FileError(copy, "Не удалось сохранить резервную копию", error);
     }
-    int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    int fd = fileops::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fileops::fsync(fd) != 0) {
         FileError failure = FileError::fromErrno(copy, "Не удалось сохранить резервную копию");
         if (fd >= 0) {
             ::close(fd);
@@ -59,7 +62,7 @@ void copyPage(const std::filesystem::path& page, const std::filesystem::path& co
 // Puts the page's current text under `backupTemp` without touching the page.
 void prepareBackup(const std::filesystem::path& page, const std::filesystem::path& backupTemp) {
     removeEntry(backupTemp);
-    if (::link(page.c_str(), backupTemp.c_str()) == 0) {
+    if (fileops::link(page.c_str(), backupTemp.c_str()) == 0) {
         return;
     }
     if (!linkUnsupported(errno)) {
@@ -69,14 +72,26 @@ void prepareBackup(const std::filesystem::path& page, const std::filesystem::pat
 }
 
 void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (fileops::rename(from.c_str(), to.c_str()) != 0) {
         throw FileError::fromErrno(to, "Не удалось переименовать \"" + from.string() + "\" в");
     }
 }
 
 void syncDescriptor(int fd, const std::filesystem::path& path) {
-    if (::fsync(fd) != 0) {
+    if (fileops::fsync(fd) != 0) {
         throw FileError::fromErrno(path, "Не удалось записать файл на диск");
+    }
+}
+
+// Another program may have written the page while its new text was made from what it held
+// before; that newer text must not be swapped away.
+void requireUnchanged(const std::filesystem::path& page, const PageState& read) {
+    struct stat now {};
+    if (fileops::stat(page.c_str(), &now) != 0) {
+        throw FileError::fromErrno(page, "Не удалось открыть файл");
+    }
+    if (!(pageStateOf(now) == read)) {
+        throw FileError(page, "Страница не заменена", PageErrc::changedWhileCleaned);
     }
 }
 
@@ -108,7 +123,7 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     out.createExclusive(temp, 0600);
     out.startWritebackEvery(kWritebackStep);
     const int fd = out.descriptor();
-    if (::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
+    if (fileops::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
         FileError failure = FileError::fromErrno(temp, "Не удалось создать файл");
         out.abandon();
         discardTemporary(temp);
@@ -123,11 +138,13 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
 void discardTemporary(const std::filesystem::path& temp) noexcept { ::unlink(temp.c_str()); }
 
 PendingReplacement::PendingReplacement(std::filesystem::path page, std::filesystem::path temp,
-                                       int tempFd)
-    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd) {}
+                                       int tempFd, const struct stat& pageStatus)
+    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd),
+      read_(pageStateOf(pageStatus)) {}
 
 PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
-    : page_(std::move(other.page_)), temp_(std::move(other.temp_)), fd_(other.fd_) {
+    : page_(std::move(other.page_)), temp_(std::move(other.temp_)), fd_(other.fd_),
+      read_(other.read_) {
     other.fd_ = -1;
     other.temp_.clear();
 }
@@ -138,6 +155,7 @@ PendingReplacement& PendingReplacement::operator=(PendingReplacement&& other) no
         page_ = std::move(other.page_);
         temp_ = std::move(other.temp_);
         fd_ = other.fd_;
+        read_ = other.read_;
         other.fd_ = -1;
         other.temp_.clear();
     }
@@ -156,17 +174,33 @@ void PendingReplacement::closeDescriptor() noexcept {
 void PendingReplacement::flush() { syncDescriptor(fd_, temp_); }
 
 void PendingReplacement::swapIn() {
-    closeDescriptor();
+    const int fd = std::exchange(fd_, -1);
+    if (fileops::close(fd) != 0) {
+        throw FileError::fromErrno(temp_, "Не удалось закрыть файл");
+    }
+    // The old text is linked under a temporary name first and takes the backup's name only
+    // once the new page is in place, so that an older backup survives a failed swap.
     const auto backupTemp = backupTemporaryPathFor(page_);
     try {
         prepareBackup(page_, backupTemp);
-        renameEntry(backupTemp, backupPathFor(page_));
+        requireUnchanged(page_, read_);
+        renameEntry(temp_, page_);
     } catch (...) {
         discardTemporary(backupTemp);
         throw;
     }
-    renameEntry(temp_, page_);
     temp_.clear();
+    try {
+        renameEntry(backupTemp, backupPathFor(page_));
+    } catch (...) {
+        // Without its backup the new page is not kept: the old text goes back under the page's
+        // name (one rename), the older backup stays as it was.
+        if (fileops::rename(backupTemp.c_str(), page_.c_str()) != 0) {
+            throw FileError::fromErrno(backupTemp,
+                                       "Страница заменена, но её прежний текст остался в файле");
+        }
+        throw;
+    }
 }
 
 void PendingReplacement::discard() noexcept {
@@ -185,7 +219,7 @@ void flushTogether(std::span<PendingReplacement> pending) noexcept {
     for (auto& p : pending) {
         struct stat st {};
         if (::fstat(p.descriptor(), &st) == 0 && flushed.insert(st.st_dev).second) {
-            ::syncfs(p.descriptor());
+            (void)fileops::syncfs(p.descriptor());
         }
     }
 }
@@ -195,14 +229,19 @@ void flushFolders(std::span<PendingReplacement> pending) {
     for (auto& p : pending) {
         folders.insert(p.page().parent_path());
     }
+    std::optional<FileError> failure;
     for (const auto& folder : folders) {
         const auto name = folder.empty() ? std::filesystem::path(".") : folder;
-        int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = fileops::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if ((fd < 0 || fileops::fsync(fd) != 0) && !failure) {
+            failure = FileError::fromErrno(name, "Не удалось записать папку на диск");
+        }
         if (fd >= 0) {
-            // Best effort: the renames have happened; this only hurries them to the disk.
-            (void)::fsync(fd);
             ::close(fd);
         }
+    }
+    if (failure) {
+        throw *failure;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cleaning/page_checks.h"
+
 #include <filesystem>
 #include <span>
 #include <sys/stat.h>
@@ -32,7 +34,10 @@ void discardTemporary(const std::filesystem::path& temp) noexcept;
 // A page whose new text is complete in its temporary file, waiting to be swapped in.
 class PendingReplacement {
 public:
-    PendingReplacement(std::filesystem::path page, std::filesystem::path temp, int tempFd);
+    // `pageStatus` is the page as it was when its reading started: the page is not replaced if
+    // it has changed since.
+    PendingReplacement(std::filesystem::path page, std::filesystem::path temp, int tempFd,
+                       const struct stat& pageStatus);
     ~PendingReplacement();
     PendingReplacement(PendingReplacement&& other) noexcept;
     PendingReplacement& operator=(PendingReplacement&& other) noexcept;
@@ -44,9 +49,11 @@ public:
 
     // Waits until the new text is on the disk.
     void flush();
-    // Keeps the old page as its backup (an older backup is replaced) and then gives the
-    // temporary file the page's name, in one rename: the page name always holds either the
-    // complete old page or the complete new one. On failure the page is left as it was.
+    // Gives the temporary file the page's name, in one rename, and keeps the old page as its
+    // backup (an older backup is replaced): the page name always holds either the complete old
+    // page or the complete new one. A page that another program has changed since its reading
+    // started is not replaced (PageErrc::changedWhileCleaned). On failure the page and an older
+    // backup are left as they were.
     void swapIn();
     // Gives up: the temporary file is removed and the page stays as it was.
     void discard() noexcept;
@@ -57,6 +64,7 @@ private:
     std::filesystem::path page_;
     std::filesystem::path temp_;
     int fd_;
+    PageState read_;
 };
 
 // Writes the data of a group of pending files to the disk together: one flush per file system,
@@ -64,7 +72,8 @@ private:
 // flush() afterwards, which is then cheap.
 void flushTogether(std::span<PendingReplacement> pending) noexcept;
 
-// Makes renames in the pages' folders durable (one flush per distinct folder).
+// Makes renames in the pages' folders durable (one flush per distinct folder). A folder that
+// cannot be flushed is reported after the others have been; its pages have been replaced.
 void flushFolders(std::span<PendingReplacement> pending);
 
 } // namespace qb

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace qb::fileops {
+
+// The file operations of a page's replacement, as thin wrappers over the system calls, so that
+// tests can make one of them fail the way a full or failing disk does. In the program no fault
+// plan is ever installed and each wrapper costs one well-predicted test of a null pointer.
+
+// A test's plan: counts the operations, and the `failAt`-th one (1-based; 0: none) fails with
+// `error` instead of being done. A failed close still releases the descriptor, as on Linux.
+struct FaultPlan {
+    std::uint64_t failAt = 0;
+    int error = 0;
+    std::uint64_t calls = 0;
+    bool failed = false; // whether the planned failure has happened
+};
+
+// The installed plan, or nullptr. Installed by tests only (FaultScope), from one thread.
+extern FaultPlan* activePlan;
+
+// Counts one operation; true (with errno set) when the plan makes it fail.
+bool injectFault() noexcept;
+
+inline bool faulted() noexcept { return activePlan != nullptr && injectFault(); }
+
+// Installs `plan` for as long as it lives.
+class FaultScope {
+public:
+    explicit FaultScope(FaultPlan& plan) noexcept : previous_(activePlan) { activePlan = &plan; }
+    ~FaultScope() { activePlan = previous_; }
+    FaultScope(const FaultScope&) = delete;
+    FaultScope& operator=(const FaultScope&) = delete;
+
+private:
+    FaultPlan* previous_;
+};
+
+int open(const char* path, int flags, mode_t mode = 0) noexcept;
+ssize_t write(int fd, const void* data, std::size_t size) noexcept;
+ssize_t pread(int fd, void* data, std::size_t size, off_t offset) noexcept;
+int fsync(int fd) noexcept;
+int syncfs(int fd) noexcept;
+int syncFileRange(int fd, off_t offset, off_t size, unsigned int flags) noexcept;
+int fchmod(int fd, mode_t mode) noexcept;
+int close(int fd) noexcept;
+int stat(const char* path, struct stat* status) noexcept;
+int lstat(const char* path, struct stat* status) noexcept;
+int rename(const char* from, const char* to) noexcept;
+int link(const char* from, const char* to) noexcept;
+int unlink(const char* path) noexcept;
+
+} // namespace qb::fileops
