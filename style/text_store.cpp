@@ -25,8 +25,11 @@ std::string_view TextStore::keep(std::string_view text) {
 
 void TextStore::moveToNewBlock(std::size_t more) {
     const auto begun = static_cast<std::size_t>(next_ - start_);
-    const std::size_t size = std::max(kBlockSize, begun + more);
+    // A text being built that outgrows a block gets twice its length, so that building a text
+    // longer than a block byte by byte copies and takes room in proportion to its length.
+    const std::size_t size = std::max(kBlockSize, 2 * begun + more);
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    reserved_ += size;
     char* block = blocks_.back().get();
     if (begun != 0) {
         std::memcpy(block, start_, begun);

@@ -29,6 +29,9 @@ class TextStore {
     // Stores a copy of `text` (after any text being built) and returns the copy.
     std::string_view keep(std::string_view text);
 
+    // The bytes of all blocks taken so far.
+    std::size_t bytesReserved() const noexcept { return reserved_; }
+
   private:
     // Continues in a new block that holds the text being built and `more` bytes after it.
     void moveToNewBlock(std::size_t more);
@@ -37,6 +40,7 @@ class TextStore {
     char* start_ = nullptr; // the text being built
     char* next_ = nullptr;  // where its next byte goes
     char* end_ = nullptr;   // the end of the current block
+    std::size_t reserved_ = 0;
 };
 
 } // namespace qb

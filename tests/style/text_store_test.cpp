@@ -38,5 +38,19 @@ TEST(TextStore, KeptAndBuiltTextsStayValidAcrossBlocks) {
     }
 }
 
+// A selector piece is built byte by byte; one longer than a block (a page can hold any text
+// where a selector is read) must take room in proportion to its length, not to its square.
+TEST(TextStore, TextBuiltPastABlockTakesRoomInProportion) {
+    TextStore store;
+    store.push('-'); // the long text starts after another one in the same block
+    (void)store.finish();
+    const std::string longText(70000, 'x');
+    for (char c : longText) {
+        store.push(c);
+    }
+    EXPECT_EQ(store.finish(), longText);
+    EXPECT_LT(store.bytesReserved(), 8 * longText.size());
+}
+
 } // namespace
 } // namespace qb
