@@ -8,40 +8,43 @@ namespace qb::fileops {
 
 FaultPlan* activePlan = nullptr;
 
-bool injectFault() noexcept {
+bool injectFault(const char* operation) noexcept {
     FaultPlan& plan = *activePlan;
+    if (plan.beforeOperation) {
+        plan.beforeOperation(operation);
+    }
     if (++plan.calls != plan.failAt) {
         return false;
     }
-    plan.failed = true;
+    plan.failedOperation = operation;
     errno = plan.error;
     return true;
 }
 
 int open(const char* path, int flags, mode_t mode) noexcept {
-    return faulted() ? -1 : ::open(path, flags, mode);
+    return faulted("open") ? -1 : ::open(path, flags, mode);
 }
 
 ssize_t write(int fd, const void* data, std::size_t size) noexcept {
-    return faulted() ? -1 : ::write(fd, data, size);
+    return faulted("write") ? -1 : ::write(fd, data, size);
 }
 
 ssize_t pread(int fd, void* data, std::size_t size, off_t offset) noexcept {
-    return faulted() ? -1 : ::pread(fd, data, size, offset);
+    return faulted("pread") ? -1 : ::pread(fd, data, size, offset);
 }
 
-int fsync(int fd) noexcept { return faulted() ? -1 : ::fsync(fd); }
+int fsync(int fd) noexcept { return faulted("fsync") ? -1 : ::fsync(fd); }
 
-int syncfs(int fd) noexcept { return faulted() ? -1 : ::syncfs(fd); }
+int syncfs(int fd) noexcept { return faulted("syncfs") ? -1 : ::syncfs(fd); }
 
 int syncFileRange(int fd, off_t offset, off_t size, unsigned int flags) noexcept {
-    return faulted() ? -1 : ::sync_file_range(fd, offset, size, flags);
+    return faulted("sync_file_range") ? -1 : ::sync_file_range(fd, offset, size, flags);
 }
 
-int fchmod(int fd, mode_t mode) noexcept { return faulted() ? -1 : ::fchmod(fd, mode); }
+int fchmod(int fd, mode_t mode) noexcept { return faulted("fchmod") ? -1 : ::fchmod(fd, mode); }
 
 int close(int fd) noexcept {
-    if (faulted()) {
+    if (faulted("close")) {
         // Linux releases the descriptor even when close reports an error.
         const int error = errno;
         ::close(fd);
@@ -52,19 +55,19 @@ int close(int fd) noexcept {
 }
 
 int stat(const char* path, struct stat* status) noexcept {
-    return faulted() ? -1 : ::stat(path, status);
+    return faulted("stat") ? -1 : ::stat(path, status);
 }
 
 int lstat(const char* path, struct stat* status) noexcept {
-    return faulted() ? -1 : ::lstat(path, status);
+    return faulted("lstat") ? -1 : ::lstat(path, status);
 }
 
 int rename(const char* from, const char* to) noexcept {
-    return faulted() ? -1 : ::rename(from, to);
+    return faulted("rename") ? -1 : ::rename(from, to);
 }
 
-int link(const char* from, const char* to) noexcept { return faulted() ? -1 : ::link(from, to); }
+int link(const char* from, const char* to) noexcept { return faulted("link") ? -1 : ::link(from, to); }
 
-int unlink(const char* path) noexcept { return faulted() ? -1 : ::unlink(path); }
+int unlink(const char* path) noexcept { return faulted("unlink") ? -1 : ::unlink(path); }
 
 } // namespace qb::fileops

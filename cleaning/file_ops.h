@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -18,16 +19,21 @@ struct FaultPlan {
     std::uint64_t failAt = 0;
     int error = 0;
     std::uint64_t calls = 0;
-    bool failed = false; // whether the planned failure has happened
+    const char* failedOperation = nullptr; // the name of the operation made to fail, once it has
+    // Runs before each operation with its name ("open", "link", ...): a test's second program
+    // that writes a page at a chosen moment.
+    std::function<void(const char* operation)> beforeOperation;
 };
 
 // The installed plan, or nullptr. Installed by tests only (FaultScope), from one thread.
 extern FaultPlan* activePlan;
 
 // Counts one operation; true (with errno set) when the plan makes it fail.
-bool injectFault() noexcept;
+bool injectFault(const char* operation) noexcept;
 
-inline bool faulted() noexcept { return activePlan != nullptr && injectFault(); }
+inline bool faulted(const char* operation) noexcept {
+    return activePlan != nullptr && injectFault(operation);
+}
 
 // Installs `plan` for as long as it lives.
 class FaultScope {
