@@ -75,7 +75,15 @@ TForm1::TForm1(const QString& sourceFolder, QWidget* parent)
 }
 
 void TForm1::Button1Click() {
-    copyFolderContents(this, sourceFolder_, Edit1->text());
+    // The installation is finished only over a complete copy; otherwise the window stays, with
+    // the failures reported, for another folder or for Cancel.
+    const CopyResult copy = copyFolderContents(this, sourceFolder_, Edit1->text());
+    if (copy == CopyResult::incomplete)
+        showMessageBox(this, MessageKind::Error,
+                       QStringLiteral("Установка не завершена: не все файлы скопированы в %1.")
+                           .arg(QDir::toNativeSeparators(Edit1->text())));
+    if (copy != CopyResult::complete)
+        return;
     FinishInstallation(this, InstallChoices{Edit1->text(), CheckBox1->isChecked(),
                                             CheckBox3->isChecked(), CheckBox2->isChecked()});
 }

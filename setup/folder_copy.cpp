@@ -1,5 +1,6 @@
 #include "folder_copy.h"
 
+#include "file_ops.h"
 #include "seams.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,12 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QStringList>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qb::setup {
@@ -75,6 +82,78 @@ void listEntries(const QString& folder, qsizetype parent, QStringList& ancestors
     }
 }
 
+// What was being done to `path` and why the system refused, read from errno at once.
+QString systemReason(const char* action, const QString& path) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("%1 %2: %3.")
+        .arg(QString::fromUtf8(action), QDir::toNativeSeparators(path), reason);
+}
+
+// Writes all `size` bytes; false with errno set when the system refuses.
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = fileops::write(fd, data, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return false;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// Copies what is left to read from `in` to `out`; returns why it failed, or an empty text.
+QString copyBytes(int in, int out, const QString& source, const QString& target) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = fileops::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemReason("не удалось прочитать", source);
+        if (got == 0)
+            return {};
+        if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
+            return systemReason("не удалось записать", target);
+    }
+}
+
+// Copies the regular file `source` to `target`, a name that must still be free, with the
+// source's permissions, and waits until the copy is on the disk. Returns why it failed, or an
+// empty text; a copy that failed is removed, so that every file in the destination is whole.
+QString copyFile(const QString& source, const QString& target) {
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    const int in = fileops::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return systemReason("не удалось открыть", source);
+    struct stat status {};
+    QString problem;
+    int out = -1;
+    if (::fstat(in, &status) != 0)
+        problem = systemReason("не удалось открыть", source);
+    if (problem.isEmpty()) {
+        out = fileops::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0600);
+        if (out < 0)
+            problem = systemReason("не удалось создать", target);
+    }
+    const bool created = out >= 0;
+    if (problem.isEmpty())
+        problem = copyBytes(in, out, source, target);
+    if (problem.isEmpty() && fileops::fchmod(out, status.st_mode & 0777) != 0)
+        problem = systemReason("не удалось задать права", target);
+    if (problem.isEmpty() && fileops::fsync(out) != 0)
+        problem = systemReason("не удалось записать на диск", target);
+    if (created && fileops::close(out) != 0 && problem.isEmpty())
+        problem = systemReason("не удалось записать", target);
+    ::close(in);
+    if (created && !problem.isEmpty())
+        ::unlink(to.constData());
+    return problem;
+}
+
 void reportFailure(QWidget* parent, const QString& path, const QString& reason) {
     showMessageBox(parent, MessageKind::Error,
                    QStringLiteral("Не удалось скопировать %1:\n%2")
@@ -91,17 +170,16 @@ QString copyItem(QWidget* parent, const CopyItem& item, const QString& folder) {
     const bool isFolder = item.source.isDir();
     const QString target = joined(folder, unusedName(folder, item.source.fileName(), isFolder));
     if (isFolder) {
-        if (!QDir().mkdir(target)) {
+        if (fileops::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
             reportFailure(parent, item.source.filePath(),
-                          QStringLiteral("не удалось создать папку %1.")
-                              .arg(QDir::toNativeSeparators(target)));
+                          systemReason("не удалось создать папку", target));
             return {};
         }
         return target;
     }
-    QFile file(item.source.filePath());
-    if (!file.copy(target)) {
-        reportFailure(parent, item.source.filePath(), file.errorString());
+    const QString problem = copyFile(item.source.filePath(), target);
+    if (!problem.isEmpty()) {
+        reportFailure(parent, item.source.filePath(), problem);
         return {};
     }
     return target;
@@ -123,12 +201,13 @@ QString unusedName(const QString& folder, const QString& name, bool isFolder) {
     return candidate;
 }
 
-void copyFolderContents(QWidget* parent, const QString& source, const QString& destination) {
+CopyResult copyFolderContents(QWidget* parent, const QString& source,
+                              const QString& destination) {
     if (!QDir().mkpath(destination)) {
         showMessageBox(parent, MessageKind::Error,
                        QStringLiteral("Не удалось создать папку %1.")
                            .arg(QDir::toNativeSeparators(destination)));
-        return;
+        return CopyResult::incomplete;
     }
     std::vector<CopyItem> items;
     QStringList ancestors{QFileInfo(source).canonicalFilePath()};
@@ -142,18 +221,21 @@ void copyFolderContents(QWidget* parent, const QString& source, const QString& d
 
     // Where each item went; empty when it was not copied, and then neither is what it holds.
     std::vector<QString> targets(items.size());
+    bool complete = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const CopyItem& item = items[i];
         progress.setLabelText(QStringLiteral("Копирование: %1").arg(item.source.fileName()));
         progress.setValue(static_cast<int>(i));
         if (progress.wasCanceled())
-            return;
+            return CopyResult::stopped;
         const QString folder =
             item.parent < 0 ? destination : targets[static_cast<std::size_t>(item.parent)];
         if (!folder.isEmpty())
             targets[i] = copyItem(parent, item, folder);
+        complete = complete && !targets[i].isEmpty();
     }
     progress.setValue(count);
+    return complete ? CopyResult::complete : CopyResult::incomplete;
 }
 
 } // namespace qb::setup
