@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then builds and runs the
-# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then runs each fuzz
+# target for about ten seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -13,3 +14,5 @@ for preset in default asan; do
   echo "=== $preset tests ==="
   ctest --preset "$preset" -j"$jobs"
 done
+
+scripts/fuzz.sh 10

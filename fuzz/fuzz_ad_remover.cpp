@@ -1,0 +1,213 @@
+// The ad remover's command over one page in a folder with a few other files.
+//
+// Input: 3 bytes of switches, the marker texts that the switches take from the input, then
+// the page.
+//   byte 0 bit 0  the start text comes from the input (else "!-- ADV BEGIN --")
+//   byte 0 bit 1  the end text comes from the input (else "!-- ADV END --")
+//   byte 1, 2     the lengths of those texts (0..31)
+//
+// Invariants: the page comes out as a plain search for the markers says (the bytes before the
+// start marker and those after the character that follows the end marker), a page without the
+// block stays as it was with nothing left beside it; nothing written holds a byte 26; reading
+// one byte at a time cuts the same; only a regular file of the page's folder is ever deleted;
+// and the time per byte stays bounded.
+#include "adremover/ad_block.h"
+#include "adremover/ad_removal.h"
+#include "cleaning/byte_writer.h"
+#include "cleaning/page_replace.h"
+#include "cleaning/text_reader.h"
+#include "fuzz_support.h"
+
+#include <set>
+
+namespace {
+
+using namespace qb;
+using namespace qb::fuzz;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSwitchBytes = 3;
+constexpr unsigned kLongestMarkerText = 31;
+
+struct RemovalInput {
+    AdMarkers markers;
+    std::string_view page;
+};
+
+RemovalInput parse(std::string_view input) {
+    RemovalInput parsed;
+    const auto byteAt = [&](std::size_t i) {
+        return i < input.size() ? static_cast<unsigned char>(input[i]) : 0U;
+    };
+    std::string_view rest = input.substr(std::min(input.size(), kSwitchBytes));
+    const auto take = [&](unsigned length) {
+        const std::string_view text = rest.substr(0, length % (kLongestMarkerText + 1));
+        rest.remove_prefix(text.size());
+        return std::string(text);
+    };
+    if ((byteAt(0) & 1U) != 0) {
+        parsed.markers.startText = take(byteAt(1));
+    }
+    if ((byteAt(0) & 2U) != 0) {
+        parsed.markers.endText = take(byteAt(2));
+    }
+    parsed.page = rest;
+    return parsed;
+}
+
+// What the command must make of the page, found by plain searches: nothing when the block is
+// missing.
+std::optional<std::string> expectedCut(std::string_view page, const AdMarkers& markers) {
+    const std::string_view text = beforeEndMark(page);
+    const std::string start = "<" + markers.startText;
+    const std::string end = "<" + markers.endText;
+    // A read starts afresh at every "<", and the search for the end stops at every ">".
+    if (markers.startText.find('<') != std::string::npos ||
+        markers.endText.find_first_of("<>") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t startAt = text.find(start);
+    if (startAt == std::string_view::npos || startAt + start.size() == text.size()) {
+        return std::nullopt;
+    }
+    const std::size_t endAt = text.find(end, startAt + start.size());
+    if (endAt == std::string_view::npos || endAt + end.size() == text.size()) {
+        return std::nullopt;
+    }
+    return std::string(text.substr(0, startAt)) + std::string(text.substr(endAt + end.size() + 1));
+}
+
+struct PageFolder {
+    fs::path root;
+    fs::path folder;
+    fs::path page;
+};
+
+// The page among files that a block may name: two that may go, links that lead inside and
+// outside the folder, and a file beside the folder that must stay.
+PageFolder makePageFolder(std::string_view page) {
+    const fs::path root = freshFolder("ads");
+    PageFolder made{root, root / "pages", root / "pages" / "page.htm"};
+    fs::create_directories(made.folder / "sub");
+    writeFile(made.page, page);
+    writeFile(made.folder / "ad.gif", "GIF89a");
+    writeFile(made.folder / "sub" / "b.gif", "GIF89a");
+    writeFile(root / "outside.txt", "stays");
+    fs::create_symlink("../outside.txt", made.folder / "out.gif");
+    fs::create_symlink("ad.gif", made.folder / "in.gif");
+    return made;
+}
+
+std::set<std::string> filesUnder(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.insert(entry.path().lexically_relative(folder).string());
+    }
+    return names;
+}
+
+struct Cut {
+    BlockSearch result;
+    std::string text;
+    std::string namedPath;
+};
+
+// The cut alone, over streams buffered by `bufferSize` bytes.
+Cut cutWithBuffers(std::string_view page, const AdMarkers& markers, std::size_t bufferSize) {
+    const fs::path folder = freshFolder("cut");
+    writeFile(folder / "page.htm", page);
+    TextReader in(bufferSize);
+    ByteWriter out(bufferSize);
+    in.open(folder / "page.htm");
+    out.create(folder / "out.htm");
+    const BlockCut cut = cutAdBlock(in, out, markers);
+    out.close();
+    in.close();
+    return {cut.result, readFile(folder / "out.htm"), cut.namedPath};
+}
+
+RemovalOutcome runRemoval(const RemovalInput& input, const PageFolder& made) {
+    RemovalSetup setup;
+    setup.stopAtFirstFailure = false;
+    const auto outcomes = AdRemoval(input.markers, setup).run({made.page});
+    require(outcomes.size() == 1, "the command did not report exactly one page");
+    return outcomes.front();
+}
+
+void checkRemoval(const RemovalInput& input) {
+    const PageFolder made = makePageFolder(input.page);
+    const std::set<std::string> before = filesUnder(made.root);
+    const RemovalOutcome outcome = runRemoval(input, made);
+    const std::string text = readFile(made.page);
+    std::set<std::string> after = filesUnder(made.root);
+
+    if (startsWideEncoded(input.page)) {
+        require(outcome.status == RemovalStatus::failed, "a wide-encoded page was not refused");
+        require(text == input.page && after == before, "a refused page or its folder changed");
+        return;
+    }
+    const std::optional<std::string> expected = expectedCut(input.page, input.markers);
+    if (!expected) {
+        require(outcome.status == RemovalStatus::blockNotFound,
+                "a page without the block was not reported as such");
+        require(text == input.page, "a page without the block was changed");
+        require(after == before, "a page without the block changed its folder");
+        return;
+    }
+    require(outcome.status == RemovalStatus::removed, "a page with the block was not cleaned");
+    require(!holdsEndMark(text), "the page holds byte 26 after the removal");
+    require(text == *expected, "the page is not what is left around the block");
+    require(readFile(backupPathFor(made.page)) == input.page, "the backup is not the old page");
+    after.erase("pages/page.htm~");
+    std::set<std::string> gone;
+    for (const std::string& name : before) {
+        if (after.count(name) == 0) {
+            gone.insert(name);
+        }
+    }
+    for (const std::string& name : after) {
+        require(before.count(name) != 0, "the removal left " + name + " behind");
+    }
+    if (gone.empty()) {
+        require(outcome.deletedFile.empty(), "a deleted file was reported but is still there");
+        return;
+    }
+    require(gone.size() == 1, "the removal deleted more than one file");
+    const std::string& name = *gone.begin();
+    require(name == "pages/ad.gif" || name == "pages/sub/b.gif" || name == "pages/in.gif",
+            "the removal deleted " + name + ", which is not a file of the page's folder");
+    require(outcome.deletedFile.lexically_relative(made.root) == name,
+            "the removal reported another file than the one it deleted");
+}
+
+void checkBytewise(const RemovalInput& input) {
+    const Cut whole = cutWithBuffers(input.page, input.markers, TextReader::kDefaultBufferSize);
+    const Cut bytewise = cutWithBuffers(input.page, input.markers, 1);
+    require(bytewise.result == whole.result, "reading one byte at a time finds another block");
+    require(!holdsEndMark(whole.text), "the cut holds byte 26");
+    if (whole.result == BlockSearch::cut) {
+        require(bytewise.text == whole.text,
+                "reading one byte at a time cuts another page than reading it whole");
+        require(bytewise.namedPath == whole.namedPath,
+                "reading one byte at a time names another file than reading it whole");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const RemovalInput parsed = parse(input);
+    checkRemoval(parsed);
+    checkBytewise(parsed);
+    if (scaleCheckDue(input)) {
+        checkLinearTime(parsed.page, [&](std::string_view page) {
+            const fs::path folder = freshFolder("scaled");
+            writeFile(folder / "page.htm", page);
+            RemovalSetup setup;
+            setup.stopAtFirstFailure = false;
+            AdRemoval(parsed.markers, setup).run({folder / "page.htm"});
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,268 @@
+// The whole cleaning pass over one page, as the front ends run it: the first sweep and, while
+// style overrides are removed, the second sweep, with link checking when its switch is on.
+//
+// Input: 8 bytes of switches, then the page.
+//   bits 0..52  the property switches, in the order of the property table
+//   bit 53      "все элементы" (every property switch goes on, as the window does)
+//   bits 54..55 style overrides: 0 kept, 1 removed everywhere, 2 and 3 removed outside tables
+//   bit 56      remove imported styles      bit 57  remove span tags
+//   bit 58      check links                 bit 59  the prober says the computer is connected
+//   bit 60      probe answers come later (deferred) instead of at once
+// A link answers when a bit of the input, chosen by a hash of the link, is set.
+//
+// Invariants: the page is replaced by the cleaned text and kept as its backup, with nothing else
+// left in its folder (only a UTF-16/32 page is refused, and then it stays as it was); neither
+// the page nor the link report holds a byte 26; a page without "<" comes out as it went in (up
+// to its end mark); reading one byte at a time gives the same page and report; and
+// the time per byte stays bounded.
+#include "cleaning/cleaning_command.h"
+#include "cleaning/file_error.h"
+#include "cleaning/first_sweep.h"
+#include "cleaning/link_report.h"
+#include "cleaning/page_checks.h"
+#include "cleaning/page_replace.h"
+#include "cleaning/second_sweep.h"
+#include "fuzz_support.h"
+#include "style/property_table.h"
+
+#include <future>
+
+namespace {
+
+using namespace qb;
+using namespace qb::fuzz;
+
+constexpr std::size_t kSwitchBytes = 8;
+
+struct PassInput {
+    CleaningOptions options;
+    bool connected = false;
+    bool deferredAnswers = false;
+    std::string_view whole; // the whole input, where link answers come from
+    std::string_view page;
+};
+
+PassInput parse(std::string_view input) {
+    PassInput parsed;
+    parsed.whole = input;
+    SwitchBits bits(input.substr(0, kSwitchBytes));
+    CleaningOptions& options = parsed.options;
+    for (const PropertySwitch& entry : propertySwitches()) {
+        options.*entry.member = bits.next();
+    }
+    options.keepAllProperties = bits.next();
+    selectAllProperties(options);
+    const unsigned overrides = bits.nextNumber(2);
+    options.removeStyleOverrides = overrides == 1;
+    options.removeStyleOverridesExceptTables = overrides >= 2;
+    options.removeStyleImports = bits.next();
+    options.removeSpanDiv = bits.next();
+    options.checkLinks = bits.next();
+    parsed.connected = bits.next();
+    parsed.deferredAnswers = bits.next();
+    parsed.page = input.size() > kSwitchBytes ? input.substr(kSwitchBytes) : std::string_view();
+    return parsed;
+}
+
+// Answers from the input: the same link always gets the same answer.
+class InputProber : public LinkProber {
+  public:
+    InputProber(std::string_view answers, bool connected, bool deferred)
+        : answers_(answers), connected_(connected), deferred_(deferred) {}
+
+    bool isConnected() override { return connected_; }
+
+    std::shared_future<bool> probe(std::string_view value,
+                                   const std::filesystem::path& pageFolder) override {
+        (void)pageFolder;
+        require(!holdsEndMark(value), "a probed link holds byte 26");
+        bool answer = false;
+        if (!answers_.empty()) {
+            const std::uint64_t hash = hashBytes(value);
+            const auto byte = static_cast<unsigned char>(answers_[hash % answers_.size()]);
+            answer = ((byte >> ((hash >> 32) % 8)) & 1U) != 0;
+        }
+        if (deferred_) {
+            return std::async(std::launch::deferred, [answer] { return answer; }).share();
+        }
+        std::promise<bool> promise;
+        promise.set_value(answer);
+        return promise.get_future().share();
+    }
+
+  private:
+    std::string_view answers_;
+    bool connected_;
+    bool deferred_;
+};
+
+class GaugeCheck : public ProgressSink {
+  public:
+    void progressChanged(int position) override {
+        require(position >= 0 && position <= 100, "the gauge left 0..100");
+    }
+};
+
+class QuietMessages : public MessageSink {
+  public:
+    void showMessage(std::string_view text) override { (void)text; }
+};
+
+struct Cleaned {
+    bool refused = false; // the page was not cleaned
+    std::string text;
+    std::string report;
+};
+
+struct Folders {
+    std::filesystem::path pages;
+    std::filesystem::path page;
+    std::filesystem::path report;
+    std::filesystem::path work; // the one-byte run's intermediate and output files
+};
+
+Folders makeFolders() {
+    const std::filesystem::path root = freshFolder("pass");
+    Folders folders{root / "pages", root / "pages" / "page.htm", root / "report.txt",
+                    root / "work"};
+    std::filesystem::create_directories(folders.pages);
+    std::filesystem::create_directories(folders.work);
+    return folders;
+}
+
+// The apply command over the page, as the command line runs it.
+Cleaned runCommand(const PassInput& input, const Folders& folders) {
+    writeFile(folders.page, input.page);
+    InputProber prober(input.whole, input.connected, input.deferredAnswers);
+    GaugeCheck gauge;
+    QuietMessages messages;
+    CommandSetup setup;
+    setup.reportPath = folders.report;
+    setup.progress = &gauge;
+    setup.messages = &messages;
+    setup.prober = &prober;
+    setup.stopAtFirstFailure = false;
+    const auto outcomes = CleaningCommand(input.options, setup).run({folders.page});
+    require(outcomes.size() == 1, "the command did not report exactly one page");
+
+    Cleaned cleaned;
+    cleaned.refused = outcomes.front().status != PageStatus::cleaned;
+    cleaned.text = readFile(folders.page);
+    if (input.options.checkLinks) {
+        cleaned.report = readFile(folders.report);
+    }
+    if (cleaned.refused) {
+        require(cleaned.text == input.page, "a refused page was changed");
+        require(listFolder(folders.pages) == "page.htm", "a refused page left files behind");
+    } else {
+        require(outcomes.front().bytesAfter == cleaned.text.size(),
+                "the command reported a wrong size");
+        require(readFile(backupPathFor(folders.page)) == input.page,
+                "the backup is not the page as it was");
+        require(listFolder(folders.pages) == "page.htm page.htm~",
+                "the page's folder holds more than the page and its backup");
+    }
+    return cleaned;
+}
+
+// The same pass with the sweeps driven directly, reading through a buffer of `readBuffer` bytes
+// and writing through one of `writeBuffer` bytes.
+Cleaned runSweeps(const PassInput& input, const Folders& folders, std::size_t readBuffer,
+                  std::size_t writeBuffer) {
+    writeFile(folders.page, input.page);
+    InputProber prober(input.whole, input.connected, input.deferredAnswers);
+    ProgressGauge gauge;
+    SelectorTables tables;
+    LinkReport report;
+    LinkReport* reportOrNull = input.options.checkLinks ? &report : nullptr;
+    const std::filesystem::path output = folders.work / "out.htm";
+    const std::filesystem::path reportPath = folders.work / "report.txt";
+    if (reportOrNull != nullptr) {
+        report.create(reportPath);
+        report.writeHeading(folders.page.string());
+    }
+    TextReader in(readBuffer);
+    ByteWriter out(writeBuffer);
+    in.open(folders.page);
+    Cleaned cleaned;
+    try {
+        refuseWideEncoding(folders.page, in);
+    } catch (const FileError&) {
+        cleaned.refused = true;
+        return cleaned;
+    }
+    out.create(output);
+    auto firstSweep = [&](ByteWriter& firstOut) {
+        SweepState state(in, firstOut, input.options, gauge);
+        state.report = reportOrNull;
+        state.prober = &prober;
+        state.pageFolder = folders.pages;
+        state.tables = &tables;
+        FirstSweep(state).run();
+    };
+    if (!input.options.removesStyleOverrides()) {
+        firstSweep(out);
+    } else {
+        const std::filesystem::path intermediate = folders.work / "first.htm";
+        ByteWriter firstOut(writeBuffer);
+        firstOut.create(intermediate);
+        firstSweep(firstOut);
+        firstOut.close();
+        in.close();
+        const ParagraphChoice choice = tables.prepareSecondSweep();
+        in.open(intermediate);
+        SweepState state(in, out, input.options, gauge);
+        SecondSweep(state, tables.usedSelectors, choice).run();
+    }
+    in.close();
+    out.close();
+    cleaned.text = readFile(output);
+    if (reportOrNull != nullptr) {
+        report.close();
+        cleaned.report = readFile(reportPath);
+    }
+    return cleaned;
+}
+
+void checkPass(const PassInput& input) {
+    const Folders folders = makeFolders();
+    const Cleaned whole = runCommand(input, folders);
+    require(whole.refused == startsWideEncoded(input.page),
+            "a page was refused though not wide-encoded, or cleaned though wide-encoded");
+    require(!holdsEndMark(whole.report), "the link report holds byte 26");
+    if (whole.refused) {
+        return;
+    }
+    require(!holdsEndMark(whole.text), "the cleaned page holds byte 26");
+    if (input.page.find('<') == std::string_view::npos) {
+        require(whole.text == beforeEndMark(input.page),
+                "a page without \"<\" did not come out byte for byte");
+    }
+
+    const Folders again = makeFolders();
+    // Writing through a 7-byte buffer crosses buffer ends often enough, at a seventh of the
+    // system calls of a 1-byte one.
+    const Cleaned bytewise = runSweeps(input, again, 1, 7);
+    require(!bytewise.refused, "one-byte reads refused a page that the command cleaned");
+    require(bytewise.text == whole.text,
+            "reading one byte at a time gives another page than reading it whole");
+    require(bytewise.report == whole.report,
+            "reading one byte at a time gives another link report than reading it whole");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const PassInput parsed = parse(input);
+    checkPass(parsed);
+    if (scaleCheckDue(input)) {
+        const std::string_view switches = input.substr(0, std::min(size, kSwitchBytes));
+        checkLinearTime(parsed.page, [&](std::string_view page) {
+            const std::string scaled = std::string(switches) + std::string(page);
+            PassInput big = parse(scaled);
+            runCommand(big, makeFolders());
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <stdlib.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qb::fuzz {
+
+namespace {
+
+constexpr std::size_t kSmallPage = 64 * 1024;
+constexpr std::size_t kGrowth = 16;
+// Generous on purpose: a loaded machine must not make a linear command look quadratic.
+constexpr double kGrowthLimit = 48.0;
+constexpr double kSlackSeconds = 0.02;
+constexpr int kTries = 3;
+
+std::filesystem::path scratchBase() {
+    if (const char* chosen = std::getenv("QB_FUZZ_SCRATCH"); chosen != nullptr && *chosen != 0) {
+        return chosen;
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+void removeScratch();
+
+const std::filesystem::path& scratchRoot() {
+    static const std::filesystem::path root = [] {
+        std::string pattern = (scratchBase() / "qbfuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            fail("cannot create a scratch folder under " + scratchBase().string());
+        }
+        std::atexit(removeScratch);
+        return std::filesystem::path(pattern);
+    }();
+    return root;
+}
+
+void removeScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchRoot(), ignored);
+}
+
+std::string repeated(std::string_view body, std::size_t times) {
+    std::string page;
+    page.reserve(body.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        page += body;
+    }
+    return page;
+}
+
+double secondsFor(const std::function<void(std::string_view)>& run, std::string_view page) {
+    const auto start = std::chrono::steady_clock::now();
+    run(page);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+void fail(std::string_view what) {
+    std::fprintf(stderr, "\ninvariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+std::filesystem::path freshFolder(std::string_view name) {
+    const std::filesystem::path folder = scratchRoot() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        fail("cannot write " + path.string());
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail("cannot read " + path.string());
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string listFolder(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const auto& name : names) {
+        joined += joined.empty() ? "" : " ";
+        joined += name;
+    }
+    return joined;
+}
+
+std::string_view beforeEndMark(std::string_view text) {
+    return text.substr(0, text.find('\x1a'));
+}
+
+bool holdsEndMark(std::string_view text) {
+    return text.find('\x1a') != std::string_view::npos;
+}
+
+bool startsWideEncoded(std::string_view page) {
+    return page.starts_with("\xFF\xFE") || page.starts_with("\xFE\xFF") ||
+           page.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+}
+
+bool SwitchBits::next() {
+    const std::size_t byte = bit_ / 8;
+    const unsigned shift = static_cast<unsigned>(bit_ % 8);
+    ++bit_;
+    if (byte >= bytes_.size()) {
+        return false;
+    }
+    return ((static_cast<unsigned char>(bytes_[byte]) >> shift) & 1U) != 0;
+}
+
+unsigned SwitchBits::nextNumber(int count) {
+    unsigned number = 0;
+    for (int i = 0; i < count; ++i) {
+        number |= (next() ? 1U : 0U) << i;
+    }
+    return number;
+}
+
+std::uint64_t hashBytes(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool scaleCheckDue(std::string_view input) {
+    static const std::uint64_t every = [] {
+        const char* text = std::getenv("QB_FUZZ_SCALE_EVERY");
+        return text != nullptr ? std::strtoull(text, nullptr, 10) : 2048ULL;
+    }();
+    return every != 0 && hashBytes(input) % every == 0;
+}
+
+void checkLinearTime(std::string_view body, const std::function<void(std::string_view)>& run) {
+    std::string unit;
+    for (const char c : body) {
+        if (c != '\x1a') {
+            unit += c;
+        }
+    }
+    if (unit.empty()) {
+        return;
+    }
+    const std::size_t times = kSmallPage / unit.size() + 1;
+    const std::string small = repeated(unit, times);
+    const std::string large = repeated(unit, times * kGrowth);
+    double smallSeconds = 0;
+    double largeSeconds = 0;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        smallSeconds = std::min(secondsFor(run, small), secondsFor(run, small));
+        largeSeconds = secondsFor(run, large);
+        if (std::getenv("QB_FUZZ_SCALE_VERBOSE") != nullptr) {
+            std::fprintf(stderr, "linear time check: %zu bytes %.4f s, %zu bytes %.4f s\n",
+                         small.size(), smallSeconds, large.size(), largeSeconds);
+        }
+        if (largeSeconds <= kGrowthLimit * smallSeconds + kSlackSeconds) {
+            return;
+        }
+    }
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "time grows faster than the page: %zu bytes took %.3f s, %zu bytes %.3f s "
+                  "(more than %.0f times as long for %zu times the bytes)",
+                  small.size(), smallSeconds, large.size(), largeSeconds, kGrowthLimit, kGrowth);
+    fail(message);
+}
+
+} // namespace qb::fuzz

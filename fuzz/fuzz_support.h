@@ -1,0 +1,65 @@
+#pragma once
+
+// What the fuzz targets share: breaking off with a message when an invariant fails, a scratch
+// folder for the pages, switches taken from the input's first bytes, and the check that the
+// time a command takes grows linearly with the page.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qb::fuzz {
+
+// Prints "invariant broken: " + what and aborts, so that libFuzzer keeps the input.
+[[noreturn]] void fail(std::string_view what);
+inline void require(bool holds, std::string_view what) {
+    if (!holds) {
+        fail(what);
+    }
+}
+
+// A folder of this process under QB_FUZZ_SCRATCH when that is set, else under /dev/shm (or the
+// temporary folder when /dev/shm cannot be used); the folder `name` in it is emptied
+// and created afresh for every input; the process removes it when it exits.
+std::filesystem::path freshFolder(std::string_view name);
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+std::string readFile(const std::filesystem::path& path);
+// The names of a folder's entries, sorted, separated by spaces.
+std::string listFolder(const std::filesystem::path& folder);
+
+// The text before its first end mark (byte 26): all that a reader ever reads of it.
+std::string_view beforeEndMark(std::string_view text);
+bool holdsEndMark(std::string_view text);
+// Whether the page starts with a UTF-16 or UTF-32 byte-order mark, which the commands refuse.
+bool startsWideEncoded(std::string_view page);
+
+// Reads switches one bit at a time from the first bytes of an input; bits past its end are 0.
+class SwitchBits {
+  public:
+    SwitchBits(std::string_view bytes) : bytes_(bytes) {}
+    bool next();
+    // The next `count` bits as a number, lowest bit first.
+    unsigned nextNumber(int count);
+
+  private:
+    std::string_view bytes_;
+    std::size_t bit_ = 0;
+};
+
+std::uint64_t hashBytes(std::string_view bytes);
+
+// Whether this input also gets the linear time check: chosen by the input's hash, so a run of
+// a saved input repeats it. One input in QB_FUZZ_SCALE_EVERY (default 2048) is chosen; 1 chooses
+// every input, 0 none.
+bool scaleCheckDue(std::string_view input);
+
+// Runs `run` over `body` (byte 26 left out) repeated to about 64 KiB and to 16 times that (1 MiB),
+// and fails when the larger page takes more than kGrowthLimit times as long as the smaller one,
+// after three tries. A linear command stays near 16; a quadratic one reaches 256.
+// QB_FUZZ_SCALE_VERBOSE set prints the times measured.
+void checkLinearTime(std::string_view body, const std::function<void(std::string_view)>& run);
+
+} // namespace qb::fuzz
