@@ -5,7 +5,9 @@
 #include "cleaning/file_ops.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <set>
 #include <unistd.h>
@@ -24,9 +26,24 @@ std::filesystem::path besidePage(const std::filesystem::path& page, std::string 
     return page.parent_path() / std::move(name);
 }
 
+// The name of a helper file of `page`: `head`, the page's name and `tail`. Where that would be
+// longer than a folder entry may be, the end of the page's name gives way to a hash of it, so that
+// every page whose own temporary name fits can be cleaned.
+std::string helperName(const std::string& head, const std::filesystem::path& page,
+                       std::string_view tail) {
+    std::string name = page.filename().string();
+    const std::size_t room = NAME_MAX - head.size() - tail.size();
+    if (name.size() > room) {
+        const std::string hash = std::to_string(std::hash<std::string>{}(name));
+        name.resize(room - hash.size());
+        name += hash;
+    }
+    return head + name + std::string(tail);
+}
+
 // Where the backup is prepared before it takes its name in one rename.
 std::filesystem::path backupTemporaryPathFor(const std::filesystem::path& page) {
-    return besidePage(page, std::string(kTemporaryPrefix) + page.filename().string() + "~");
+    return besidePage(page, helperName(std::string(kTemporaryPrefix), page, "~"));
 }
 
 void removeEntry(const std::filesystem::path& path) {
@@ -107,8 +124,8 @@ std::filesystem::path backupPathFor(const std::filesystem::path& page) {
 
 std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
                                           const std::filesystem::path& folder) {
-    return folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_" +
-                     page.filename().string());
+    return folder /
+           helperName(std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_", page, "");
 }
 
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate) {

@@ -1,0 +1,182 @@
+// quillbrook-cli clean on pages that are not what a web page should be: binary files, stray
+// NUL and end-mark bytes, broken or foreign encodings, odd line ends, pages that end inside a
+// construct, and pages or folders the program may not read or write. Each page is either cleaned
+// (its old text kept as the backup, its new text exactly what --stdout prints for it) or refused
+// with its name and the reason on standard error and left as it was; no temporary file remains.
+#include "cli_helpers.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qb::test {
+namespace {
+
+// Every byte value once, then random bytes, behind an ELF header: a program, not a page.
+std::string binaryFile() {
+    std::string bytes("\x7f"
+                      "ELF\x02\x01\x01",
+                      7);
+    bytes.append(9, '\0');
+    for (int value = 0; value < 256; ++value) {
+        bytes.push_back(static_cast<char>(value));
+    }
+    std::mt19937 random(26);
+    for (int i = 0; i < 64 * 1024; ++i) {
+        bytes.push_back(static_cast<char>(random() & 0xff));
+    }
+    return bytes;
+}
+
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+enum class Access {
+    normal,
+    unreadablePage, // the page has no read permission (its folder stays writable)
+    readOnlyFolder, // the page is readable, its folder cannot be written
+};
+
+struct BadInput {
+    const char* name;
+    std::string bytes;
+    Access access = Access::normal;
+    const char* refusal = nullptr; // part of the reason on standard error; null: cleaned
+    std::string fileName = "page.htm";
+};
+
+// A file name of `length` bytes ending in ".htm". The longest name a folder entry may have is
+// 255 bytes, and a page's temporary file is named "QB!__" + the page's name.
+std::string nameOfLength(std::size_t length) {
+    return std::string(length - 4, 'n') + ".htm";
+}
+
+void PrintTo(const BadInput& input, std::ostream* os) {
+    *os << input.name;
+}
+
+std::vector<BadInput> badInputs() {
+    using namespace std::string_literals;
+    return {
+        {"BinaryFile", binaryFile()},
+        {"NulBytesInsideThePage",
+         "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p><img alt=\0 src=\"a\0.gif\">\0"s},
+        {"EndMarkInsideThePage", "<p>before</p>\x1a<p>after the end mark</p>"s},
+        {"InvalidUtf8", "<p style=\"x\">\xc3\x28 \xa0\xa1 \xe2\x82 \xf0\x28\x8c\xbc \xc0\xaf "
+                        "\xed\xa0\x80 \xff</p>\r\n"
+                        "<span lang=\xfe>\xf8\x88\x80\x80\x80</span>"s},
+        {"Windows1251Text",
+         "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+         "<style>P {font-family: \"\xc0\xf0\xe8\xe0\xeb\"; color: red}</style></head>\r\n"
+         "<body><P class=\xd2\xe5\xea\xf1\xf2>\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0!</P>\r\n"
+         "<a href=\"\xf1\xf2\xf0.htm\" title=\xdf>\xdf\xff</a></body></html>"s},
+        {"CarriageReturnLineEnds",
+         "<html>\r<head>\r<style>\rp {margin: 0}\r</style>\r</head>\r<body\rclass=x>\r"
+         "<p\rclass=y\rstyle=z>text\r</p>\r<span\rlang=ru>ru</span>\r</body>\r</html>\r"s},
+        {"EmptyPage", ""},
+        {"OnlyAnOpeningBracket", "<"},
+        {"OnlyOpeningBracketsAndSpaces", "<  <\r<\t< "},
+        {"EndsInsideATag", "<p>text</p><img width=5 s"},
+        {"EndsInsideAStyleSheet", "<style>\r\n<!--\r\np {margin: 0; color"},
+        {"EndsInsideAComment", "<p>x</p><!-- a comment <b"},
+        {"EndsInsideAConditionalComment", "<!--[if gte mso 9]><xml><o:p"},
+        {"EndsInsideAScript", "<script>if (a</b) x = \"</scr"},
+        {"EndsInsideAnAnchor", "<a title=x href=\"http://exa"},
+        {"OneHugeTagWithoutItsEnd", "<a href=\"" + std::string(2 * 1024 * 1024, 'h')},
+        {"ManyUnclosedStyleElements", repeated("<style>p{margin:0}", 2000)},
+        {"Utf32LittleEndian", "\xff\xfe\0\0<\0\0\0p\0\0\0>\0\0\0"s, Access::normal, "UTF-16"},
+        {"Utf32BigEndian", "\0\0\xfe\xff\0\0\0<\0\0\0p\0\0\0>"s, Access::normal, "UTF-16"},
+        {"PageWithoutReadPermission", "<p class=x>text</p>", Access::unreadablePage,
+         "Permission denied"},
+        {"PageInAFolderWithoutWritePermission", "<p class=x>text</p>", Access::readOnlyFolder,
+         "Permission denied"},
+        {"PageNameJustShortEnoughForItsTemporaryFile", "<p class=x>text</p>", Access::normal,
+         nullptr, nameOfLength(250)},
+        {"PageNameTooLongForItsTemporaryFile", "<p class=x>text</p>", Access::normal,
+         "File name too long", nameOfLength(251)},
+    };
+}
+
+// The switches the pages are cleaned with: the defaults, and every rule that rewrites tags on.
+const std::vector<std::vector<std::string>> kSwitchSets = {
+    {},
+    {"--overrides", "all", "--keep-all", "--imports", "keep", "--spans", "remove"},
+};
+
+std::vector<std::string> cleanArguments(const std::vector<std::string>& switches,
+                                        const std::vector<std::string>& pages) {
+    std::vector<std::string> arguments{"clean"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    arguments.insert(arguments.end(), pages.begin(), pages.end());
+    return arguments;
+}
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, AreCleanedOrRefusedClearlyAndLoseNothing) {
+    const BadInput& input = GetParam();
+    for (const auto& switches : kSwitchSets) {
+        SCOPED_TRACE(::testing::PrintToString(switches));
+        TempDir dir;
+        const auto folder = dir / "pages";
+        std::filesystem::create_directory(folder);
+        const auto page = folder / input.fileName;
+        writeFile(page, input.bytes);
+
+        ProcessOptions options;
+        if (input.access != Access::normal && ::geteuid() == 0) {
+            // Root reads and writes whatever it likes: run as "nobody", who owns the folder
+            // (so that only the page's own permission stops it) or only passes through it.
+            ::chmod(dir.path().c_str(), 0755);
+            options.uid = 65534;
+            options.gid = 65534;
+            if (input.access == Access::unreadablePage) {
+                ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+            }
+        }
+        ::chmod(page.c_str(), input.access == Access::unreadablePage ? 0 : 0644);
+        ::chmod(folder.c_str(), input.access == Access::readOnlyFolder ? 0555 : 0755);
+
+        const ProcessResult result = runCli(cleanArguments(switches, {page.string()}), options);
+        ::chmod(page.c_str(), 0644);
+        if (options.uid && result.exitCode == 126 && result.err.empty()) {
+            GTEST_SKIP() << "cannot run the program as uid 65534 here";
+        }
+        EXPECT_EQ(result.signal, 0) << result.err;
+        EXPECT_FALSE(hasTemporaryFile(folder));
+        if (input.refusal != nullptr) {
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            EXPECT_NE(result.err.find(page.string() + ": "), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find(input.refusal), std::string::npos) << result.err;
+            EXPECT_EQ(readFile(page), input.bytes);
+            EXPECT_EQ(listFolder(folder), input.fileName);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("cleaned 1 page, 0 failed"), std::string::npos) << result.err;
+        EXPECT_EQ(listFolder(folder), input.fileName + " " + input.fileName + "~");
+        EXPECT_EQ(readFile(page.string() + "~"), input.bytes);
+        const std::string cleaned = readFile(page);
+        EXPECT_EQ(cleaned.find('\x1a'), std::string::npos);
+
+        // The new text is exactly the cleaned text the program prints for the same bytes.
+        const auto fresh = dir / input.fileName;
+        writeFile(fresh, input.bytes);
+        const ProcessResult printed =
+            runCli(cleanArguments(switches, {"--stdout", fresh.string()}));
+        EXPECT_EQ(printed.exitCode, 0) << printed.err;
+        EXPECT_EQ(printed.out, cleaned);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clean, BadInputs, ::testing::ValuesIn(badInputs()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace qb::test
