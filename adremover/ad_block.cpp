@@ -3,27 +3,77 @@
 #include "cleaning/byte_writer.h"
 #include "cleaning/text_reader.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace qb {
 
 namespace {
 
-// Reads the block that follows the start marker, up to and including the end marker, and keeps
-// it in `block` without the end marker. False when the input ends first.
-bool readBlock(TextReader& in, std::string_view endMarker, std::string& block) {
+bool isQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+// Finds the first source path of a block read a byte at a time: the first "src" or "SRC", the
+// first quote after it (double quote or apostrophe), then the path up to the next quote of
+// either kind or through the first ">". Only the path is kept, never the block.
+class SourcePathScan {
+  public:
+    void feed(char c) {
+        switch (state_) {
+        case State::name:
+            name_ = (name_ << 8 | static_cast<unsigned char>(c)) & 0xFFFFFF;
+            if (name_ == kLowerName || name_ == kUpperName) {
+                state_ = State::quote;
+            }
+            return;
+        case State::quote:
+            if (isQuote(c)) {
+                state_ = State::path;
+            }
+            return;
+        case State::path:
+            if (!isQuote(c)) {
+                path_.push_back(c);
+            }
+            if (isQuote(c) || c == '>') {
+                state_ = State::found;
+            }
+            return;
+        case State::found:
+            return;
+        }
+    }
+
+    // The path, or an empty text when the block read has none that ends inside it.
+    std::string result() && { return state_ == State::found ? std::move(path_) : std::string(); }
+
+  private:
+    enum class State { name, quote, path, found };
+    static constexpr std::uint32_t kLowerName = 's' << 16 | 'r' << 8 | 'c';
+    static constexpr std::uint32_t kUpperName = 'S' << 16 | 'R' << 8 | 'C';
+
+    State state_ = State::name;
+    std::uint32_t name_ = 0; // the last three bytes read
+    std::string path_;
+};
+
+// Reads the block that follows the start marker, up to and including the end marker, and finds
+// the first source path in it (the end marker excluded). A byte is scanned once as many bytes
+// as the end marker has follow it without completing the marker; only those are held, so a block
+// of any length takes no room. False when the input ends first.
+bool readBlock(TextReader& in, std::string_view endMarker, SourcePathScan& scan) {
+    std::string recent; // the bytes read but not scanned yet
     for (char c = in.readChar(); c != kEndMark; c = in.readChar()) {
-        block.push_back(c);
-        if (std::string_view(block).ends_with(endMarker)) {
-            block.resize(block.size() - endMarker.size());
-            return true;
+        recent.push_back(c);
+        if (recent.size() == endMarker.size()) {
+            if (recent == endMarker) {
+                return true;
+            }
+            scan.feed(recent.front());
+            recent.erase(0, 1);
         }
     }
     return false;
-}
-
-bool isQuote(char c) {
-    return c == '"' || c == '\'';
 }
 
 } // namespace
@@ -41,8 +91,8 @@ BlockCut cutAdBlock(TextReader& in, ByteWriter& out, const AdMarkers& markers) {
         return cut;
     }
     const std::string end = "<" + markers.endText;
-    std::string block;
-    if (markers.endText.find_first_of("<>") != std::string::npos || !readBlock(in, end, block) ||
+    SourcePathScan scan;
+    if (markers.endText.find_first_of("<>") != std::string::npos || !readBlock(in, end, scan) ||
         in.atEnd()) {
         cut.result = BlockSearch::endMissing;
         return cut;
@@ -52,30 +102,16 @@ BlockCut cutAdBlock(TextReader& in, ByteWriter& out, const AdMarkers& markers) {
         out.writeByte(c);
     }
     cut.result = BlockSearch::cut;
-    cut.namedPath = firstSourcePath(block);
+    cut.namedPath = std::move(scan).result();
     return cut;
 }
 
 std::string firstSourcePath(std::string_view block) {
-    const std::size_t at = std::min(block.find("src"), block.find("SRC"));
-    if (at == std::string_view::npos) {
-        return {};
+    SourcePathScan scan;
+    for (const char c : block) {
+        scan.feed(c);
     }
-    const std::size_t open = block.find_first_of("\"'", at + 3);
-    if (open == std::string_view::npos) {
-        return {};
-    }
-    std::string path;
-    for (const char c : block.substr(open + 1)) {
-        if (isQuote(c)) {
-            return path;
-        }
-        path.push_back(c);
-        if (c == '>') {
-            return path;
-        }
-    }
-    return {};
+    return std::move(scan).result();
 }
 
 } // namespace qb

@@ -60,6 +60,17 @@ std::vector<PageCase> pageCases() {
          "14",
          "",
          {"START>", "END"}},
+        // The block is read as it streams by: a path must end before the end marker starts,
+        // and a block longer than any buffer is read through.
+        {"QuoteInsideTheEndMarkerDoesNotCloseTheValue",
+         "1<START><img src=\"x.gif<E\"ND>2",
+         "12",
+         "",
+         {"START", "E\"ND"}},
+        {"SrcCutByTheEndMarkerIsNotUsed", withBlock("a", "<img sr", "c=\"x.gif\">"),
+         "ac=\"x.gif\">", ""},
+        {"SrcFarIntoALongBlock",
+         withBlock("a", std::string(1 << 20, 'x') + "<img src='x.gif'>", "b"), "ab", "x.gif"},
         // The input error path.
         {"NoBlock", "<html><img src=\"x.gif\"></html>", std::nullopt, ""},
         {"EndMarkerMissing", "a<" + std::string(kDefaultStartText) + "><img src=\"x.gif\">",
