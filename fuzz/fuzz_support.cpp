@@ -1,13 +1,13 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,7 +19,7 @@ constexpr std::size_t kSmallPage = 64 * 1024;
 constexpr std::size_t kGrowth = 16;
 // Generous on purpose: a loaded machine must not make a linear command look quadratic.
 constexpr double kGrowthLimit = 48.0;
-constexpr double kSlackSeconds = 0.02;
+constexpr double kSlackSeconds = 0.05;
 constexpr int kTries = 3;
 
 std::filesystem::path scratchBase() {
@@ -61,10 +61,24 @@ std::string repeated(std::string_view body, std::size_t times) {
     return page;
 }
 
+// The processor time of this thread: unlike the time on the clock, other programs that load the
+// machine hardly change it. The commands run in this thread (link answers come deferred or at
+// once, never from another thread).
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double secondsFor(const std::function<void(std::string_view)>& run, std::string_view page) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     run(page);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
+}
+
+// The shorter of two runs.
+double bestOfTwo(const std::function<void(std::string_view)>& run, std::string_view page) {
+    return std::min(secondsFor(run, page), secondsFor(run, page));
 }
 
 } // namespace
@@ -176,17 +190,23 @@ void checkLinearTime(std::string_view body, const std::function<void(std::string
     const std::size_t times = kSmallPage / unit.size() + 1;
     const std::string small = repeated(unit, times);
     const std::string large = repeated(unit, times * kGrowth);
+    // A first run of the large page, not timed, maps the memory and the file blocks it needs, so
+    // that the timed runs of both sizes find the same conditions.
+    run(large);
     double smallSeconds = 0;
     double largeSeconds = 0;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        smallSeconds = std::min(secondsFor(run, small), secondsFor(run, small));
-        largeSeconds = secondsFor(run, large);
+        smallSeconds = bestOfTwo(run, small);
+        largeSeconds = bestOfTwo(run, large);
         if (std::getenv("QB_FUZZ_SCALE_VERBOSE") != nullptr) {
             std::fprintf(stderr, "linear time check: %zu bytes %.4f s, %zu bytes %.4f s\n",
                          small.size(), smallSeconds, large.size(), largeSeconds);
         }
         if (largeSeconds <= kGrowthLimit * smallSeconds + kSlackSeconds) {
             return;
+        }
+        if (largeSeconds > 4 * kGrowthLimit * smallSeconds + kSlackSeconds) {
+            break; // far past the limit: no load on the machine explains that
         }
     }
     char message[256];

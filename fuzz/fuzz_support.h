@@ -57,8 +57,9 @@ std::uint64_t hashBytes(std::string_view bytes);
 bool scaleCheckDue(std::string_view input);
 
 // Runs `run` over `body` (byte 26 left out) repeated to about 64 KiB and to 16 times that (1 MiB),
-// and fails when the larger page takes more than kGrowthLimit times as long as the smaller one,
-// after three tries. A linear command stays near 16; a quadratic one reaches 256.
+// and fails when the larger page takes more than kGrowthLimit times the processor time of the
+// smaller one (each the better of two runs), after up to three tries. A linear command stays
+// near 16; a quadratic one reaches 256.
 // QB_FUZZ_SCALE_VERBOSE set prints the times measured.
 void checkLinearTime(std::string_view body, const std::function<void(std::string_view)>& run);
 
