@@ -34,11 +34,10 @@ char readClassValue(SweepState& s, std::string& value) {
     }
 }
 
-void recordClass(SweepState& s, const std::string& value) {
+void recordClass(SweepState& s, std::string_view tag, const std::string& value) {
     if (s.tables == nullptr) {
         return;
     }
-    const std::string_view tag = s.tagName();
     if (tag == "p" || tag == "P") {
         s.tables->paragraphClasses.countUse("p." + value);
     } else {
@@ -46,9 +45,40 @@ void recordClass(SweepState& s, const std::string& value) {
     }
 }
 
-} // namespace
+// Where "class" or "CLASS" first stands in `text`, or npos.
+std::size_t findClassWord(std::string_view text) {
+    for (std::size_t i = 0; i + 5 <= text.size(); ++i) {
+        const std::string_view word = text.substr(i, 5);
+        if ((text[i] == 'c' && word == "class") || (text[i] == 'C' && word == "CLASS")) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
 
-void classRule(SweepState& s) {
+// How the search for the class attribute ended.
+enum class ClassSearch { found, tagEnd, pageEnd, notBuffered };
+
+// Looks for the class attribute straight in the reader's buffer when the tag's ">" is there:
+// 5-character windows that restart at every "c" or "C" find exactly the first "class" or
+// "CLASS" before the ">". Reads nothing when the ">" is not buffered.
+ClassSearch searchBufferedClass(SweepState& s) {
+    const std::string_view ahead = s.in.buffered();
+    const std::size_t tagEnd = ahead.find('>');
+    if (tagEnd == std::string_view::npos) {
+        return ClassSearch::notBuffered;
+    }
+    const std::size_t word = findClassWord(ahead.substr(0, tagEnd));
+    if (word == std::string_view::npos) {
+        s.in.consume(tagEnd + 1);
+        return ClassSearch::tagEnd;
+    }
+    s.in.consume(word + 5);
+    return ClassSearch::found;
+}
+
+// Reads on to the class attribute or the tag's end, window by window.
+ClassSearch scanForClass(SweepState& s) {
     using namespace std::string_view_literals;
     std::string token;
     const auto isClass = [&token] { return token == "class"sv || token == "CLASS"sv; };
@@ -56,18 +86,33 @@ void classRule(SweepState& s) {
         token = scanToken(s.in, 5, 'c', 'C');
     } while (token != ">"sv && !isClass() && !s.in.atEnd());
     if (token == ">"sv) {
+        return ClassSearch::tagEnd;
+    }
+    return isClass() ? ClassSearch::found : ClassSearch::pageEnd;
+}
+
+} // namespace
+
+void classRule(SweepState& s) {
+    // Reading on may move the reader's buffer under the tag name: keep a copy.
+    const std::string tag(s.tagName);
+    ClassSearch search = searchBufferedClass(s);
+    if (search == ClassSearch::notBuffered) {
+        search = scanForClass(s);
+    }
+    if (search == ClassSearch::tagEnd) {
         s.out.writeByte('>');
         return;
     }
-    if (!isClass()) {
-        return; // the page ended inside the tag
+    if (search == ClassSearch::pageEnd) {
+        return;
     }
     s.out.writeChars(6, " class");
     std::string value;
     s.current = readClassValue(s, value);
     s.out.writeByte('=');
     s.out.writeChars(value.size(), value);
-    recordClass(s, value);
+    recordClass(s, tag, value);
     if (s.current == ' ') {
         s.skipThroughTagEnd();
     }

@@ -21,7 +21,7 @@ private:
     SweepState& s_;
 };
 
-// Reads a tag's name after its "<" into state.tagKey and state.terminator. `stopAfterSpan`
+// Reads a tag's name after its "<" into state.tagName and state.terminator. `stopAfterSpan`
 // ends the name right after "span" or "SPAN" without reading on (the first sweep does that).
 void readTagName(SweepState& state, bool stopAfterSpan);
 

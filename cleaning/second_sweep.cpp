@@ -17,13 +17,13 @@ void SecondSweep::run() {
 void SecondSweep::readTagAndDispatch() {
     readTagName(s_, false);
     s_.out.writeByte('<');
-    // Keys are compared as views, length first: nearly every tag goes to the last branch.
-    const std::string_view key = s_.tagKey;
-    if (key == "p>" || key == "P>") {
+    // Names are compared as views, length first: nearly every tag goes to the last branch.
+    const std::string_view name = s_.tagName;
+    if (name == "p" || name == "P") {
         paragraphRule();
-    } else if (key == "!--[if>" || key == "!--[IF>") {
+    } else if (name == "!--[if" || name == "!--[IF") {
         conditionalCommentRule(s_);
-    } else if (key == "style>" || key == "STYLE>") {
+    } else if (name == "style" || name == "STYLE") {
         styleRule();
     } else {
         s_.copyTagUnchanged();
