@@ -134,10 +134,29 @@ void FirstSweep::run() {
             s_.gauge.advanceBelow(kSweepProgressCap);
         }
         s_.current = s_.in.copyUntil(s_.out, '<');
-        if (s_.current == '<') {
+        if (s_.current != '<') {
+            continue;
+        }
+        if (copiesTagAsItStands()) {
+            s_.handled = false;
+            s_.out.writeByte('<');
+            s_.copyThroughTagEnd();
+        } else {
             readTagAndDispatch();
         }
     }
+}
+
+bool FirstSweep::copiesTagAsItStands() {
+    // While style overrides stay, a tag that only the general rule can take is copied as it
+    // stands: its name, what ended it and the rest through the ">". A name read after blanks,
+    // or starting with ">", is written back differently, so those take the long way.
+    if (s_.options.removesStyleOverrides()) {
+        return false;
+    }
+    const std::string_view ahead = s_.in.buffered();
+    return !ahead.empty() && ahead.front() != ' ' && ahead.front() != '>' &&
+           !mayHaveOwnRule(ahead.front());
 }
 
 void FirstSweep::readTagAndDispatch() {

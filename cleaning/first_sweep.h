@@ -17,6 +17,8 @@ private:
     // Reads the tag after a "<", writes the "<" unless its rule does, and runs the rule.
     void readTagAndDispatch();
     void generalRule();
+    // Whether the tag after the "<" just read is copied unchanged, wherever its name ends.
+    bool copiesTagAsItStands();
 
     SweepState& s_;
 };

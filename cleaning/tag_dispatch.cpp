@@ -53,6 +53,18 @@ constexpr std::array<LengthBucket, kLongestKey + 1> kBuckets = [] {
     return buckets;
 }();
 
+// The first characters of the table's names, and "!" (comments and declarations): a name starting
+// with any other character goes to the general rule at once.
+constexpr std::array<bool, 256> kNameStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const DispatchEntry& entry : kDispatchTable) {
+        starts[static_cast<unsigned char>(entry.lower.front())] = true;
+        starts[static_cast<unsigned char>(entry.upper.front())] = true;
+    }
+    starts['!'] = true;
+    return starts;
+}();
+
 bool conditionHolds(Condition condition, const CleaningOptions& options) {
     switch (condition) {
     case Condition::none:
@@ -78,6 +90,9 @@ bool sameKey(std::string_view key, std::string_view entry) {
 } // namespace
 
 ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options) {
+    if (name.empty() || !mayHaveOwnRule(name.front())) {
+        return ElementRule::general;
+    }
     const DispatchEntry& conditional = kDispatchTable.front();
     if (name == conditional.lower || name == conditional.upper) {
         return conditional.rule;
@@ -98,6 +113,8 @@ ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options
     }
     return ElementRule::general;
 }
+
+bool mayHaveOwnRule(char first) { return kNameStarts[static_cast<unsigned char>(first)]; }
 
 bool writesOpeningBracketAtOnce(ElementRule rule) {
     return rule != ElementRule::spanStart && rule != ElementRule::spanEnd;

@@ -29,6 +29,9 @@ enum class ElementRule {
 // general rule. Rules are tried in a fixed order and a name takes at most one.
 ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options);
 
+// Whether a name starting with `first` may select a rule other than the general one.
+bool mayHaveOwnRule(char first);
+
 // Whether the sweep writes the "<" of a tag as soon as its name is read. The span rules write it
 // themselves, and only when they keep the tag (the span end tag rule is only chosen while span
 // tags are removed; otherwise the general rule copies it, "<" included).
