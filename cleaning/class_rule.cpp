@@ -45,37 +45,8 @@ void recordClass(SweepState& s, std::string_view tag, const std::string& value) 
     }
 }
 
-// Where "class" or "CLASS" first stands in `text`, or npos.
-std::size_t findClassWord(std::string_view text) {
-    for (std::size_t i = 0; i + 5 <= text.size(); ++i) {
-        const std::string_view word = text.substr(i, 5);
-        if ((text[i] == 'c' && word == "class") || (text[i] == 'C' && word == "CLASS")) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
 // How the search for the class attribute ended.
-enum class ClassSearch { found, tagEnd, pageEnd, notBuffered };
-
-// Looks for the class attribute straight in the reader's buffer when the tag's ">" is there:
-// 5-character windows that restart at every "c" or "C" find exactly the first "class" or
-// "CLASS" before the ">". Reads nothing when the ">" is not buffered.
-ClassSearch searchBufferedClass(SweepState& s) {
-    const std::string_view ahead = s.in.buffered();
-    const std::size_t tagEnd = ahead.find('>');
-    if (tagEnd == std::string_view::npos) {
-        return ClassSearch::notBuffered;
-    }
-    const std::size_t word = findClassWord(ahead.substr(0, tagEnd));
-    if (word == std::string_view::npos) {
-        s.in.consume(tagEnd + 1);
-        return ClassSearch::tagEnd;
-    }
-    s.in.consume(word + 5);
-    return ClassSearch::found;
-}
+enum class ClassSearch { found, tagEnd, pageEnd };
 
 // Reads on to the class attribute or the tag's end, window by window.
 ClassSearch scanForClass(SweepState& s) {
@@ -91,15 +62,26 @@ ClassSearch scanForClass(SweepState& s) {
     return isClass() ? ClassSearch::found : ClassSearch::pageEnd;
 }
 
+// Reads on to the class attribute or the tag's end: in place when the tag's end is buffered.
+ClassSearch searchForClass(SweepState& s) {
+    switch (searchBufferedTag(s.in, "class", "CLASS")) {
+    case NameSearch::first:
+    case NameSearch::second:
+        return ClassSearch::found;
+    case NameSearch::tagEnd:
+        return ClassSearch::tagEnd;
+    case NameSearch::notBuffered:
+        break;
+    }
+    return scanForClass(s);
+}
+
 } // namespace
 
 void classRule(SweepState& s) {
     // Reading on may move the reader's buffer under the tag name: keep a copy.
     const std::string tag(s.tagName);
-    ClassSearch search = searchBufferedClass(s);
-    if (search == ClassSearch::notBuffered) {
-        search = scanForClass(s);
-    }
+    const ClassSearch search = searchForClass(s);
     if (search == ClassSearch::tagEnd) {
         s.out.writeByte('>');
         return;
