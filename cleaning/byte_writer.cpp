@@ -53,10 +53,6 @@ void ByteWriter::attach(int fd, const std::filesystem::path& name) {
     writebackFrom_ = 0;
 }
 
-void ByteWriter::writeChars(std::size_t n, std::string_view text) {
-    writeBytes(text.substr(0, std::min(n, text.size())));
-}
-
 void ByteWriter::writeBytesSlow(std::string_view bytes) {
     drain();
     if (bytes.size() >= buffer_.size()) {

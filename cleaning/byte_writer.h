@@ -35,7 +35,9 @@ public:
         buffer_[used_++] = c;
     }
     // Appends characters 1 to n of the text (callers pass the text's own length).
-    void writeChars(std::size_t n, std::string_view text);
+    void writeChars(std::size_t n, std::string_view text) {
+        writeBytes(text.substr(0, n < text.size() ? n : text.size()));
+    }
     void writeBytes(std::string_view bytes) {
         if (bytes.size() <= buffer_.size() - used_) {
             std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());

@@ -34,11 +34,10 @@ char readClassValue(SweepState& s, std::string& value) {
     }
 }
 
-void recordClass(SweepState& s, const std::string& value) {
+void recordClass(SweepState& s, std::string_view tag, const std::string& value) {
     if (s.tables == nullptr) {
         return;
     }
-    const std::string_view tag = s.tagName();
     if (tag == "p" || tag == "P") {
         s.tables->paragraphClasses.countUse("p." + value);
     } else {
@@ -46,9 +45,11 @@ void recordClass(SweepState& s, const std::string& value) {
     }
 }
 
-} // namespace
+// How the search for the class attribute ended.
+enum class ClassSearch { found, tagEnd, pageEnd };
 
-void classRule(SweepState& s) {
+// Reads on to the class attribute or the tag's end, window by window.
+ClassSearch scanForClass(SweepState& s) {
     using namespace std::string_view_literals;
     std::string token;
     const auto isClass = [&token] { return token == "class"sv || token == "CLASS"sv; };
@@ -56,18 +57,44 @@ void classRule(SweepState& s) {
         token = scanToken(s.in, 5, 'c', 'C');
     } while (token != ">"sv && !isClass() && !s.in.atEnd());
     if (token == ">"sv) {
+        return ClassSearch::tagEnd;
+    }
+    return isClass() ? ClassSearch::found : ClassSearch::pageEnd;
+}
+
+// Reads on to the class attribute or the tag's end: in place when the tag's end is buffered.
+ClassSearch searchForClass(SweepState& s) {
+    switch (searchBufferedTag(s.in, "class", "CLASS")) {
+    case NameSearch::first:
+    case NameSearch::second:
+        return ClassSearch::found;
+    case NameSearch::tagEnd:
+        return ClassSearch::tagEnd;
+    case NameSearch::notBuffered:
+        break;
+    }
+    return scanForClass(s);
+}
+
+} // namespace
+
+void classRule(SweepState& s) {
+    // Reading on may move the reader's buffer under the tag name: keep a copy.
+    const std::string tag(s.tagName);
+    const ClassSearch search = searchForClass(s);
+    if (search == ClassSearch::tagEnd) {
         s.out.writeByte('>');
         return;
     }
-    if (!isClass()) {
-        return; // the page ended inside the tag
+    if (search == ClassSearch::pageEnd) {
+        return;
     }
     s.out.writeChars(6, " class");
     std::string value;
     s.current = readClassValue(s, value);
     s.out.writeByte('=');
     s.out.writeChars(value.size(), value);
-    recordClass(s, value);
+    recordClass(s, tag, value);
     if (s.current == ' ') {
         s.skipThroughTagEnd();
     }

@@ -14,11 +14,6 @@ bool endsName(char c) { return c == ' ' || c == '>' || c == '\r' || c == kEndMar
 
 } // namespace
 
-std::string_view SweepState::nameAsRead() const {
-    std::string_view key = tagKey;
-    return key.substr(0, key.find('>'));
-}
-
 void SweepState::copyThroughTagEnd() {
     current = in.copyUntil(out, '>');
     if (current == '>') {
@@ -39,7 +34,7 @@ namespace {
 // The name so far is one character starting with "s" or "S": read on a character at a time, and
 // stop right after "span" or "SPAN" without reading the next character.
 void readNameStoppingAfterSpan(SweepState& s) {
-    std::string& name = s.tagKey;
+    std::string& name = s.nameStore;
     for (;;) {
         if (name.size() == 4 && (name == "span" || name == "SPAN")) {
             s.current = ' ';
@@ -68,13 +63,47 @@ void SweepState::copyTagUnchanged() {
     }
 }
 
-void readTagName(SweepState& s, bool stopAfterSpan) {
+namespace {
+
+// Reads the tag name straight from the reader's buffer when the spaces before it, the name and
+// the character that ends it are all there (the common case); otherwise reads nothing and
+// returns false. What it reads is exactly what the byte-wise path below reads.
+bool readBufferedTagName(SweepState& s, bool stopAfterSpan) {
+    const std::string_view ahead = s.in.buffered();
+    std::size_t start = 0;
+    while (start < ahead.size() && ahead[start] == ' ') {
+        ++start;
+    }
+    if (start == ahead.size()) {
+        return false;
+    }
+    // The first character is always part of the name, whatever it is.
+    std::size_t end = start + 1;
+    while (end < ahead.size() && !endsName(ahead[end])) {
+        ++end;
+    }
+    const std::string_view name = ahead.substr(start, end - start);
+    if (stopAfterSpan && name.size() >= 4 && (name.starts_with("span") || name.starts_with("SPAN"))) {
+        s.tagName = name.substr(0, 4);
+        s.in.consume(start + 4);
+        s.current = ' ';
+        return true;
+    }
+    if (end == ahead.size()) {
+        return false;
+    }
+    s.tagName = name;
+    s.in.consume(end + 1);
+    s.current = ahead[end];
+    return true;
+}
+
+void readTagNameByteWise(SweepState& s, bool stopAfterSpan) {
     do {
         s.current = s.in.readChar();
     } while (s.current == ' ');
 
-    // The name is built in place in the key, whose storage is reused from tag to tag.
-    std::string& name = s.tagKey;
+    std::string& name = s.nameStore;
     name.clear();
     if (s.current != kEndMark) {
         // The first character is always part of the name, whatever it is.
@@ -86,7 +115,15 @@ void readTagName(SweepState& s, bool stopAfterSpan) {
             s.current = s.in.readName(name);
         }
     }
-    name.push_back('>');
+    s.tagName = name;
+}
+
+} // namespace
+
+void readTagName(SweepState& s, bool stopAfterSpan) {
+    if (!readBufferedTagName(s, stopAfterSpan)) {
+        readTagNameByteWise(s, stopAfterSpan);
+    }
     s.terminator = s.current;
     s.handled = false;
 }
@@ -97,15 +134,34 @@ void FirstSweep::run() {
             s_.gauge.advanceBelow(kSweepProgressCap);
         }
         s_.current = s_.in.copyUntil(s_.out, '<');
-        if (s_.current == '<') {
+        if (s_.current != '<') {
+            continue;
+        }
+        if (copiesTagAsItStands()) {
+            s_.handled = false;
+            s_.out.writeByte('<');
+            s_.copyThroughTagEnd();
+        } else {
             readTagAndDispatch();
         }
     }
 }
 
+bool FirstSweep::copiesTagAsItStands() {
+    // While style overrides stay, a tag that only the general rule can take is copied as it
+    // stands: its name, what ended it and the rest through the ">". A name read after blanks,
+    // or starting with ">", is written back differently, so those take the long way.
+    if (s_.options.removesStyleOverrides()) {
+        return false;
+    }
+    const std::string_view ahead = s_.in.buffered();
+    return !ahead.empty() && ahead.front() != ' ' && ahead.front() != '>' &&
+           !mayHaveOwnRule(ahead.front());
+}
+
 void FirstSweep::readTagAndDispatch() {
     readTagName(s_, true);
-    const ElementRule rule = firstSweepRule(s_.tagKey, s_.options);
+    const ElementRule rule = firstSweepRule(s_.tagName, s_.options);
     if (writesOpeningBracketAtOnce(rule)) {
         s_.out.writeByte('<');
     }

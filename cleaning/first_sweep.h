@@ -17,11 +17,13 @@ private:
     // Reads the tag after a "<", writes the "<" unless its rule does, and runs the rule.
     void readTagAndDispatch();
     void generalRule();
+    // Whether the tag after the "<" just read is copied unchanged, wherever its name ends.
+    bool copiesTagAsItStands();
 
     SweepState& s_;
 };
 
-// Reads a tag's name after its "<" into state.tagKey and state.terminator. `stopAfterSpan`
+// Reads a tag's name after its "<" into state.tagName and state.terminator. `stopAfterSpan`
 // ends the name right after "span" or "SPAN" without reading on (the first sweep does that).
 void readTagName(SweepState& state, bool stopAfterSpan);
 

@@ -19,6 +19,18 @@ void dropRestOfTag(SweepState& s) {
 // read meanwhile is dropped. Returns the token, or an empty text at the end of the input.
 std::string findAttribute(SweepState& s, std::size_t n, char c1, char c2, std::string_view name1,
                           std::string_view name2) {
+    // The names' first characters are the start characters and their others are not, so when
+    // the tag's end is buffered a plain search finds what the windows would.
+    switch (searchBufferedTag(s.in, name1, name2)) {
+    case NameSearch::first:
+        return std::string(name1);
+    case NameSearch::second:
+        return std::string(name2);
+    case NameSearch::tagEnd:
+        return ">";
+    case NameSearch::notBuffered:
+        break;
+    }
     for (;;) {
         std::string token = scanToken(s.in, n, c1, c2);
         if (token == std::string_view(">") || token == name1 || token == name2) {
@@ -28,6 +40,53 @@ std::string findAttribute(SweepState& s, std::size_t n, char c1, char c2, std::s
             return {};
         }
     }
+}
+
+// How the copy of an attribute's value ended.
+enum class ValueEnd { secondQuote, tagEnd, pageEnd };
+
+// Where the copy of a value ends in `text`: just after its second double quote or its ">", or
+// npos when neither is there.
+std::size_t valueCopyLength(std::string_view text) {
+    const std::size_t first = text.find_first_of("\">");
+    if (first == std::string_view::npos || text[first] == '>') {
+        return first == std::string_view::npos ? first : first + 1;
+    }
+    const std::size_t second = text.find_first_of("\">", first + 1);
+    return second == std::string_view::npos ? second : second + 1;
+}
+
+// Copies the value after an attribute's name up to and including its second double quote, or
+// through the tag's ">", or to the end of the page. `quoted` gets the part between the two quotes,
+// both included, when there were two.
+ValueEnd copyValue(SweepState& s, std::string& quoted) {
+    const std::string_view ahead = s.in.buffered();
+    if (const std::size_t length = valueCopyLength(ahead); length != std::string_view::npos) {
+        const std::string_view copied = ahead.substr(0, length);
+        s.out.writeBytes(copied);
+        s.in.consume(length);
+        s.current = copied.back();
+        if (s.current == '>') {
+            return ValueEnd::tagEnd;
+        }
+        quoted.assign(copied.substr(copied.find('"')));
+        return ValueEnd::secondQuote;
+    }
+    int quotes = 0;
+    do {
+        if (quotes == 1) {
+            quoted.push_back(s.current);
+        }
+        s.current = s.in.readChar();
+        if (s.current == kEndMark) {
+            return ValueEnd::pageEnd;
+        }
+        s.out.writeByte(s.current);
+        if (s.current == '"' && ++quotes == 2) {
+            quoted.push_back(s.current);
+        }
+    } while (quotes < 2 && s.current != '>');
+    return quotes == 2 ? ValueEnd::secondQuote : ValueEnd::tagEnd;
 }
 
 } // namespace
@@ -48,19 +107,8 @@ void imageRule(SweepState& s) {
         return;
     }
     s.out.writeChars(7, "img src");
-    // The value is copied up to its second double quote, or through the tag's ">".
-    int quotes = 0;
-    do {
-        s.current = s.in.readChar();
-        if (s.current == kEndMark) {
-            return;
-        }
-        s.out.writeByte(s.current);
-        if (s.current == '"') {
-            ++quotes;
-        }
-    } while (quotes < 2 && s.current != '>');
-    if (s.current != '>') {
+    std::string quoted;
+    if (copyValue(s, quoted) == ValueEnd::secondQuote) {
         dropRestOfTag(s);
     }
 }
@@ -83,25 +131,13 @@ void anchorRule(SweepState& s) {
     s.out.writeByte(' ');
     s.out.writeChars(token.size(), token);
 
-    // The value is copied up to its second double quote, or through the tag's ">"; the link
-    // value collected is the quoted part, both quotes included.
+    // The link value collected is the quoted part, both quotes included.
     std::string linkValue;
-    int quotes = 0;
-    do {
-        if (quotes == 1) {
-            linkValue.push_back(s.current);
-        }
-        s.current = s.in.readChar();
-        if (s.current == kEndMark) {
-            return;
-        }
-        s.out.writeByte(s.current);
-        if (s.current == '"' && ++quotes == 2) {
-            linkValue.push_back(s.current);
-        }
-    } while (quotes < 2 && s.current != '>');
-
-    const bool quoted = quotes == 2;
+    const ValueEnd end = copyValue(s, linkValue);
+    if (end == ValueEnd::pageEnd) {
+        return;
+    }
+    const bool quoted = end == ValueEnd::secondQuote;
     if (quoted && s.report != nullptr) {
         // Only a quoted value gets a line, so only such a value is worth a request. The probe
         // is asked for the value without its quotes.

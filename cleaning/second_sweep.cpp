@@ -5,10 +5,30 @@
 
 namespace qb {
 
+namespace {
+
+// Whether a tag whose name starts with `c` may be one the sweep changes: "p", "!--[if" or
+// "style", in lower or upper case. A name read after blanks, or starting with ">", is written
+// back differently from how it stands, so those take the long way too.
+bool mayBeChanged(char c) {
+    return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == ' ' || c == '>';
+}
+
+} // namespace
+
 void SecondSweep::run() {
     while (!s_.in.atEnd()) {
         s_.current = s_.in.copyUntil(s_.out, '<');
-        if (s_.current == '<') {
+        if (s_.current != '<') {
+            continue;
+        }
+        const std::string_view ahead = s_.in.buffered();
+        if (!ahead.empty() && !mayBeChanged(ahead.front())) {
+            // Any other tag is copied as it stands: its name, what ended it and the rest
+            // through the ">", exactly what reading the name and copying the tag gives.
+            s_.out.writeByte('<');
+            s_.copyThroughTagEnd();
+        } else {
             readTagAndDispatch();
         }
     }
@@ -17,13 +37,13 @@ void SecondSweep::run() {
 void SecondSweep::readTagAndDispatch() {
     readTagName(s_, false);
     s_.out.writeByte('<');
-    // Keys are compared as views, length first: nearly every tag goes to the last branch.
-    const std::string_view key = s_.tagKey;
-    if (key == "p>" || key == "P>") {
+    // Names are compared as views, length first. Keep mayBeChanged in step with these names.
+    const std::string_view name = s_.tagName;
+    if (name == "p" || name == "P") {
         paragraphRule();
-    } else if (key == "!--[if>" || key == "!--[IF>") {
+    } else if (name == "!--[if" || name == "!--[IF") {
         conditionalCommentRule(s_);
-    } else if (key == "style>" || key == "STYLE>") {
+    } else if (name == "style" || name == "STYLE") {
         styleRule();
     } else {
         s_.copyTagUnchanged();

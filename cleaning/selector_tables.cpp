@@ -3,12 +3,12 @@
 namespace qb {
 
 void ParagraphClassTable::countUse(std::string_view selector) {
-    const auto [it, added] = index_.try_emplace(std::string(selector), entries_.size());
-    if (added) {
-        entries_.push_back({std::string(selector), 1});
-    } else {
+    if (const auto it = index_.find(selector); it != index_.end()) {
         ++entries_[it->second].count;
+        return;
     }
+    index_.emplace(selector, entries_.size());
+    entries_.push_back({std::string(selector), 1});
 }
 
 void UsedSelectors::add(std::string_view selector) {

@@ -31,14 +31,19 @@ struct SweepState {
     SelectorTables* tables = nullptr; // records classes while style overrides are removed
 
     char current = 0;         // the last character read by the sweep or a rule
-    std::string tagKey;       // the tag name as read, followed by ">"
+    // The tag name as read. It is a view into the reader's buffer, or into nameStore when the
+    // name had to be read byte by byte, so it is only valid until the input is read further:
+    // a rule that needs it after that keeps a copy.
+    std::string_view tagName;
+    std::string nameStore;
     char terminator = 0;      // what ended the name: space, ">", CR or the end mark
     bool handled = false;     // an element rule took the current tag
 
-    // The tag key without its final ">".
-    std::string_view tagName() const { return std::string_view(tagKey).substr(0, tagKey.size() - 1); }
-    // The name as read: the key's characters before its first ">".
-    std::string_view nameAsRead() const;
+    // The name as written back: empty when the name's first character is ">" (only the first
+    // character can be one), the whole name otherwise.
+    std::string_view nameAsRead() const {
+        return !tagName.empty() && tagName.front() == '>' ? std::string_view() : tagName;
+    }
 
     // Reads and writes characters up to and including the next ">" (or to the end).
     void copyThroughTagEnd();

@@ -21,25 +21,25 @@ struct DispatchEntry {
 // In the order the rules are tried. The conditional comment comes before the catch-all for keys
 // starting with "!", which is handled in firstSweepRule.
 constexpr std::array kDispatchTable{
-    DispatchEntry{"!--[if>", "!--[IF>", Condition::none, ElementRule::conditionalComment},
-    DispatchEntry{"html>", "HTML>", Condition::none, ElementRule::html},
-    DispatchEntry{"meta>", "META>", Condition::none, ElementRule::meta},
-    DispatchEntry{"link>", "LINK>", Condition::none, ElementRule::link},
-    DispatchEntry{"style>", "STYLE>", Condition::none, ElementRule::styleElement},
-    DispatchEntry{"span>", "SPAN>", Condition::none, ElementRule::spanStart},
-    DispatchEntry{"/span>", "/SPAN>", Condition::removeSpanDiv, ElementRule::spanEnd},
-    DispatchEntry{"script>", "SCRIPT>", Condition::none, ElementRule::script},
-    DispatchEntry{"noscript>", "NOSCRIPT>", Condition::none, ElementRule::noscript},
-    DispatchEntry{"table>", "TABLE>", Condition::removeStyleOverridesExceptTables,
+    DispatchEntry{"!--[if", "!--[IF", Condition::none, ElementRule::conditionalComment},
+    DispatchEntry{"html", "HTML", Condition::none, ElementRule::html},
+    DispatchEntry{"meta", "META", Condition::none, ElementRule::meta},
+    DispatchEntry{"link", "LINK", Condition::none, ElementRule::link},
+    DispatchEntry{"style", "STYLE", Condition::none, ElementRule::styleElement},
+    DispatchEntry{"span", "SPAN", Condition::none, ElementRule::spanStart},
+    DispatchEntry{"/span", "/SPAN", Condition::removeSpanDiv, ElementRule::spanEnd},
+    DispatchEntry{"script", "SCRIPT", Condition::none, ElementRule::script},
+    DispatchEntry{"noscript", "NOSCRIPT", Condition::none, ElementRule::noscript},
+    DispatchEntry{"table", "TABLE", Condition::removeStyleOverridesExceptTables,
                   ElementRule::table},
-    DispatchEntry{"img>", "IMG>", Condition::none, ElementRule::image},
-    DispatchEntry{"a>", "A>", Condition::none, ElementRule::anchor},
+    DispatchEntry{"img", "IMG", Condition::none, ElementRule::image},
+    DispatchEntry{"a", "A", Condition::none, ElementRule::anchor},
 };
 
 // The table's entries grouped by key length, in table order: a key is only compared with the
 // entries of its own length, and a key of any other length goes to the general rule at once,
 // which is what nearly every tag of a page does.
-constexpr std::size_t kLongestKey = 9;
+constexpr std::size_t kLongestKey = 8;
 struct LengthBucket {
     std::array<std::uint8_t, kDispatchTable.size()> entries{};
     std::size_t count = 0;
@@ -51,6 +51,18 @@ constexpr std::array<LengthBucket, kLongestKey + 1> kBuckets = [] {
         bucket.entries[bucket.count++] = static_cast<std::uint8_t>(i);
     }
     return buckets;
+}();
+
+// The first characters of the table's names, and "!" (comments and declarations): a name starting
+// with any other character goes to the general rule at once.
+constexpr std::array<bool, 256> kNameStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const DispatchEntry& entry : kDispatchTable) {
+        starts[static_cast<unsigned char>(entry.lower.front())] = true;
+        starts[static_cast<unsigned char>(entry.upper.front())] = true;
+    }
+    starts['!'] = true;
+    return starts;
 }();
 
 bool conditionHolds(Condition condition, const CleaningOptions& options) {
@@ -65,7 +77,7 @@ bool conditionHolds(Condition condition, const CleaningOptions& options) {
     return false;
 }
 
-// Keys are a few bytes long: a plain loop beats a call to memcmp. Both have the same length.
+// Names are a few bytes long: a plain loop beats a call to memcmp. Both have the same length.
 bool sameKey(std::string_view key, std::string_view entry) {
     for (std::size_t i = 0; i < key.size(); ++i) {
         if (key[i] != entry[i]) {
@@ -77,27 +89,32 @@ bool sameKey(std::string_view key, std::string_view entry) {
 
 } // namespace
 
-ElementRule firstSweepRule(std::string_view tagKey, const CleaningOptions& options) {
-    const DispatchEntry& conditional = kDispatchTable.front();
-    if (tagKey == conditional.lower || tagKey == conditional.upper) {
-        return conditional.rule;
-    }
-    if (!tagKey.empty() && tagKey.front() == '!') {
-        return ElementRule::commentOrDeclaration;
-    }
-    if (tagKey.size() > kLongestKey) {
+ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options) {
+    if (name.empty() || !mayHaveOwnRule(name.front())) {
         return ElementRule::general;
     }
-    const LengthBucket& bucket = kBuckets[tagKey.size()];
+    const DispatchEntry& conditional = kDispatchTable.front();
+    if (name == conditional.lower || name == conditional.upper) {
+        return conditional.rule;
+    }
+    if (!name.empty() && name.front() == '!') {
+        return ElementRule::commentOrDeclaration;
+    }
+    if (name.size() > kLongestKey) {
+        return ElementRule::general;
+    }
+    const LengthBucket& bucket = kBuckets[name.size()];
     for (std::size_t i = 0; i < bucket.count; ++i) {
         const DispatchEntry& entry = kDispatchTable[bucket.entries[i]];
-        if ((sameKey(tagKey, entry.lower) || sameKey(tagKey, entry.upper)) &&
+        if ((sameKey(name, entry.lower) || sameKey(name, entry.upper)) &&
             conditionHolds(entry.condition, options)) {
             return entry.rule;
         }
     }
     return ElementRule::general;
 }
+
+bool mayHaveOwnRule(char first) { return kNameStarts[static_cast<unsigned char>(first)]; }
 
 bool writesOpeningBracketAtOnce(ElementRule rule) {
     return rule != ElementRule::spanStart && rule != ElementRule::spanEnd;

@@ -6,7 +6,7 @@ namespace qb {
 
 struct CleaningOptions;
 
-// The element rules a tag key can select in the first sweep.
+// The element rules a tag name can select in the first sweep.
 enum class ElementRule {
     conditionalComment,
     commentOrDeclaration,
@@ -24,12 +24,15 @@ enum class ElementRule {
     general,
 };
 
-// Picks the rule for a tag key (the tag name as read, followed by ">"). Keys are matched exactly:
+// Picks the rule for a tag name (as read, before its terminator). Names are matched exactly:
 // only the all-lower-case and all-upper-case forms are recognised, any other form goes to the
-// general rule. Rules are tried in a fixed order and a key takes at most one.
-ElementRule firstSweepRule(std::string_view tagKey, const CleaningOptions& options);
+// general rule. Rules are tried in a fixed order and a name takes at most one.
+ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options);
 
-// Whether the sweep writes the "<" of a tag as soon as its key is read. The span rules write it
+// Whether a name starting with `first` may select a rule other than the general one.
+bool mayHaveOwnRule(char first);
+
+// Whether the sweep writes the "<" of a tag as soon as its name is read. The span rules write it
 // themselves, and only when they keep the tag (the span end tag rule is only chosen while span
 // tags are removed; otherwise the general rule copies it, "<" included).
 bool writesOpeningBracketAtOnce(ElementRule rule);

@@ -115,8 +115,6 @@ char TextReader::readCharSlow() {
     return buffer_[pos_++];
 }
 
-bool TextReader::atEnd() { return !fill(); }
-
 bool TextReader::skipBlanks() {
     for (;;) {
         if (!fill()) {
@@ -185,7 +183,7 @@ char TextReader::skipUntil(char stop) {
     }
 }
 
-char TextReader::copyUntil(ByteWriter& out, char stop) {
+char TextReader::copyUntilSlow(ByteWriter& out, char stop) {
     for (;;) {
         if (!fill()) {
             return kEndMark;

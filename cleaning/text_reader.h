@@ -1,15 +1,16 @@
 #pragma once
 
+#include "cleaning/byte_writer.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qb {
-
-class ByteWriter;
 
 // The end mark: readChar returns it once the input is exhausted, and a byte of this value in
 // the file ends the input there (it and everything after it are never read).
@@ -43,7 +44,16 @@ public:
     }
 
     // True when no byte is left or the next one is the end mark; does not move.
-    bool atEnd();
+    bool atEnd() { return pos_ >= limit_ && !fill(); }
+
+    // The bytes already in the buffer and not yet read: possibly empty, never holding the end
+    // mark. Hot paths look ahead here and fall back to reading byte by byte when what they need
+    // is not all there.
+    std::string_view buffered() const noexcept {
+        return std::string_view(buffer_.data() + pos_, limit_ - pos_);
+    }
+    // Reads `count` bytes of buffered() without looking at them again.
+    void consume(std::size_t count) noexcept { pos_ += count; }
 
     // Consumes bytes of value 32 or less. True when the end of the input was met; otherwise the
     // first byte above 32 stays unread.
@@ -51,7 +61,18 @@ public:
 
     // Reads bytes and writes each to `out` until `stop` is read (not written) or the input
     // ends. Returns `stop` or kEndMark. The same as a loop of readChar and writeByte.
-    char copyUntil(ByteWriter& out, char stop);
+    char copyUntil(ByteWriter& out, char stop) {
+        // Nearly always the stop byte is already buffered: one search and one copy.
+        const char* begin = buffer_.data() + pos_;
+        const void* found = std::memchr(begin, stop, limit_ - pos_);
+        if (found != nullptr) {
+            const auto run = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+            out.writeBytes(std::string_view(begin, run));
+            pos_ += run + 1;
+            return stop;
+        }
+        return copyUntilSlow(out, stop);
+    }
 
     // Reads a tag's name and appends it to `name`: the next byte, whatever it is, then bytes up to
     // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
@@ -74,6 +95,7 @@ public:
 
 private:
     char readCharSlow();
+    char copyUntilSlow(ByteWriter& out, char stop);
     bool fill(); // false when the input is exhausted (or an end mark is next)
     // Makes at least `count` bytes readable in the buffer when the input has that many; false
     // when it ends (or an end mark comes) sooner.

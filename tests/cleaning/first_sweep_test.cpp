@@ -83,30 +83,51 @@ TEST(ReadTagName, KeysAndTerminators) {
         bool stopAfterSpan;
         std::string key;
         char terminator;
+        std::string rest; // what is left unread
     };
     const std::vector<Case> cases{
-        {"p class=x>", true, "p>", ' '},       {"br>", true, "br>", '>'},
-        {"/td>", true, "/td>", '>'},           {"!-- x -->", true, "!-->", ' '},
-        {"spanx>", true, "span>", ' '},        {"spanx>", false, "spanx>", '>'},
-        {"!--[if gte mso 9]>", true, "!--[if>", ' '},
-        {"p\rx", true, "p>", '\r'},            {"", true, ">", kEndMark},
-        {"   ", true, ">", kEndMark},          {"\r\n>", true, "\r\n>", '>'},
+        {"p class=x>", true, "p>", ' ', "class=x>"},
+        {"br>", true, "br>", '>', ""},
+        {"/td>", true, "/td>", '>', ""},
+        {"!-- x -->", true, "!-->", ' ', "x -->"},
+        {"spanx>", true, "span>", ' ', "x>"},
+        {"span>", true, "span>", ' ', ">"},
+        {"spanx>", false, "spanx>", '>', ""},
+        {"  SPAN lang=x>", true, "SPAN>", ' ', " lang=x>"},
+        {"Span>", true, "Span>", '>', ""},
+        {"spa", true, "spa>", kEndMark, ""},
+        {"!--[if gte mso 9]>", true, "!--[if>", ' ', "gte mso 9]>"},
+        {"p\rx", true, "p>", '\r', "x"},
+        {"", true, ">", kEndMark, ""},
+        {"   ", true, ">", kEndMark, ""},
+        {"\r\n>", true, "\r\n>", '>', ""},
+        {">x y>", true, ">x>", ' ', "y>"},
     };
-    for (const auto& c : cases) {
-        TempDir dir;
-        writeFile(dir / "in", c.input);
-        TextReader in;
-        ByteWriter out;
-        in.open(dir / "in");
-        out.create(dir / "out");
-        ProgressGauge gauge;
-        CleaningOptions options;
-        SweepState state(in, out, options, gauge);
-        state.handled = true;
-        readTagName(state, c.stopAfterSpan);
-        EXPECT_EQ(state.tagKey, c.key) << c.input;
-        EXPECT_EQ(state.terminator, c.terminator) << c.input;
-        EXPECT_FALSE(state.handled);
+    // Read from the buffer in one piece and byte by byte, the name, its end and what is left
+    // unread are the same.
+    for (const std::size_t bufferSize : qb::test::kBufferSizes) {
+        for (const auto& c : cases) {
+            TempDir dir;
+            writeFile(dir / "in", c.input);
+            TextReader in(bufferSize);
+            ByteWriter out;
+            in.open(dir / "in");
+            out.create(dir / "out");
+            ProgressGauge gauge;
+            CleaningOptions options;
+            SweepState state(in, out, options, gauge);
+            state.handled = true;
+            readTagName(state, c.stopAfterSpan);
+            const std::string where = c.input + " / buffer " + std::to_string(bufferSize);
+            EXPECT_EQ(std::string(state.tagName) + ">", c.key) << where;
+            EXPECT_EQ(state.terminator, c.terminator) << where;
+            EXPECT_FALSE(state.handled);
+            std::string rest;
+            while (!in.atEnd()) {
+                rest.push_back(in.readChar());
+            }
+            EXPECT_EQ(rest, c.rest) << where;
+        }
     }
 }
 
