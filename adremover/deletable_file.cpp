@@ -23,7 +23,9 @@ std::optional<fs::path> relativePath(std::string_view namedPath) {
     std::string path(namedPath);
     // The pages come from Windows, where "\" separates segments as "/" does.
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos) {
+    // A NUL byte ends a name for the system, so a path holding one would name another file.
+    if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos ||
+        path.find('\0') != std::string::npos) {
         return std::nullopt;
     }
     const fs::path relative(path);

@@ -8,10 +8,10 @@ namespace qb {
 
 // The file that an advertising block's "src" path names beside `page`, when the page may have
 // it deleted. The page decides which file goes, so only a file of the page's own folder does:
-// the path must be relative, with "/" or "\" between its segments, no ".." segment and no ":"
-// (a web address, a drive letter), and it must resolve, links followed, to a regular file inside
-// the folder that is neither the page nor its backup. The result is the entry to remove: the
-// file's name within its real folder, so that a link is removed as a link.
+// the path must be relative, with "/" or "\" between its segments, no ".." segment, no ":"
+// (a web address, a drive letter) and no NUL byte, and it must resolve, links followed, to a
+// regular file inside the folder that is neither the page nor its backup. The result is the
+// entry to remove: the file's name within its real folder, so that a link is removed as a link.
 std::optional<std::filesystem::path> deletableFile(const std::filesystem::path& page,
                                                    std::string_view namedPath);
 

@@ -177,7 +177,7 @@ void checkRemoval(const RemovalInput& input) {
     require(name == "pages/ad.gif" || name == "pages/sub/b.gif" || name == "pages/in.gif",
             "the removal deleted " + name + ", which is not a file of the page's folder");
     require(outcome.deletedFile.lexically_relative(made.root) == name,
-            "the removal reported another file than the one it deleted");
+            "the removal deleted " + name + " but reported " + outcome.deletedFile.string());
 }
 
 void checkBytewise(const RemovalInput& input) {

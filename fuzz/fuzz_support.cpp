@@ -84,7 +84,10 @@ double bestOfTwo(const std::function<void(std::string_view)>& run, std::string_v
 } // namespace
 
 void fail(std::string_view what) {
-    std::fprintf(stderr, "\ninvariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
+    // Written whole: a text from the page may hold NUL bytes.
+    std::fputs("\ninvariant broken: ", stderr);
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fputs("\n", stderr);
     std::fflush(stderr);
     std::abort();
 }

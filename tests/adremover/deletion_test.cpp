@@ -54,6 +54,8 @@ std::vector<DeletionCase> deletionCases() {
         {"ThePageItself", "index.htm", ""},
         {"ThePagesBackup", "index.htm~", ""},
         {"NoSuchFile", "missing.gif", ""},
+        // No file name holds a NUL byte; the system would read the name only up to it.
+        {"NulByteInTheName", std::string("x.gif\0.bak", 10), ""},
     };
 }
 
