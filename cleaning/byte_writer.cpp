@@ -85,8 +85,8 @@ void ByteWriter::drain() {
     if (writebackStep_ != 0 && written_ - writebackFrom_ >= writebackStep_) {
         // Only a hint to start writing; errors show up in the flush that follows.
         (void)fileops::syncFileRange(fd_, static_cast<off_t>(writebackFrom_),
-                                static_cast<off_t>(written_ - writebackFrom_),
-                                SYNC_FILE_RANGE_WRITE);
+                                     static_cast<off_t>(written_ - writebackFrom_),
+                                     SYNC_FILE_RANGE_WRITE);
         writebackFrom_ = written_;
     }
 }

@@ -114,7 +114,8 @@ std::optional<PendingReplacement> CleaningCommand::prepare(const std::filesystem
 
 void CleaningCommand::sweepPage(const std::filesystem::path& selected,
                                 const std::filesystem::path& page, ByteWriter& out,
-                                LinkReport* report, const std::filesystem::path& intermediateFolder) {
+                                LinkReport* report,
+                                const std::filesystem::path& intermediateFolder) {
     if (report != nullptr) {
         report->writeHeading(selected.string());
     }

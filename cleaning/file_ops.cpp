@@ -33,15 +33,21 @@ ssize_t pread(int fd, void* data, std::size_t size, off_t offset) noexcept {
     return faulted("pread") ? -1 : ::pread(fd, data, size, offset);
 }
 
-int fsync(int fd) noexcept { return faulted("fsync") ? -1 : ::fsync(fd); }
+int fsync(int fd) noexcept {
+    return faulted("fsync") ? -1 : ::fsync(fd);
+}
 
-int syncfs(int fd) noexcept { return faulted("syncfs") ? -1 : ::syncfs(fd); }
+int syncfs(int fd) noexcept {
+    return faulted("syncfs") ? -1 : ::syncfs(fd);
+}
 
 int syncFileRange(int fd, off_t offset, off_t size, unsigned int flags) noexcept {
     return faulted("sync_file_range") ? -1 : ::sync_file_range(fd, offset, size, flags);
 }
 
-int fchmod(int fd, mode_t mode) noexcept { return faulted("fchmod") ? -1 : ::fchmod(fd, mode); }
+int fchmod(int fd, mode_t mode) noexcept {
+    return faulted("fchmod") ? -1 : ::fchmod(fd, mode);
+}
 
 int close(int fd) noexcept {
     if (faulted("close")) {
@@ -66,8 +72,12 @@ int rename(const char* from, const char* to) noexcept {
     return faulted("rename") ? -1 : ::rename(from, to);
 }
 
-int link(const char* from, const char* to) noexcept { return faulted("link") ? -1 : ::link(from, to); }
+int link(const char* from, const char* to) noexcept {
+    return faulted("link") ? -1 : ::link(from, to);
+}
 
-int unlink(const char* path) noexcept { return faulted("unlink") ? -1 : ::unlink(path); }
+int unlink(const char* path) noexcept {
+    return faulted("unlink") ? -1 : ::unlink(path);
+}
 
 } // namespace qb::fileops

@@ -37,13 +37,13 @@ inline bool faulted(const char* operation) noexcept {
 
 // Installs `plan` for as long as it lives.
 class FaultScope {
-public:
+  public:
     explicit FaultScope(FaultPlan& plan) noexcept : previous_(activePlan) { activePlan = &plan; }
     ~FaultScope() { activePlan = previous_; }
     FaultScope(const FaultScope&) = delete;
     FaultScope& operator=(const FaultScope&) = delete;
 
-private:
+  private:
     FaultPlan* previous_;
 };
 

@@ -201,8 +201,7 @@ QString unusedName(const QString& folder, const QString& name, bool isFolder) {
     return candidate;
 }
 
-CopyResult copyFolderContents(QWidget* parent, const QString& source,
-                              const QString& destination) {
+CopyResult copyFolderContents(QWidget* parent, const QString& source, const QString& destination) {
     if (!QDir().mkpath(destination)) {
         showMessageBox(parent, MessageKind::Error,
                        QStringLiteral("Не удалось создать папку %1.")

@@ -17,7 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Page i names its own picture, which goes once the page is replaced.
-std::string picture(std::size_t i) { return "ad" + std::to_string(i) + ".gif"; }
+std::string picture(std::size_t i) {
+    return "ad" + std::to_string(i) + ".gif";
+}
 std::string oldText(std::size_t i) {
     return withBlock("<p>page " + std::to_string(i) + "</p>", "<img src=\"" + picture(i) + "\">",
                      "<p>end</p>");
@@ -35,7 +37,9 @@ struct Scenario {
     bool stopAtFirstFailure;
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+    *os << scenario.name;
+}
 
 const Scenario kScenarios[] = {
     {"one page", false, 1, 1, true},
@@ -109,8 +113,7 @@ TEST_P(RemovalFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
             bool failureTold = run.thrown.has_value();
             bool allReplaced = true;
             if (run.thrown) {
-                EXPECT_NE(run.thrown->find(dir.path().string()), std::string::npos)
-                    << *run.thrown;
+                EXPECT_NE(run.thrown->find(dir.path().string()), std::string::npos) << *run.thrown;
             }
             for (std::size_t i = 0; i < s.pages; ++i) {
                 const std::string now = readFile(pages[i]);
@@ -146,9 +149,9 @@ TEST_P(RemovalFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
                 }
             }
             // The closing message ends a command that was not stopped by a failure.
-            const bool closed = std::find(run.recorder.messages.begin(),
-                                          run.recorder.messages.end(),
-                                          kAdsRemovedMessage) != run.recorder.messages.end();
+            const bool closed =
+                std::find(run.recorder.messages.begin(), run.recorder.messages.end(),
+                          kAdsRemovedMessage) != run.recorder.messages.end();
             EXPECT_EQ(closed, !run.thrown);
             EXPECT_EQ(listFolder(dir.path()).find("QB!__"), std::string::npos)
                 << listFolder(dir.path());
@@ -165,15 +168,15 @@ TEST_P(RemovalFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
 std::string scenarioName(const ::testing::TestParamInfo<Scenario>& scenario) {
     std::string name = scenario.param.name;
     std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-        '_');
+        name.begin(), name.end(),
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RemovalFaults, ::testing::ValuesIn(kScenarios), scenarioName);
 
 class RemovalThroughLinks : public RemovalTest {
-protected:
+  protected:
     RemovalThroughLinks() {
         fs::create_directory(pages);
         fs::create_directory(links);

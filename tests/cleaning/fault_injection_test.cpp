@@ -8,12 +8,11 @@
 #include "cleaning/messages.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace qb {
@@ -25,7 +24,7 @@ using test::TempDir;
 using test::writeFile;
 
 class Recorder : public MessageSink {
-public:
+  public:
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
     void pageFinished(const PageOutcome& outcome) override { finished.push_back(outcome); }
 
@@ -35,11 +34,11 @@ public:
 
 struct Scenario {
     const char* name;
-    bool styleOverrides;       // the second sweep and its intermediate file
-    bool olderBackup;          // each page already has a backup of an earlier cleaning
+    bool styleOverrides; // the second sweep and its intermediate file
+    bool olderBackup;    // each page already has a backup of an earlier cleaning
     std::size_t pages;
     std::size_t flushGroupSize;
-    bool stopAtFirstFailure;   // the desktop stops; the command line goes on
+    bool stopAtFirstFailure; // the desktop stops; the command line goes on
 };
 
 const Scenario kScenarios[] = {
@@ -52,7 +51,9 @@ const Scenario kScenarios[] = {
     {"group that stops at the first failure", true, true, 3, 3, true},
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+    *os << scenario.name;
+}
 
 std::string oldText(std::size_t i) {
     return "<  p style=\"color: red\">page " + std::to_string(i) + "</p>\r\n<  b>bold</b>\r\n";
@@ -131,8 +132,7 @@ TEST_P(FaultInjection, EveryFailingOperationLeavesOldOrNewAndIsTold) {
             std::size_t replaced = 0;
             bool failureTold = run.thrown.has_value();
             if (run.thrown) {
-                EXPECT_NE(run.thrown->find(dir.path().string()), std::string::npos)
-                    << *run.thrown;
+                EXPECT_NE(run.thrown->find(dir.path().string()), std::string::npos) << *run.thrown;
             }
             for (std::size_t i = 0; i < s.pages; ++i) {
                 const std::string now = readFile(pages[i]);
@@ -178,8 +178,8 @@ TEST_P(FaultInjection, EveryFailingOperationLeavesOldOrNewAndIsTold) {
 std::string scenarioName(const ::testing::TestParamInfo<Scenario>& scenario) {
     std::string name = scenario.param.name;
     std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-        '_');
+        name.begin(), name.end(),
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

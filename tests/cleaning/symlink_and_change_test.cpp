@@ -7,11 +7,10 @@
 #include "cleaning/messages.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
 #include <future>
+#include <gtest/gtest.h>
 
 namespace qb {
 namespace {
@@ -26,7 +25,7 @@ const std::string kOld = "<  p>one</p>\r\n<  b>two</b>\r\n<  i>three</i>\r\n";
 const std::string kNew = "<p>one</p>\r\n<b>two</b>\r\n<i>three</i>\r\n";
 
 class Recorder : public MessageSink, public ProgressSink, public LinkProber {
-public:
+  public:
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
     void pageFinished(const PageOutcome& outcome) override { finished.push_back(outcome); }
     void progressChanged(int position) override {
@@ -52,7 +51,7 @@ bool saidDone(const Recorder& recorder) {
 }
 
 class PageCommandTest : public ::testing::Test {
-protected:
+  protected:
     PageCommandTest() {
         fs::create_directory(pages);
         fs::create_directory(links);

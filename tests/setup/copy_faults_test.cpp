@@ -118,8 +118,7 @@ void CopyFaultsTest::anIncompleteCopyDoesNotFinishTheInstallation() {
     plan.error = EIO;
     {
         fileops::FaultScope scope(plan);
-        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     }
     QVERIFY(plan.failedOperation != nullptr);
 
