@@ -40,8 +40,11 @@ public:
     }
     void writeBytes(std::string_view bytes) {
         if (bytes.size() <= buffer_.size() - used_) {
-            std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-            used_ += bytes.size();
+            // An empty view may hold a null pointer, which memcpy must not be given.
+            if (!bytes.empty()) {
+                std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+                used_ += bytes.size();
+            }
             return;
         }
         writeBytesSlow(bytes);
