@@ -2,8 +2,7 @@
 // HTML Tidy's test inputs) with the real command under several combinations of switches, and
 // checks what must hold on any page: each page is either replaced, its old text kept byte for byte
 // as the backup, or refused (UTF-16 and UTF-32) and left whole; no temporary file stays behind;
-// no end mark is written; the words a reader sees survive, except where a cleaning rule removes
-// or reveals text by design (the allow-list below says which page and which rule).
+// no end mark is written; the words a reader sees survive.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/link_report.h"
 #include "style/property_table.h"
@@ -169,6 +168,10 @@ TEST(CorpusHardening, EveryPageUnderEverySwitchCombination) {
             EXPECT_EQ(outcomes[i].status, PageStatus::cleaned) << outcomes[i].error;
             EXPECT_EQ(readFile(copies[i].string() + "~"), page.bytes);
             EXPECT_EQ(after.find('\x1a'), std::string::npos);
+            // Some rules change what a reader sees by design (a "<" where a style rule could
+            // begin ends the sheet and shows the rest of it as text; spaces after a "<" are
+            // dropped, making a tag of text such as "a < b"), but no page of the corpus meets
+            // them: every page keeps its words under every combination.
             EXPECT_EQ(test::firstDifference(page.visible, visibleText(after)), "");
         }
         EXPECT_EQ(strayFiles(dir.path(), pages), std::vector<std::string>{});

@@ -6,6 +6,7 @@
 #include "cli_helpers.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +16,7 @@ namespace {
 
 // Every byte value once, then random bytes, behind an ELF header: a program, not a page.
 std::string binaryFile() {
-    std::string bytes("\x7f"
-                      "ELF\x02\x01\x01",
-                      7);
+    std::string bytes = "\177ELF\002\001\001";
     bytes.append(9, '\0');
     for (int value = 0; value < 256; ++value) {
         bytes.push_back(static_cast<char>(value));
@@ -37,6 +36,16 @@ std::string repeated(std::string_view text, std::size_t times) {
     return out;
 }
 
+// Paragraphs and cells, each with a class of its own.
+std::string classesPage(int count) {
+    std::string page;
+    for (int i = 0; i < count; ++i) {
+        page +=
+            "<p class=c" + std::to_string(i) + ">t</p><td class=d" + std::to_string(i) + ">u</td>";
+    }
+    return page;
+}
+
 enum class Access {
     normal,
     unreadablePage, // the page has no read permission (its folder stays writable)
@@ -49,6 +58,7 @@ struct BadInput {
     Access access = Access::normal;
     const char* refusal = nullptr; // part of the reason on standard error; null: cleaned
     std::string fileName = "page.htm";
+    std::optional<std::string> cleanedByDefault = std::nullopt; // with the default switches
 };
 
 // A file name of `length` bytes ending in ".htm". The longest name a folder entry may have is
@@ -65,9 +75,14 @@ std::vector<BadInput> badInputs() {
     using namespace std::string_literals;
     return {
         {"BinaryFile", binaryFile()},
-        {"NulBytesInsideThePage",
-         "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p><img alt=\0 src=\"a\0.gif\">\0"s},
-        {"EndMarkInsideThePage", "<p>before</p>\x1a<p>after the end mark</p>"s},
+        {.name = "NulBytesInsideThePage",
+         .bytes = "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p><img alt=\0 "
+                  "src=\"a\0.gif\">\0"s,
+         .cleanedByDefault = "<html>\0<body>\r\n<p>te\0xt</p><img src=\"a\0.gif\">\0"s},
+        // The end mark ends the page for the cleaner; the backup keeps what follows it.
+        {.name = "EndMarkInsideThePage",
+         .bytes = "<p>before</p>\x1a<p>after the end mark</p>"s,
+         .cleanedByDefault = "<p>before</p>"},
         {"InvalidUtf8", "<p style=\"x\">\xc3\x28 \xa0\xa1 \xe2\x82 \xf0\x28\x8c\xbc \xc0\xaf "
                         "\xed\xa0\x80 \xff</p>\r\n"
                         "<span lang=\xfe>\xf8\x88\x80\x80\x80</span>"s},
@@ -79,8 +94,8 @@ std::vector<BadInput> badInputs() {
         {"CarriageReturnLineEnds",
          "<html>\r<head>\r<style>\rp {margin: 0}\r</style>\r</head>\r<body\rclass=x>\r"
          "<p\rclass=y\rstyle=z>text\r</p>\r<span\rlang=ru>ru</span>\r</body>\r</html>\r"s},
-        {"EmptyPage", ""},
-        {"OnlyAnOpeningBracket", "<"},
+        {.name = "EmptyPage", .bytes = "", .cleanedByDefault = ""},
+        {.name = "OnlyAnOpeningBracket", .bytes = "<", .cleanedByDefault = "<"},
         {"OnlyOpeningBracketsAndSpaces", "<  <\r<\t< "},
         {"EndsInsideATag", "<p>text</p><img width=5 s"},
         {"EndsInsideAStyleSheet", "<style>\r\n<!--\r\np {margin: 0; color"},
@@ -90,6 +105,13 @@ std::vector<BadInput> badInputs() {
         {"EndsInsideAnAnchor", "<a title=x href=\"http://exa"},
         {"OneHugeTagWithoutItsEnd", "<a href=\"" + std::string(2 * 1024 * 1024, 'h')},
         {"ManyUnclosedStyleElements", repeated("<style>p{margin:0}", 2000)},
+        // More than a style sheet's and the class records' fixed tables hold.
+        {"StyleRuleWithThousandsOfSelectors",
+         "<style>" + repeated("a, ", 5000) + "{margin:0}\r\nb{margin:0}</style><p>x</p>"},
+        {"MoreStyleRulesThanASheetHolds",
+         "<style>" + repeated("h1{margin:0}\nh2{color:red}\n", 1500) + "</style><p>x</p>"},
+        {"MoreClassesThanTheRecordsHold",
+         classesPage(3000) + "<style>p.c1{margin:0} td.d5{margin:0}</style>"},
         {"Utf32LittleEndian", "\xff\xfe\0\0<\0\0\0p\0\0\0>\0\0\0"s, Access::normal, "UTF-16"},
         {"Utf32BigEndian", "\0\0\xfe\xff\0\0\0<\0\0\0p\0\0\0>"s, Access::normal, "UTF-16"},
         {"PageWithoutReadPermission", "<p class=x>text</p>", Access::unreadablePage,
@@ -172,6 +194,9 @@ TEST_P(BadInputs, AreCleanedOrRefusedClearlyAndLoseNothing) {
             runCli(cleanArguments(switches, {"--stdout", fresh.string()}));
         EXPECT_EQ(printed.exitCode, 0) << printed.err;
         EXPECT_EQ(printed.out, cleaned);
+        if (switches.empty() && input.cleanedByDefault) {
+            EXPECT_EQ(cleaned, *input.cleanedByDefault);
+        }
     }
 }
 
