@@ -196,6 +196,7 @@ void checkBytewise(const RemovalInput& input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const RemovalInput parsed = parse(input);
     checkRemoval(parsed);

@@ -253,6 +253,7 @@ void checkPass(const PassInput& input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const PassInput parsed = parse(input);
     checkPass(parsed);

@@ -72,6 +72,7 @@ Filtered filter(std::string_view sheet, const CleaningOptions& options, std::siz
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const CleaningOptions options = parseSwitches(input);
     const std::string_view sheet = size > kSwitchBytes ? input.substr(kSwitchBytes) : "";

@@ -1,12 +1,14 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -33,23 +35,20 @@ std::filesystem::path scratchBase() {
     return std::filesystem::temp_directory_path();
 }
 
-void removeScratch();
-
+// The folder's name is drawn once; the folder is made again when an input needs it after the
+// previous one removed it.
 const std::filesystem::path& scratchRoot() {
     static const std::filesystem::path root = [] {
         std::string pattern = (scratchBase() / "qbfuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             fail("cannot create a scratch folder under " + scratchBase().string());
         }
-        std::atexit(removeScratch);
         return std::filesystem::path(pattern);
     }();
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
+        fail("cannot create the scratch folder " + root.string());
+    }
     return root;
-}
-
-void removeScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchRoot(), ignored);
 }
 
 std::string repeated(std::string_view body, std::size_t times) {
@@ -90,6 +89,11 @@ void fail(std::string_view what) {
     std::fputs("\n", stderr);
     std::fflush(stderr);
     std::abort();
+}
+
+ScratchScope::~ScratchScope() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchRoot(), ignored);
 }
 
 std::filesystem::path freshFolder(std::string_view name) {

@@ -20,10 +20,18 @@ inline void require(bool holds, std::string_view what) {
     }
 }
 
-// A folder of this process under QB_FUZZ_SCRATCH when that is set, else under /dev/shm (or the
-// temporary folder when /dev/shm cannot be used); the folder `name` in it is emptied
-// and created afresh for every input; the process removes it when it exits.
+// The folder `name`, empty, in a scratch folder of this process under QB_FUZZ_SCRATCH when that
+// is set, else under /dev/shm (or the temporary folder when /dev/shm cannot be used).
 std::filesystem::path freshFolder(std::string_view name);
+// Removes the scratch folder when an input is done. libFuzzer may end the process without
+// running exit handlers, so each input cleans up after itself.
+class ScratchScope {
+  public:
+    ScratchScope() = default;
+    ~ScratchScope();
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+};
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 std::string readFile(const std::filesystem::path& path);
