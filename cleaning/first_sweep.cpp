@@ -2,6 +2,7 @@
 
 #include "cleaning/element_rules.h"
 #include "cleaning/tag_dispatch.h"
+#include "cleaning/unchanged_tags.h"
 
 namespace qb {
 
@@ -129,34 +130,48 @@ void readTagName(SweepState& s, bool stopAfterSpan) {
 }
 
 void FirstSweep::run() {
+    const auto unchangedLength = [this](std::string_view tag) { return unchangedTagLength(tag); };
     while (!s_.in.atEnd()) {
         if (s_.handled) {
             s_.gauge.advanceBelow(kSweepProgressCap);
-        }
-        s_.current = s_.in.copyUntil(s_.out, '<');
-        if (s_.current != '<') {
-            continue;
-        }
-        if (copiesTagAsItStands()) {
             s_.handled = false;
-            s_.out.writeByte('<');
-            s_.copyThroughTagEnd();
-        } else {
+        }
+        s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
+        if (s_.current == '<') {
             readTagAndDispatch();
         }
     }
 }
 
-bool FirstSweep::copiesTagAsItStands() {
-    // While style overrides stay, a tag that only the general rule can take is copied as it
-    // stands: its name, what ended it and the rest through the ">". A name read after blanks,
-    // or starting with ">", is written back differently, so those take the long way.
-    if (s_.options.removesStyleOverrides()) {
-        return false;
+std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
+    // A name read after blanks, or starting with ">", is written back differently from how it
+    // stands; a name starting with "span" ends there.
+    if (tag.empty() || tag.front() == ' ' || tag.front() == '>' || tag.starts_with("span") ||
+        tag.starts_with("SPAN")) {
+        return 0;
     }
-    const std::string_view ahead = s_.in.buffered();
-    return !ahead.empty() && ahead.front() != ' ' && ahead.front() != '>' &&
-           !mayHaveOwnRule(ahead.front());
+    std::size_t end = 1;
+    while (end < tag.size() && !endsName(tag[end])) {
+        ++end;
+    }
+    if (end == tag.size()) {
+        return 0;
+    }
+    if (mayHaveOwnRule(tag.front()) &&
+        firstSweepRule(tag.substr(0, end), s_.options) != ElementRule::general) {
+        return 0;
+    }
+    // The general rule copies the tag, unless it looks for a class among its attributes.
+    if (tag[end] != '>') {
+        if (s_.options.removesStyleOverrides()) {
+            return 0;
+        }
+        end = tag.find('>', end);
+        if (end == std::string_view::npos) {
+            return 0;
+        }
+    }
+    return end + 1;
 }
 
 void FirstSweep::readTagAndDispatch() {

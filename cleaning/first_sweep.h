@@ -17,8 +17,9 @@ private:
     // Reads the tag after a "<", writes the "<" unless its rule does, and runs the rule.
     void readTagAndDispatch();
     void generalRule();
-    // Whether the tag after the "<" just read is copied unchanged, wherever its name ends.
-    bool copiesTagAsItStands();
+    // The length through its ">" of a buffered tag (after its "<") that the general rule would
+    // copy as it stands, or 0.
+    std::size_t unchangedTagLength(std::string_view tag) const;
 
     SweepState& s_;
 };

@@ -2,6 +2,7 @@
 
 #include "cleaning/element_rules.h"
 #include "cleaning/first_sweep.h"
+#include "cleaning/unchanged_tags.h"
 
 namespace qb {
 
@@ -17,18 +18,18 @@ bool mayBeChanged(char c) {
 } // namespace
 
 void SecondSweep::run() {
-    while (!s_.in.atEnd()) {
-        s_.current = s_.in.copyUntil(s_.out, '<');
-        if (s_.current != '<') {
-            continue;
+    // Any tag but those is copied as it stands: its name, what ended it and the rest through the
+    // ">", exactly what reading the name and copying the tag gives.
+    const auto unchangedLength = [](std::string_view tag) -> std::size_t {
+        if (tag.empty() || mayBeChanged(tag.front())) {
+            return 0;
         }
-        const std::string_view ahead = s_.in.buffered();
-        if (!ahead.empty() && !mayBeChanged(ahead.front())) {
-            // Any other tag is copied as it stands: its name, what ended it and the rest
-            // through the ">", exactly what reading the name and copying the tag gives.
-            s_.out.writeByte('<');
-            s_.copyThroughTagEnd();
-        } else {
+        const std::size_t tagEnd = tag.find('>');
+        return tagEnd == std::string_view::npos ? 0 : tagEnd + 1;
+    };
+    while (!s_.in.atEnd()) {
+        s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
+        if (s_.current == '<') {
             readTagAndDispatch();
         }
     }
