@@ -1,5 +1,6 @@
 #include "net/url_probe.h"
 
+#include "net/curl_library.h"
 #include "net/link_target.h"
 
 #include <cstdlib>
@@ -48,17 +49,17 @@ std::string requestableAddress(const std::string& address) {
 }
 
 struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
+    CurlGlobal() { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curlLibrary().global_cleanup(); }
     CurlGlobal(const CurlGlobal&) = delete;
     CurlGlobal& operator=(const CurlGlobal&) = delete;
 };
 
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { curlLibrary().easy_cleanup(handle); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curlLibrary().slist_free_all(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
@@ -80,7 +81,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         return length;
     }
     long status = 0;
-    curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
+    curlLibrary().easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 100 && status < 200) {
         return length;
     }
@@ -100,13 +101,13 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 HeaderList cacheBypassHeaders() {
-    curl_slist* list = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    curl_slist* list = curlLibrary().slist_append(nullptr, "Cache-Control: no-cache");
     if (list == nullptr) {
         return nullptr;
     }
-    curl_slist* longer = curl_slist_append(list, "Pragma: no-cache");
+    curl_slist* longer = curlLibrary().slist_append(list, "Pragma: no-cache");
     if (longer == nullptr) {
-        curl_slist_free_all(list);
+        curlLibrary().slist_free_all(list);
         return nullptr;
     }
     return HeaderList(longer);
@@ -124,34 +125,34 @@ bool allOk(std::initializer_list<CURLcode> results) {
 // Only http and https are ever requested, whatever the address or a redirect says.
 CURLcode restrictToWeb(CURL* handle) {
 #if LIBCURL_VERSION_NUM >= 0x075500
-    return curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    return curlLibrary().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-    return curl_easy_setopt(handle, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+    return curlLibrary().easy_setopt(handle, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
 }
 
 bool setUp(CURL* handle, const std::string& address, const ProbeSettings& settings,
            const std::string& noProxy, curl_slist* headers, Transfer& transfer) {
     return allOk({
-        curl_easy_setopt(handle, CURLOPT_URL, address.c_str()),
+        curlLibrary().easy_setopt(handle, CURLOPT_URL, address.c_str()),
         restrictToWeb(handle),
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L),
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L),
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L),
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+        curlLibrary().easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L),
+        curlLibrary().easy_setopt(handle, CURLOPT_HTTPGET, 1L),
+        curlLibrary().easy_setopt(handle, CURLOPT_NOSIGNAL, 1L),
+        curlLibrary().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(settings.connectTimeout.count())),
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+        curlLibrary().easy_setopt(handle, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(settings.requestTimeout.count())),
-        curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent),
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers),
-        curl_easy_setopt(handle, CURLOPT_NOPROXY, noProxy.c_str()),
-        curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
-        curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader),
-        curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer),
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody),
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L),
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress),
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, settings.cancel),
+        curlLibrary().easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent),
+        curlLibrary().easy_setopt(handle, CURLOPT_HTTPHEADER, headers),
+        curlLibrary().easy_setopt(handle, CURLOPT_NOPROXY, noProxy.c_str()),
+        curlLibrary().easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
+        curlLibrary().easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader),
+        curlLibrary().easy_setopt(handle, CURLOPT_HEADERDATA, &transfer),
+        curlLibrary().easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody),
+        curlLibrary().easy_setopt(handle, CURLOPT_NOPROGRESS, 0L),
+        curlLibrary().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress),
+        curlLibrary().easy_setopt(handle, CURLOPT_XFERINFODATA, settings.cancel),
     });
 }
 
@@ -161,7 +162,7 @@ bool answersOk(long status) {
 
 bool askAddress(const std::string& address, const ProbeSettings& settings) {
     prepareForRequests();
-    EasyHandle handle(curl_easy_init());
+    EasyHandle handle(curlLibrary().easy_init());
     HeaderList headers = cacheBypassHeaders();
     if (!handle || !headers) {
         return false;
@@ -173,12 +174,12 @@ bool askAddress(const std::string& address, const ProbeSettings& settings) {
     if (!setUp(handle.get(), requested, settings, noProxy, headers.get(), transfer)) {
         return false;
     }
-    const CURLcode result = curl_easy_perform(handle.get());
+    const CURLcode result = curlLibrary().easy_perform(handle.get());
     if (transfer.stoppedAfterHeaders) {
         return answersOk(transfer.status);
     }
     long status = 0;
-    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    curlLibrary().easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
     return result == CURLE_OK && answersOk(status);
 }
 
