@@ -157,15 +157,15 @@ std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
     if (end == tag.size()) {
         return 0;
     }
+    // The general rule copies the tag, unless it looks for a class among its attributes.
+    if (tag[end] != '>' && s_.options.removesStyleOverrides()) {
+        return 0;
+    }
     if (mayHaveOwnRule(tag.front()) &&
         firstSweepRule(tag.substr(0, end), s_.options) != ElementRule::general) {
         return 0;
     }
-    // The general rule copies the tag, unless it looks for a class among its attributes.
     if (tag[end] != '>') {
-        if (s_.options.removesStyleOverrides()) {
-            return 0;
-        }
         end = tag.find('>', end);
         if (end == std::string_view::npos) {
             return 0;
