@@ -46,8 +46,10 @@ std::filesystem::path backupTemporaryPathFor(const std::filesystem::path& page) 
     return besidePage(page, helperName(std::string(kTemporaryPrefix), page, "~"));
 }
 
+// Removes a left-over of that name. A name too long to exist names no left-over: creating the
+// file that follows reports it, as that is what the user asked for.
 void removeEntry(const std::filesystem::path& path) {
-    if (fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (fileops::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENAMETOOLONG) {
         throw FileError::fromErrno(path, "Не удалось удалить файл");
     }
 }
