@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/temp_dir.h"
+
 namespace qb::fuzz {
 
 // Prints "invariant broken: " + what and aborts, so that libFuzzer keeps the input.
@@ -33,10 +35,10 @@ class ScratchScope {
     ScratchScope& operator=(const ScratchScope&) = delete;
 };
 
-void writeFile(const std::filesystem::path& path, std::string_view bytes);
-std::string readFile(const std::filesystem::path& path);
-// The names of a folder's entries, sorted, separated by spaces.
-std::string listFolder(const std::filesystem::path& folder);
+// File helpers shared with the tests (a failure throws, which ends the fuzz run with its message).
+using test::listFolder;
+using test::readFile;
+using test::writeFile;
 
 // The text before its first end mark (byte 26): all that a reader ever reads of it.
 std::string_view beforeEndMark(std::string_view text);
