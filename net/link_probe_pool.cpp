@@ -19,7 +19,7 @@ std::shared_future<bool> readyAnswer(bool answer) {
 LinkProbePool::LinkProbePool(ProbeSettings settings, std::size_t maxRequests)
     : settings_(settings), maxRequests_(maxRequests == 0 ? 1 : maxRequests) {
     settings_.cancel = &cancel_;
-    prepareForRequests();
+    // libcurl is loaded by the first request: a run that asks no web address never loads it.
 }
 
 LinkProbePool::~LinkProbePool() {

@@ -199,5 +199,21 @@ TEST(CleanCheckLinks, ReportGoesToTheWorkingFolderByDefault) {
     EXPECT_TRUE(hasConnectivityNote(result.err)) << result.err;
 }
 
+// The network library and the many it pulls in take longer to load than cleaning a typical page:
+// it is loaded only once a web address is to be asked.
+TEST(CleanCheckLinks, LoadsTheNetworkLibraryOnlyToAskAWebAddress) {
+    TempDir dir;
+    writeFile(dir / "a.htm", "<p>text <a href=\"http://127.0.0.1:9/x.htm\">x</a></p>");
+    ProcessOptions options;
+    options.workingDir = dir.path();
+    options.environment = {"LD_DEBUG=files"};
+    const ProcessResult plain = runCli({"clean", "--stdout", "a.htm"}, options);
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("libcurl"), std::string::npos);
+    const ProcessResult checking = runCli({"clean", "--check-links", "--stdout", "a.htm"}, options);
+    EXPECT_EQ(checking.exitCode, 0) << checking.err;
+    EXPECT_NE(checking.err.find("libcurl"), std::string::npos);
+}
+
 } // namespace
 } // namespace qb::test
