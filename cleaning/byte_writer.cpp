@@ -1,5 +1,6 @@
 #include "cleaning/byte_writer.h"
 
+
 #include "cleaning/file_error.h"
 #include "cleaning/file_ops.h"
 
@@ -30,8 +31,7 @@ void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t m
     path_ = path;
     used_ = 0;
     written_ = 0;
-    writebackStep_ = 0;
-    writebackFrom_ = 0;
+    flushSchedule_.setStep(0);
 }
 
 void ByteWriter::create(const std::filesystem::path& path) {
@@ -49,8 +49,7 @@ void ByteWriter::attach(int fd, const std::filesystem::path& name) {
     path_ = name;
     used_ = 0;
     written_ = 0;
-    writebackStep_ = 0;
-    writebackFrom_ = 0;
+    flushSchedule_.setStep(0);
 }
 
 void ByteWriter::writeBytesSlow(std::string_view bytes) {
@@ -76,18 +75,19 @@ void ByteWriter::writeAll(const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(done);
         written_ += static_cast<std::uint64_t>(done);
     }
+    flushSchedule_.written(fd_, written_);
 }
 
 void ByteWriter::drain() {
     std::size_t pending = used_;
     used_ = 0;
     writeAll(buffer_.data(), pending);
-    if (writebackStep_ != 0 && written_ - writebackFrom_ >= writebackStep_) {
-        // Only a hint to start writing; errors show up in the flush that follows.
-        (void)fileops::syncFileRange(fd_, static_cast<off_t>(writebackFrom_),
-                                     static_cast<off_t>(written_ - writebackFrom_),
-                                     SYNC_FILE_RANGE_WRITE);
-        writebackFrom_ = written_;
+}
+
+void ByteWriter::finishBackgroundFlush(bool quiet) {
+    const int error = flushSchedule_.stop();
+    if (error != 0 && !quiet) {
+        throw FileError(path_, kWriteFailed, std::error_code(error, std::system_category()));
     }
 }
 
@@ -95,6 +95,7 @@ void ByteWriter::flush() { drain(); }
 
 void ByteWriter::sync() {
     drain();
+    finishBackgroundFlush(false);
     if (fileops::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         // EINVAL/EROFS: the descriptor is a pipe or a terminal, which has nothing to flush.
         throw FileError::fromErrno(path_, kWriteFailed);
@@ -103,6 +104,7 @@ void ByteWriter::sync() {
 
 void ByteWriter::close() {
     drain();
+    finishBackgroundFlush(false);
     int fd = fd_;
     bool owned = ownsFd_;
     fd_ = -1;
@@ -114,6 +116,7 @@ void ByteWriter::close() {
 
 int ByteWriter::release() {
     drain();
+    finishBackgroundFlush(false);
     const int fd = fd_;
     fd_ = -1;
     ownsFd_ = false;
@@ -121,6 +124,7 @@ int ByteWriter::release() {
 }
 
 void ByteWriter::abandon() noexcept {
+    finishBackgroundFlush(true);
     if (fd_ >= 0 && ownsFd_) {
         ::close(fd_);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cleaning/background_flush.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,9 +52,11 @@ public:
         writeBytesSlow(bytes);
     }
 
-    // For files that will be flushed to the disk when complete: hands every `bytes` written to
-    // the disk's writeback at once, so the final flush has little left to wait for.
-    void startWritebackEvery(std::uint64_t bytes) noexcept { writebackStep_ = bytes; }
+    // For files that will be flushed to the disk when complete: once every `bytes` written, a
+    // thread of the writer's own flushes what has been written so far, so the final flush has
+    // little left to wait for. A file shorter than `bytes` never starts the thread. A failure of
+    // those flushes is reported by sync(), close() or release().
+    void flushInBackgroundEvery(std::uint64_t bytes) noexcept { flushSchedule_.setStep(bytes); }
 
     // Hands the buffered bytes to the operating system.
     void flush();
@@ -60,7 +64,7 @@ public:
     void sync();
     void close();
     // Hands the buffered bytes to the operating system and gives the descriptor to the caller,
-    // who closes it from then on.
+    // who closes it from then on (the background flush has ended by then).
     int release();
     // Closes without reporting errors: for giving up on a file that will be deleted.
     void abandon() noexcept;
@@ -75,12 +79,13 @@ private:
     void drain();
     void writeBytesSlow(std::string_view bytes);
     void writeAll(const char* data, std::size_t size);
+    // Ends the background flush; throws a failure it met unless `quiet`.
+    void finishBackgroundFlush(bool quiet);
 
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
-    std::uint64_t writebackStep_ = 0;  // 0: leave writeback to the system
-    std::uint64_t writebackFrom_ = 0;  // the first byte not yet handed to writeback
+    FlushSchedule flushSchedule_;
     int fd_ = -1;
     bool ownsFd_ = false;
     std::filesystem::path path_;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 namespace qb::fileops {
@@ -9,9 +11,14 @@ namespace qb::fileops {
 FaultPlan* activePlan = nullptr;
 
 bool injectFault(const char* operation) noexcept {
+    static std::mutex counting;
+    const std::lock_guard lock(counting);
     FaultPlan& plan = *activePlan;
     if (plan.beforeOperation) {
         plan.beforeOperation(operation);
+    }
+    if (plan.onlyOperation != nullptr && std::strcmp(operation, plan.onlyOperation) != 0) {
+        return false;
     }
     if (++plan.calls != plan.failAt) {
         return false;
@@ -41,8 +48,8 @@ int syncfs(int fd) noexcept {
     return faulted("syncfs") ? -1 : ::syncfs(fd);
 }
 
-int syncFileRange(int fd, off_t offset, off_t size, unsigned int flags) noexcept {
-    return faulted("sync_file_range") ? -1 : ::sync_file_range(fd, offset, size, flags);
+int fdatasync(int fd) noexcept {
+    return faulted("fdatasync") ? -1 : ::fdatasync(fd);
 }
 
 int fchmod(int fd, mode_t mode) noexcept {

@@ -19,13 +19,16 @@ struct FaultPlan {
     std::uint64_t failAt = 0;
     int error = 0;
     std::uint64_t calls = 0;
+    // When set, only operations of this name ("fdatasync", ...) are counted.
+    const char* onlyOperation = nullptr;
     const char* failedOperation = nullptr; // the name of the operation made to fail, once it has
     // Runs before each operation with its name ("open", "link", ...): a test's second program
     // that writes a page at a chosen moment.
     std::function<void(const char* operation)> beforeOperation;
 };
 
-// The installed plan, or nullptr. Installed by tests only (FaultScope), from one thread.
+// The installed plan, or nullptr. Installed by tests only (FaultScope), from one thread; the
+// operations it counts may come from a writer's flushing thread too, one at a time.
 extern FaultPlan* activePlan;
 
 // Counts one operation; true (with errno set) when the plan makes it fail.
@@ -52,7 +55,7 @@ ssize_t write(int fd, const void* data, std::size_t size) noexcept;
 ssize_t pread(int fd, void* data, std::size_t size, off_t offset) noexcept;
 int fsync(int fd) noexcept;
 int syncfs(int fd) noexcept;
-int syncFileRange(int fd, off_t offset, off_t size, unsigned int flags) noexcept;
+int fdatasync(int fd) noexcept;
 int fchmod(int fd, mode_t mode) noexcept;
 int close(int fd) noexcept;
 int stat(const char* path, struct stat* status) noexcept;

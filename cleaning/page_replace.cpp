@@ -18,9 +18,9 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kTemporaryPrefix = "QB!__";
-// A new page is flushed to the disk before it replaces the old one; handing it to writeback in
-// steps while it is written leaves that flush little to wait for.
-constexpr std::uint64_t kWritebackStep = 4u << 20;
+// A new page is flushed to the disk before it replaces the old one; flushing it in steps while
+// it is written leaves that flush little to wait for.
+constexpr std::uint64_t kFlushStep = 4u << 20;
 
 std::filesystem::path besidePage(const std::filesystem::path& page, std::string name) {
     return page.parent_path() / std::move(name);
@@ -140,7 +140,7 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     const auto temp = temporaryPathFor(page);
     removeEntry(temp);
     out.createExclusive(temp, 0600);
-    out.startWritebackEvery(kWritebackStep);
+    out.flushInBackgroundEvery(kFlushStep);
     const int fd = out.descriptor();
     if (fileops::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
         FileError failure = FileError::fromErrno(temp, "Не удалось создать файл");

@@ -185,5 +185,46 @@ std::string scenarioName(const ::testing::TestParamInfo<Scenario>& scenario) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, FaultInjection, ::testing::ValuesIn(kScenarios), scenarioName);
 
+// A page of several megabytes is flushed to the disk on a second thread while it is written. The
+// system reports a failed flush only once, to the first flush that comes after it, so a failure
+// there must stop the page from being replaced just as a failure of the final flush does.
+TEST(BackgroundFlush, AFailureLeavesTheLargePageAsItWasAndIsTold) {
+    std::string large;
+    while (large.size() < (9u << 20)) {
+        large += oldText(large.size());
+    }
+    for (const bool secondSweep : {false, true}) {
+        SCOPED_TRACE(secondSweep ? "second sweep" : "first sweep only");
+        const Scenario s{"large page", secondSweep, true, 1, 1, true};
+        for (const bool failing : {false, true}) {
+            TempDir dir;
+            const auto page = dir / "large.htm";
+            writeFile(page, large);
+            writeFile(page.string() + "~", kOlderBackup);
+            fileops::FaultPlan plan;
+            plan.onlyOperation = "fdatasync";
+            plan.failAt = failing ? 1 : 0;
+            plan.error = EIO;
+            CommandRun run;
+            runCommand(s, {page}, plan, run);
+            // Flushes are asked for as the page grows, and each one asked for is made.
+            EXPECT_GE(plan.calls, 1u);
+            if (!failing) {
+                EXPECT_FALSE(run.thrown);
+                EXPECT_NE(readFile(page), large);
+                EXPECT_EQ(readFile(page.string() + "~"), large);
+                continue;
+            }
+            ASSERT_TRUE(run.thrown);
+            EXPECT_NE(run.thrown->find("QB!__large.htm"), std::string::npos) << *run.thrown;
+            EXPECT_EQ(readFile(page), large);
+            EXPECT_EQ(readFile(page.string() + "~"), kOlderBackup);
+            EXPECT_TRUE(run.recorder.messages.empty());
+            EXPECT_EQ(listFolder(dir.path()).find("QB!__"), std::string::npos)
+                << listFolder(dir.path());
+        }
+    }
+}
+
 } // namespace
 } // namespace qb
