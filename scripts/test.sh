@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then builds and runs the
-# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then runs each fuzz
-# target for about ten seconds.
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the core and network
+# tests under ThreadSanitizer (their code runs threads: the background flush, the link probes),
+# then runs each fuzz target for about ten seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -13,6 +14,14 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j"$jobs"
   echo "=== $preset tests ==="
   ctest --preset "$preset" -j"$jobs"
+done
+
+echo "=== tsan build ==="
+cmake --preset tsan
+cmake --build --preset tsan -j"$jobs"
+echo "=== tsan tests ==="
+for suite in qb_cleaning_tests qb_net_tests; do
+  TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/$suite
 done
 
 scripts/fuzz.sh 10
