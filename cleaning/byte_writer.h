@@ -16,7 +16,7 @@ namespace qb {
 // and reach the file in the order written; all of them are in it once close() returns.
 class ByteWriter {
 public:
-    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
     explicit ByteWriter(std::size_t bufferSize = kDefaultBufferSize);
     ~ByteWriter();

@@ -48,12 +48,15 @@ enum class ValueEnd { secondQuote, tagEnd, pageEnd };
 // Where the copy of a value ends in `text`: just after its second double quote or its ">", or
 // npos when neither is there.
 std::size_t valueCopyLength(std::string_view text) {
-    const std::size_t first = text.find_first_of("\">");
-    if (first == std::string_view::npos || text[first] == '>') {
-        return first == std::string_view::npos ? first : first + 1;
+    // A plain loop: find_first_of looks each byte up in the set with a call of its own.
+    bool afterQuote = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '>' || (text[i] == '"' && afterQuote)) {
+            return i + 1;
+        }
+        afterQuote = afterQuote || text[i] == '"';
     }
-    const std::size_t second = text.find_first_of("\">", first + 1);
-    return second == std::string_view::npos ? second : second + 1;
+    return std::string_view::npos;
 }
 
 // Copies the value after an attribute's name up to and including its second double quote, or

@@ -20,7 +20,7 @@ inline constexpr char kEndMark = '\x1a';
 // translation, no code-page conversion). Reads go through an internal buffer.
 class TextReader {
 public:
-    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
     explicit TextReader(std::size_t bufferSize = kDefaultBufferSize);
     ~TextReader();
