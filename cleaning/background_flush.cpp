@@ -77,6 +77,12 @@ void FlushSchedule::written(int fd, std::uint64_t total) noexcept {
     flush_->request();
 }
 
+void FlushSchedule::flushAll() noexcept {
+    if (flush_ != nullptr) {
+        flush_->request();
+    }
+}
+
 int FlushSchedule::stop() noexcept {
     if (flush_ == nullptr) {
         return 0;

@@ -52,6 +52,8 @@ public:
     }
     // Tells that `total` bytes of `fd` have now been handed to the system.
     void written(int fd, std::uint64_t total) noexcept;
+    // Asks the running flushing thread, if any, for a flush of all that has been written.
+    void flushAll() noexcept;
     // Ends the flushing; returns the error number of a flush that failed, or 0.
     int stop() noexcept;
 

@@ -91,7 +91,10 @@ void ByteWriter::finishBackgroundFlush(bool quiet) {
     }
 }
 
-void ByteWriter::flush() { drain(); }
+void ByteWriter::flush() {
+    drain();
+    flushSchedule_.flushAll();
+}
 
 void ByteWriter::sync() {
     drain();

@@ -58,7 +58,8 @@ public:
     // those flushes is reported by sync(), close() or release().
     void flushInBackgroundEvery(std::uint64_t bytes) noexcept { flushSchedule_.setStep(bytes); }
 
-    // Hands the buffered bytes to the operating system.
+    // Hands the buffered bytes to the operating system; a running background flush is asked to
+    // take them to the disk too, so that the caller can do other work meanwhile.
     void flush();
     // flush() and then waits until the file's data is on the disk.
     void sync();

@@ -138,6 +138,8 @@ void CleaningCommand::sweepPage(const std::filesystem::path& selected,
         // Open, the file is read to its end without its name; a failure later leaves nothing.
         discardTemporary(intermediate);
         secondSweep(out, choice);
+        // The page's new text goes to the disk while the intermediate file's memory is freed.
+        out.flush();
         in_.close();
     } catch (...) {
         firstResult.abandon();
