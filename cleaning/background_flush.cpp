@@ -30,11 +30,12 @@ void BackgroundFlush::request() noexcept {
     wake_.notify_one();
 }
 
-int BackgroundFlush::stop() noexcept {
+int BackgroundFlush::stop(bool givingUp) noexcept {
     if (thread_.joinable()) {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
+            requested_ = requested_ && !givingUp;
         }
         wake_.notify_one();
         thread_.join();
@@ -83,11 +84,11 @@ void FlushSchedule::flushAll() noexcept {
     }
 }
 
-int FlushSchedule::stop() noexcept {
+int FlushSchedule::stop(bool givingUp) noexcept {
     if (flush_ == nullptr) {
         return 0;
     }
-    const int error = flush_->stop();
+    const int error = flush_->stop(givingUp);
     flush_.reset();
     return error;
 }

@@ -24,10 +24,11 @@ public:
     // Asks for a flush of what has been written so far. A request made while a flush runs is
     // served by one more flush after it.
     void request() noexcept;
-    // Waits for a running or requested flush and ends the thread. Returns the error number of
-    // the first flush that failed, or 0. A failure must be reported by the caller: the system
-    // tells it only once, so the final flush of the same file would not see it again.
-    int stop() noexcept;
+    // Waits for a running flush, and for a requested one unless the file is being given up,
+    // and ends the thread. Returns the error number of the first flush that failed, or 0. A
+    // failure must be reported by the caller: the system tells it only once, so the final flush
+    // of the same file would not see it again.
+    int stop(bool givingUp = false) noexcept;
 
 private:
     explicit BackgroundFlush(int fd) : fd_(fd) {}
@@ -54,8 +55,9 @@ public:
     void written(int fd, std::uint64_t total) noexcept;
     // Asks the running flushing thread, if any, for a flush of all that has been written.
     void flushAll() noexcept;
-    // Ends the flushing; returns the error number of a flush that failed, or 0.
-    int stop() noexcept;
+    // Ends the flushing (see BackgroundFlush::stop); returns the error number of a flush that
+    // failed, or 0.
+    int stop(bool givingUp = false) noexcept;
 
 private:
     std::uint64_t step_ = 0; // 0: no background flush

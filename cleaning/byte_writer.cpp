@@ -84,9 +84,9 @@ void ByteWriter::drain() {
     writeAll(buffer_.data(), pending);
 }
 
-void ByteWriter::finishBackgroundFlush(bool quiet) {
-    const int error = flushSchedule_.stop();
-    if (error != 0 && !quiet) {
+void ByteWriter::finishBackgroundFlush(bool givingUp) {
+    const int error = flushSchedule_.stop(givingUp);
+    if (error != 0 && !givingUp) {
         throw FileError(path_, kWriteFailed, std::error_code(error, std::system_category()));
     }
 }

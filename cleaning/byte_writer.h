@@ -80,8 +80,9 @@ private:
     void drain();
     void writeBytesSlow(std::string_view bytes);
     void writeAll(const char* data, std::size_t size);
-    // Ends the background flush; throws a failure it met unless `quiet`.
-    void finishBackgroundFlush(bool quiet);
+    // Ends the background flush and throws a failure it met; when the file is given up, a
+    // flush merely asked for is skipped and nothing is thrown.
+    void finishBackgroundFlush(bool givingUp);
 
     std::vector<char> buffer_;
     std::size_t used_ = 0;
