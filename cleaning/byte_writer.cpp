@@ -1,6 +1,5 @@
 #include "cleaning/byte_writer.h"
 
-
 #include "cleaning/file_error.h"
 #include "cleaning/file_ops.h"
 
