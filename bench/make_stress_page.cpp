@@ -8,6 +8,7 @@
 //   make_stress_page pages COUNT FOLDER         COUNT small typical pages of 2 to 20 KiB, each with
 //                                                an advertising block after its body tag
 #include "typical_page.h"
+#include "word_style_rule.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -75,34 +76,11 @@ void writeAnchors(std::size_t anchors, const fs::path& path, const std::string& 
     finishPage(out, path);
 }
 
-const char* const kFonts[] = {"Times New Roman", "Arial", "Courier New", "Verdana", "Tahoma"};
-
-// One paragraph style as Word writes it: declarations that every rule shares (margin), that many
-// share (font-family, font-size, text-indent, text-align), that few share (color) and that each
-// has alone (width), among mso- properties that no switch keeps.
-std::string wordRule(std::size_t i) {
-    const std::string n = std::to_string(i);
-    std::string rule = "p.Style" + n + ", li.Style" + n + ", div.Style" + n + "\r\n";
-    rule += "\t{mso-style-name:\"Style " + n + "\";\r\n";
-    rule += "\tmargin:0cm;\r\n";
-    rule += "\tmargin-bottom:" + std::to_string(i % 7) + ".0pt;\r\n";
-    rule += "\ttext-indent:" + std::to_string(i % 50) + ".0pt;\r\n";
-    rule += "\ttext-align:" + std::string(i % 3 == 0 ? "justify" : "left") + ";\r\n";
-    rule += "\tmso-pagination:widow-orphan;\r\n";
-    rule += "\tfont-size:" + std::to_string(8 + i % 9) + ".0pt;\r\n";
-    rule += "\tfont-family:\"" + std::string(kFonts[i % 5]) + "\";\r\n";
-    rule += "\tmso-fareast-font-family:\"Times New Roman\";\r\n";
-    rule += "\tline-height:" + std::to_string(100 + i % 37) + "%;\r\n";
-    rule += "\tcolor:#" + std::to_string(100000 + i % 4000) + ";\r\n";
-    rule += "\twidth:" + n + "px;}\r\n";
-    return rule;
-}
-
 void writeSheet(std::size_t rules, const fs::path& path) {
     std::ofstream out = openPage(path);
     out << "<html>\r\n<head>\r\n<style>\r\n<!--\r\n /* Style Definitions */\r\n";
     for (std::size_t i = 0; i < rules; ++i) {
-        out << wordRule(i);
+        out << qb::bench::wordStyleRule(i);
     }
     out << "-->\r\n</style>\r\n</head>\r\n<body lang=RU>\r\n";
     for (std::size_t i = 0; i < 100; ++i) {

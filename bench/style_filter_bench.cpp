@@ -6,6 +6,7 @@
 #include "style/cleaning_options.h"
 #include "style/property_table.h"
 #include "style/style_declaration_filter.h"
+#include "word_style_rule.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -15,32 +16,11 @@
 
 namespace {
 
-const char* const kFonts[] = {"Times New Roman", "Arial", "Courier New", "Verdana", "Tahoma"};
-
-// One paragraph style as Word writes it: a few declarations shared by many styles, a few that
-// vary, and mso- properties that no switch keeps.
-std::string wordRule(int i) {
-    const std::string name = "Style" + std::to_string(i);
-    std::string rule = "p." + name + ", li." + name + ", div." + name + "\r\n";
-    rule += "\t{mso-style-name:\"Style " + std::to_string(i) + "\";\r\n";
-    rule += "\tmargin:0cm;\r\n";
-    rule += "\tmargin-bottom:" + std::to_string(i % 7) + ".0pt;\r\n";
-    rule += "\ttext-indent:" + std::to_string(i % 50) + ".0pt;\r\n";
-    rule += "\tmso-pagination:widow-orphan;\r\n";
-    rule += "\tfont-size:" + std::to_string(8 + i % 9) + ".0pt;\r\n";
-    rule += "\tfont-family:\"" + std::string(kFonts[i % 5]) + "\";\r\n";
-    rule += "\tmso-fareast-font-family:\"Times New Roman\";\r\n";
-    rule += "\tline-height:" + std::to_string(100 + i % 37) + "%;\r\n";
-    rule += "\tcolor:#" + std::to_string(100000 + i % 4000) + ";\r\n";
-    rule += "\twidth:" + std::to_string(i) + "px;}\r\n";
-    return rule;
-}
-
 void writeSheet(const std::filesystem::path& path, int rules) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "<!--\r\n /* Style Definitions */\r\n";
     for (int i = 0; i < rules; ++i) {
-        out << wordRule(i);
+        out << qb::bench::wordStyleRule(static_cast<std::size_t>(i));
     }
     out << "-->\r\n</style>\r\n";
 }

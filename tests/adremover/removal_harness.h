@@ -1,7 +1,8 @@
-// Shared by the ad remover's tests: a recorder of what the user would see and a page folder.
+// Shared by the ad remover's tests: a page folder and the command run over it.
 #pragma once
 
 #include "adremover/ad_removal.h"
+#include "support/message_recorder.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace qb::test {
-
-class Recorder : public MessageSink {
-  public:
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    void pageFinished(const PageOutcome& outcome) override { finished.push_back(outcome); }
-
-    std::vector<std::string> messages;
-    std::vector<PageOutcome> finished;
-};
 
 inline std::vector<std::string> onlyMessage(std::string_view text) {
     return {std::string(text)};

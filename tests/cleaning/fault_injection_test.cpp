@@ -6,6 +6,7 @@
 #include "cleaning/file_error.h"
 #include "cleaning/file_ops.h"
 #include "cleaning/messages.h"
+#include "support/message_recorder.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -20,17 +21,9 @@ namespace {
 
 using test::listFolder;
 using test::readFile;
+using test::Recorder;
 using test::TempDir;
 using test::writeFile;
-
-class Recorder : public MessageSink {
-  public:
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    void pageFinished(const PageOutcome& outcome) override { finished.push_back(outcome); }
-
-    std::vector<std::string> messages;
-    std::vector<PageOutcome> finished;
-};
 
 struct Scenario {
     const char* name;
