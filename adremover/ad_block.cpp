@@ -1,7 +1,7 @@
 #include "adremover/ad_block.h"
 
-#include "cleaning/byte_writer.h"
-#include "cleaning/text_reader.h"
+#include "pageio/byte_writer.h"
+#include "pageio/text_reader.h"
 
 #include <cstdint>
 

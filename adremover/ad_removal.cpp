@@ -1,16 +1,9 @@
 #include "adremover/ad_removal.h"
 
 #include "adremover/deletable_file.h"
-#include "cleaning/byte_writer.h"
-#include "cleaning/file_ops.h"
-#include "cleaning/messages.h"
-#include "cleaning/page_checks.h"
-#include "cleaning/page_replace.h"
-#include "cleaning/text_reader.h"
+#include "pageio/file_ops.h"
+#include "adremover/ad_texts.h"
 
-#include <exception>
-#include <optional>
-#include <sys/stat.h>
 #include <utility>
 
 namespace qb {
@@ -31,15 +24,6 @@ std::string missingMarkerReason(BlockSearch result, const AdMarkers& markers) {
 
 } // namespace
 
-// A page of the current flush group: its outcome so far and, when its block was cut, its new
-// text and the path the block named.
-struct AdRemoval::Entry {
-    RemovalOutcome outcome;
-    std::optional<PendingReplacement> replacement;
-    std::string namedPath;
-    std::filesystem::path realPage; // the page itself, also when a link to it was selected
-};
-
 AdRemoval::AdRemoval(AdMarkers markers, RemovalSetup setup)
     : markers_(std::move(markers)), setup_(setup) {}
 
@@ -49,143 +33,64 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
         show(kNoFileSelectedMessage);
         return {};
     }
-    const bool stop = setup_.stopAtFirstFailure;
-    const std::size_t groupSize = stop || setup_.flushGroupSize == 0 ? 1 : setup_.flushGroupSize;
-    std::vector<RemovalOutcome> outcomes;
-    std::vector<Entry> group;
-    for (const auto& page : pages) {
-        Entry entry;
-        entry.outcome.page = page;
-        try {
-            prepare(entry);
-        } catch (const std::exception& e) {
-            if (stop) {
-                commit(group, outcomes);
-                throw;
-            }
-            entry.outcome.status = RemovalStatus::failed;
-            entry.outcome.reason = e.what();
-        }
-        const bool inputError = entry.outcome.status == RemovalStatus::blockNotFound;
-        group.push_back(std::move(entry));
-        if (group.size() >= groupSize) {
-            commit(group, outcomes);
-        }
-        if (inputError && stop) {
-            return outcomes;
-        }
+    cuts_.assign(pages.size(), PageCut{});
+    outcomes_.clear();
+    PageBatch batch(setup_.batch);
+    if (!batch.run(pages, *this).stoppedEarly) {
+        show(kAdsRemovedMessage);
     }
-    commit(group, outcomes);
-    show(kAdsRemovedMessage);
-    return outcomes;
+    return std::move(outcomes_);
 }
 
-// Cuts the block into the page's temporary file. The page is opened and checked before the
-// temporary file is created; a page without the block leaves no temporary file behind. A selected
-// link stands for the page it names, which is rewritten in its own folder.
-void AdRemoval::prepare(Entry& entry) {
-    const PageTarget target = resolvePage(entry.outcome.page);
-    if (S_ISDIR(target.status.st_mode)) {
-        entry.outcome.status = RemovalStatus::skipped;
-        return;
+bool AdRemoval::rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
+                        PageOutcome& outcome) {
+    const BlockCut cut = cutAdBlock(in, out, markers_);
+    if (cut.result != BlockSearch::cut) {
+        outcome.error = missingMarkerReason(cut.result, markers_);
+        cuts_[job.index].blockMissing = true;
+        return false;
     }
-    requireRegularFile(entry.outcome.page, target.status);
-    const std::filesystem::path& page = target.path;
-    TextReader in;
-    in.open(page);
-    refuseWideEncoding(page, in);
-
-    ByteWriter out;
-    createTemporaryFor(out, page, target.status);
-    const auto temp = temporaryPathFor(page);
-    try {
-        const BlockCut cut = cutAdBlock(in, out, markers_);
-        in.close();
-        if (cut.result != BlockSearch::cut) {
-            out.abandon();
-            discardTemporary(temp);
-            entry.outcome.status = RemovalStatus::blockNotFound;
-            entry.outcome.reason = missingMarkerReason(cut.result, markers_);
-            return;
-        }
-        entry.namedPath = cut.namedPath;
-        entry.realPage = page;
-        entry.replacement.emplace(page, temp, out.release(), target.status);
-    } catch (...) {
-        out.abandon();
-        discardTemporary(temp);
-        throw;
-    }
-}
-
-// Swaps in the group's new pages, then deletes the files their blocks named, and announces the
-// pages in order. A file is deleted only for a page that has been replaced.
-void AdRemoval::commit(std::vector<Entry>& group, std::vector<RemovalOutcome>& outcomes) {
-    std::vector<PendingReplacement> pending;
-    std::vector<Entry*> cut;
-    for (auto& entry : group) {
-        if (entry.replacement) {
-            pending.push_back(std::move(*entry.replacement));
-            entry.replacement.reset();
-            cut.push_back(&entry);
-        }
-    }
-    flushTogether(pending);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        RemovalOutcome& outcome = cut[i]->outcome;
-        try {
-            pending[i].flush();
-            pending[i].swapIn();
-            outcome.status = RemovalStatus::removed;
-        } catch (const std::exception& e) {
-            pending[i].discard();
-            if (setup_.stopAtFirstFailure) {
-                // Replaced one at a time: this page is the group's only one.
-                group.clear();
-                throw;
-            }
-            outcome.status = RemovalStatus::failed;
-            outcome.reason = e.what();
-        }
-    }
-    // A folder that cannot be flushed ends the command with its error once its pages, which are
-    // in place, have been announced; the files their blocks named are then kept, since after a
-    // crash the old pages that name them could come back.
-    std::exception_ptr folderFailure;
-    try {
-        flushFolders(pending);
-    } catch (...) {
-        folderFailure = std::current_exception();
-    }
-    for (auto& entry : group) {
-        if (!folderFailure && entry.outcome.status == RemovalStatus::removed &&
-            !entry.namedPath.empty()) {
-            deleteNamedFile(entry);
-        }
-        announce(entry.outcome);
-        outcomes.push_back(entry.outcome);
-    }
-    group.clear();
-    if (folderFailure) {
-        std::rethrow_exception(folderFailure);
-    }
+    cuts_[job.index].namedPath = cut.namedPath;
+    return true;
 }
 
 // The file is a convenience to remove; the page is replaced whether or not it goes.
-void AdRemoval::deleteNamedFile(Entry& entry) {
-    if (const auto file = deletableFile(entry.realPage, entry.namedPath)) {
+void AdRemoval::replaced(const PageJob& job, PageOutcome& outcome) {
+    (void)outcome;
+    PageCut& cut = cuts_[job.index];
+    if (cut.namedPath.empty()) {
+        return;
+    }
+    if (const auto file = deletableFile(job.page, cut.namedPath)) {
         if (fileops::unlink(file->c_str()) == 0) {
-            entry.outcome.deletedFile = *file;
+            cut.deletedFile = *file;
         }
     }
 }
 
-void AdRemoval::announce(const RemovalOutcome& outcome) {
+void AdRemoval::announce(const PageJob& job, const PageOutcome& outcome) {
+    const PageCut& cut = cuts_[job.index];
+    RemovalOutcome removal;
+    removal.page = outcome.page;
+    removal.reason = outcome.error;
+    removal.deletedFile = cut.deletedFile;
+    switch (outcome.status) {
+    case PageStatus::cleaned:
+        removal.status = RemovalStatus::removed;
+        break;
+    case PageStatus::skipped:
+        removal.status = RemovalStatus::skipped;
+        break;
+    case PageStatus::failed:
+        removal.status = cut.blockMissing ? RemovalStatus::blockNotFound : RemovalStatus::failed;
+        break;
+    }
+    outcomes_.push_back(removal);
     if (setup_.messages == nullptr) {
         return;
     }
-    setup_.messages->pageFinished(asPageOutcome(outcome));
-    if (outcome.status == RemovalStatus::blockNotFound) {
+    setup_.messages->pageFinished(outcome);
+    if (removal.status == RemovalStatus::blockNotFound) {
         setup_.messages->showMessage(kInputErrorMessage);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "adremover/ad_block.h"
-#include "cleaning/cleaning_command.h"
+#include "pageio/page_batch.h"
+#include "pageio/page_outcome.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -28,17 +29,14 @@ struct RemovalSetup {
     MessageSink* messages = nullptr;
     // The desktop ends the command at the first page without the block or failing; the command
     // line goes on with the next page.
-    bool stopAtFirstFailure = true;
-    // Pages whose new text is flushed to the disk together before they are swapped in. When
-    // the command stops at the first failure, pages are replaced one at a time.
-    std::size_t flushGroupSize = 1;
+    BatchSetup batch;
 };
 
 // The ad remover's command: cuts the advertising block out of each page in order, in place,
 // keeping the previous text as page name + "~", and deletes the file that the block's first
 // "src" names when it is a file of the page's own folder (see deletableFile), once the page has
 // been replaced.
-class AdRemoval {
+class AdRemoval : private PageRewrite {
   public:
     AdRemoval(AdMarkers markers, RemovalSetup setup);
 
@@ -50,16 +48,25 @@ class AdRemoval {
                                     bool listHasEntries = true);
 
   private:
-    struct Entry;
+    // What the cut of one page left for later: a missing marker, or the path the block named.
+    struct PageCut {
+        bool blockMissing = false;
+        std::string namedPath;
+        std::filesystem::path deletedFile;
+    };
 
-    void prepare(Entry& entry);
-    void commit(std::vector<Entry>& group, std::vector<RemovalOutcome>& outcomes);
-    void deleteNamedFile(Entry& entry);
-    void announce(const RemovalOutcome& outcome);
+    // PageRewrite: the block cut out of the page.
+    bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
+                 PageOutcome& outcome) override;
+    // The file the block named is deleted once the page is in place.
+    void replaced(const PageJob& job, PageOutcome& outcome) override;
+    void announce(const PageJob& job, const PageOutcome& outcome) override;
     void show(std::string_view text);
 
     AdMarkers markers_;
     RemovalSetup setup_;
+    std::vector<PageCut> cuts_; // by the pages' places in the list
+    std::vector<RemovalOutcome> outcomes_;
 };
 
 // The outcome as the cleaning command's sinks know it: a page without the block counts as

@@ -1,6 +1,6 @@
 #include "adremover/deletable_file.h"
 
-#include "cleaning/page_replace.h"
+#include "pageio/page_replace.h"
 
 #include <algorithm>
 #include <string>

@@ -1,17 +1,17 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "cleaning/file_error.h"
+#include "pageio/file_error.h"
 #include "cleaning/messages.h"
-#include "error_handler.h"
-#include "file_list.h"
-#include "folder_lists.h"
-#include "help.h"
-#include "message_box.h"
+#include "app/error_handler.h"
+#include "app/file_list.h"
+#include "app/folder_lists.h"
+#include "app/help.h"
+#include "app/message_box.h"
 #include "net/network_link_prober.h"
-#include "net/uc_shell.h"
-#include "pictures.h"
-#include "pie_gauge.h"
-#include "style/property_table.h"
+#include "launch/uc_shell.h"
+#include "app/pictures.h"
+#include "app/pie_gauge.h"
+#include "options/property_table.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -508,8 +508,8 @@ void TForm1::Button1Click() {
     setup.messages = this;
     setup.prober = &prober;
     setup.tables = &tables_;
-    setup.stopAtFirstFailure = true;
-    setup.flushGroupSize = 1;
+    setup.batch.onFailure = FailurePolicy::stopAtFirstFailure;
+    setup.batch.flushGroupSize = 1;
     qb::CleaningCommand command(options_, setup);
     const bool listHasEntries = FileListBox1->count() > 0;
     command.run(pages, listHasEntries);

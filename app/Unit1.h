@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cleaning/cleaning_command.h"
-#include "cleaning/progress_gauge.h"
+#include "pageio/progress_gauge.h"
 #include "cleaning/selector_tables.h"
-#include "style/cleaning_options.h"
+#include "options/cleaning_options.h"
 
 #include <QWidget>
 #include <exception>

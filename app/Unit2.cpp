@@ -1,10 +1,10 @@
-#include "Unit2.h"
+#include "app/Unit2.h"
 
 #include "adremover/ad_removal.h"
 #include "adremover/ad_texts.h"
-#include "file_list.h"
-#include "help.h"
-#include "message_box.h"
+#include "app/file_list.h"
+#include "app/help.h"
+#include "app/message_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

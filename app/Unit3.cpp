@@ -1,6 +1,6 @@
-#include "Unit3.h"
+#include "app/Unit3.h"
 
-#include "help.h"
+#include "app/help.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "style/cleaning_options.h"
+#include "options/cleaning_options.h"
 
 #include <QWidget>
 

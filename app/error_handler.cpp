@@ -1,4 +1,4 @@
-#include "error_handler.h"
+#include "app/error_handler.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "file_list.h"
+#include "app/file_list.h"
 
-#include "cleaning/file_error.h"
+#include "pageio/file_error.h"
 
 #include <QDir>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "folder_lists.h"
+#include "app/folder_lists.h"
 
 #include <QDir>
 #include <QStorageInfo>

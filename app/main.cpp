@@ -1,5 +1,5 @@
-#include "error_handler.h"
-#include "start_up.h"
+#include "app/error_handler.h"
+#include "app/start_up.h"
 
 int main(int argc, char* argv[]) {
     qb::app::QuillbrookApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "pie_gauge.h"
+#include "app/pie_gauge.h"
 
 #include <QPainter>
 #include <algorithm>

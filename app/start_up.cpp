@@ -1,7 +1,7 @@
-#include "start_up.h"
+#include "app/start_up.h"
 
-#include "error_handler.h"
-#include "help.h"
+#include "app/error_handler.h"
+#include "app/help.h"
 
 namespace qb::app {
 

@@ -1,7 +1,7 @@
 #include "cleaning/element_rules.h"
 #include "cleaning/selector_tables.h"
 #include "cleaning/sweep_state.h"
-#include "cleaning/token_reads.h"
+#include "pageio/token_reads.h"
 
 namespace qb {
 

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "cleaning/byte_writer.h"
-#include "cleaning/progress_gauge.h"
+#include "pageio/byte_writer.h"
+#include "pageio/page_batch.h"
+#include "pageio/page_outcome.h"
+#include "pageio/progress_gauge.h"
 #include "cleaning/selector_tables.h"
-#include "cleaning/text_reader.h"
-#include "style/cleaning_options.h"
+#include "pageio/text_reader.h"
+#include "options/cleaning_options.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,28 +20,6 @@ namespace qb {
 
 class LinkProber;
 class LinkReport;
-class PendingReplacement;
-
-enum class PageStatus { cleaned, skipped, failed };
-
-struct PageOutcome {
-    std::filesystem::path page;
-    PageStatus status = PageStatus::failed;
-    std::uint64_t bytesBefore = 0;
-    std::uint64_t bytesAfter = 0;
-    std::string error; // why the page failed
-};
-
-// Where the command's messages go: the desktop shows each in a modal box, the command line
-// prints or counts them.
-class MessageSink {
-public:
-    virtual ~MessageSink() = default;
-    // Returns when the user has read the message.
-    virtual void showMessage(std::string_view text) = 0;
-    // Called once per page when its fate is known, before its completion message.
-    virtual void pageFinished(const PageOutcome& outcome) { (void)outcome; }
-};
 
 struct CommandSetup {
     std::filesystem::path reportPath;     // the link report, used while links are checked
@@ -49,21 +30,19 @@ struct CommandSetup {
     // them the command keeps its own for as long as it lives.
     SelectorTables* tables = nullptr;
     // The desktop ends the command at the first failing page; the command line goes on.
-    bool stopAtFirstFailure = true;
-    // Pages whose new text is flushed to the disk together before they are swapped in.
-    std::size_t flushGroupSize = 1;
+    BatchSetup batch;
 };
 
 // The apply command: cleans the selected pages in order, each in place, keeping the previous
 // text as page name + "~".
-class CleaningCommand {
+class CleaningCommand : private PageRewrite {
 public:
     CleaningCommand(const CleaningOptions& options, CommandSetup setup);
-    ~CleaningCommand();
+    ~CleaningCommand() override;
 
     // `listHasEntries` false means the user's list is empty: only "Вы не выбрали файл!" is
-    // shown. With stopAtFirstFailure the first failure is rethrown after the pages before it
-    // are replaced and the failing page's temporary file is removed.
+    // shown. When stopping at the first failure, the first failure is rethrown after the pages
+    // before it are replaced and the failing page's temporary file is removed.
     std::vector<PageOutcome> run(const std::vector<std::filesystem::path>& pages,
                                  bool listHasEntries = true);
 
@@ -71,30 +50,26 @@ public:
     void cleanInto(const std::filesystem::path& page, ByteWriter& out);
 
 private:
-    struct Entry;
+    // PageRewrite: the first sweep and, while style overrides are removed, the second sweep,
+    // which reads the first one's result from a scratch file. The link report's heading names
+    // the page as the user selected it.
+    bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
+                 PageOutcome& outcome) override;
+    void announce(const PageJob& job, const PageOutcome& outcome) override;
 
-    void startLinkReport(LinkReport& report);
-    std::optional<PendingReplacement> prepare(const std::filesystem::path& page,
-                                              LinkReport* report, PageOutcome& outcome);
-    // Cleans `page` (the selected entry, or the page a selected link names) into `out`: the
-    // first sweep and, while style overrides are removed, the second sweep, which reads the
-    // first one's result from a temporary file in `intermediateFolder`. The link report's
-    // heading names the page as the user selected it.
-    void sweepPage(const std::filesystem::path& selected, const std::filesystem::path& page,
-                   ByteWriter& out, LinkReport* report,
-                   const std::filesystem::path& intermediateFolder);
-    void firstSweep(ByteWriter& out, LinkReport* report, const std::filesystem::path& folder);
+    void startLinkReport();
+    void closeLinkReport() noexcept;
+    void firstSweep(TextReader& in, ByteWriter& out, const std::filesystem::path& folder);
     void secondSweep(ByteWriter& out, const ParagraphChoice& choice);
-    void commit(std::vector<Entry>& group, std::vector<PageOutcome>& outcomes);
-    void announce(const PageOutcome& outcome);
 
     CleaningOptions options_;
     CommandSetup setup_;
     ProgressGauge gauge_;
     SelectorTables ownTables_;
     SelectorTables& tables_;
-    TextReader in_;
-    ByteWriter out_;
+    PageBatch batch_;
+    std::unique_ptr<LinkReport> report_; // open while a command that checks links runs
+    TextReader intermediate_;            // the first sweep's result, read by the second
 };
 
 } // namespace qb

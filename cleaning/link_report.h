@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleaning/byte_writer.h"
+#include "pageio/byte_writer.h"
 
 #include <filesystem>
 #include <deque>

@@ -5,7 +5,6 @@
 namespace qb {
 
 // The texts the cleaning command shows the user.
-inline constexpr std::string_view kNoFileSelectedMessage = "Вы не выбрали файл!";
 inline constexpr std::string_view kOperationDoneMessage = "Операция выполнена!";
 inline constexpr std::string_view kConnectedMessage = "Вы подключены к интернету.";
 inline constexpr std::string_view kNotConnectedMessage =

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cleaning/byte_writer.h"
-#include "cleaning/progress_gauge.h"
-#include "cleaning/text_reader.h"
-#include "style/cleaning_options.h"
+#include "pageio/byte_writer.h"
+#include "pageio/progress_gauge.h"
+#include "pageio/text_reader.h"
+#include "options/cleaning_options.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "cleaning/tag_dispatch.h"
 
-#include "style/cleaning_options.h"
+#include "options/cleaning_options.h"
 
 #include <array>
 #include <cstdint>

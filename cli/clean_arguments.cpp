@@ -1,7 +1,7 @@
 #include "cli/clean_arguments.h"
 
 #include "cleaning/link_report.h"
-#include "style/property_table.h"
+#include "options/property_table.h"
 
 #include <algorithm>
 #include <map>

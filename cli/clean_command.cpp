@@ -1,6 +1,6 @@
 #include "cli/clean_command.h"
 
-#include "cleaning/byte_writer.h"
+#include "pageio/byte_writer.h"
 #include "cleaning/cleaning_command.h"
 #include "cli/run_report.h"
 #include "net/network_link_prober.h"
@@ -48,8 +48,8 @@ int runClean(const CleanRequest& request) {
     setup.reportPath = request.reportPath;
     setup.messages = &report;
     setup.prober = &prober;
-    setup.stopAtFirstFailure = false;
-    setup.flushGroupSize = kFlushGroupSize;
+    setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
+    setup.batch.flushGroupSize = kFlushGroupSize;
     try {
         CleaningCommand command(request.options, setup);
         if (request.toStdout) {

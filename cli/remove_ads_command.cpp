@@ -69,8 +69,8 @@ int runRemoveAds(const RemoveAdsRequest& request) {
     RemovalReport report;
     RemovalSetup setup;
     setup.messages = &report;
-    setup.stopAtFirstFailure = false;
-    setup.flushGroupSize = kFlushGroupSize;
+    setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
+    setup.batch.flushGroupSize = kFlushGroupSize;
     AdRemoval command(request.markers, setup);
     const std::vector<RemovalOutcome> outcomes = command.run(request.pages);
     printSummary(outcomes);

@@ -13,9 +13,9 @@
 // and the time per byte stays bounded.
 #include "adremover/ad_block.h"
 #include "adremover/ad_removal.h"
-#include "cleaning/byte_writer.h"
-#include "cleaning/page_replace.h"
-#include "cleaning/text_reader.h"
+#include "pageio/byte_writer.h"
+#include "pageio/page_replace.h"
+#include "pageio/text_reader.h"
 #include "fuzz_support.h"
 
 #include <set>
@@ -128,7 +128,7 @@ Cut cutWithBuffers(std::string_view page, const AdMarkers& markers, std::size_t 
 
 RemovalOutcome runRemoval(const RemovalInput& input, const PageFolder& made) {
     RemovalSetup setup;
-    setup.stopAtFirstFailure = false;
+    setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     const auto outcomes = AdRemoval(input.markers, setup).run({made.page});
     require(outcomes.size() == 1, "the command did not report exactly one page");
     return outcomes.front();
@@ -206,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const fs::path folder = freshFolder("scaled");
             writeFile(folder / "page.htm", page);
             RemovalSetup setup;
-            setup.stopAtFirstFailure = false;
+            setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
             AdRemoval(parsed.markers, setup).run({folder / "page.htm"});
         });
     }

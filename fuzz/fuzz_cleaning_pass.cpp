@@ -16,14 +16,14 @@
 // to its end mark); reading one byte at a time gives the same page and report; and
 // the time per byte stays bounded.
 #include "cleaning/cleaning_command.h"
-#include "cleaning/file_error.h"
+#include "pageio/file_error.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
-#include "cleaning/page_checks.h"
-#include "cleaning/page_replace.h"
+#include "pageio/page_checks.h"
+#include "pageio/page_replace.h"
 #include "cleaning/second_sweep.h"
 #include "fuzz_support.h"
-#include "style/property_table.h"
+#include "options/property_table.h"
 
 #include <future>
 
@@ -141,7 +141,7 @@ Cleaned runCommand(const PassInput& input, const Folders& folders) {
     setup.progress = &gauge;
     setup.messages = &messages;
     setup.prober = &prober;
-    setup.stopAtFirstFailure = false;
+    setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     const auto outcomes = CleaningCommand(input.options, setup).run({folders.page});
     require(outcomes.size() == 1, "the command did not report exactly one page");
 

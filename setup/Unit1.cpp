@@ -1,8 +1,8 @@
-#include "Unit1.h"
+#include "setup/Unit1.h"
 
-#include "folder_copy.h"
-#include "seams.h"
-#include "shortcuts.h"
+#include "setup/folder_copy.h"
+#include "setup/seams.h"
+#include "setup/shortcuts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "application_title.h"
+#include "setup/application_title.h"
 
 #include <QFileInfo>
 

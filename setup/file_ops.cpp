@@ -1,4 +1,4 @@
-#include "file_ops.h"
+#include "setup/file_ops.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "folder_copy.h"
+#include "setup/folder_copy.h"
 
-#include "file_ops.h"
-#include "seams.h"
+#include "setup/file_ops.h"
+#include "setup/seams.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Unit1.h"
-#include "application_title.h"
+#include "setup/Unit1.h"
+#include "setup/application_title.h"
 
 #include <QApplication>
 

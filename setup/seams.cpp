@@ -1,4 +1,4 @@
-#include "seams.h"
+#include "setup/seams.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

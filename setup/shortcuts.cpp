@@ -1,8 +1,8 @@
-#include "shortcuts.h"
+#include "setup/shortcuts.h"
 
-#include "desktop_entry.h"
-#include "seams.h"
-#include "user_dirs.h"
+#include "setup/desktop_entry.h"
+#include "setup/seams.h"
+#include "setup/user_dirs.h"
 
 #include <QDir>
 #include <QFileInfo>

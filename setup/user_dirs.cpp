@@ -1,4 +1,4 @@
-#include "user_dirs.h"
+#include "setup/user_dirs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "style/declaration_match.h"
 
-#include "style/cleaning_options.h"
+#include "options/cleaning_options.h"
 #include "style/letter_case.h"
-#include "style/property_table.h"
+#include "options/property_table.h"
 
 #include <algorithm>
 #include <array>

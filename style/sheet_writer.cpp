@@ -1,6 +1,6 @@
 #include "style/sheet_writer.h"
 
-#include "cleaning/byte_writer.h"
+#include "pageio/byte_writer.h"
 #include "style/folded_text_numbers.h"
 
 #include <string_view>

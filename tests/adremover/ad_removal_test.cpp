@@ -1,6 +1,6 @@
 // The command over a list of pages: order, messages, the input error path ending the command,
 // folders and wide encodings, and a real page with a hosting provider's block.
-#include "cleaning/file_error.h"
+#include "pageio/file_error.h"
 #include "cleaning/messages.h"
 #include "removal_harness.h"
 
@@ -12,7 +12,7 @@ const std::string kFreed = "<p>a</p>\r\n\r\n<p>b</p>";
 const std::string kWithoutBlock = "<p>no block here</p>\r\n";
 
 TEST_F(RemovalTest, EmptyListOnlySaysNoFileWasChosen) {
-    EXPECT_TRUE(AdRemoval(markers, RemovalSetup{&recorder}).run({}, false).empty());
+    EXPECT_TRUE(AdRemoval(markers, RemovalSetup{&recorder, {}}).run({}, false).empty());
     EXPECT_EQ(recorder.messages, onlyMessage(kNoFileSelectedMessage));
 }
 

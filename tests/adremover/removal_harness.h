@@ -30,8 +30,9 @@ class RemovalTest : public ::testing::Test {
                                     bool stopAtFirstFailure = true, std::size_t group = 1) {
         RemovalSetup setup;
         setup.messages = &recorder;
-        setup.stopAtFirstFailure = stopAtFirstFailure;
-        setup.flushGroupSize = group;
+        setup.batch = {stopAtFirstFailure ? FailurePolicy::stopAtFirstFailure
+                                          : FailurePolicy::goOnAfterFailure,
+                       group};
         return AdRemoval(markers, setup).run(pages);
     }
     std::filesystem::path page(std::string_view name, std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "error_handler.h"
-#include "message_box.h"
+#include "app/error_handler.h"
+#include "app/message_box.h"
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 #include "app_test_support.h"
-#include "cleaning/file_error.h"
-#include "error_handler.h"
+#include "pageio/file_error.h"
+#include "app/error_handler.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

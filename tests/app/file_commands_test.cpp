@@ -1,8 +1,8 @@
-#include "Unit1.h"
-#include "Unit2.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app_test_support.h"
-#include "file_list.h"
-#include "pie_gauge.h"
+#include "app/file_list.h"
+#include "app/pie_gauge.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 #include "app_test_support.h"
-#include "style/property_table.h"
+#include "options/property_table.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "app_test_support.h"
-#include "file_list.h"
-#include "folder_lists.h"
-#include "start_up.h"
+#include "app/file_list.h"
+#include "app/folder_lists.h"
+#include "app/start_up.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

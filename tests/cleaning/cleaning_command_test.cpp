@@ -1,7 +1,7 @@
 // The apply command over real files: order, messages, the link report's headings, the gauge,
 // and the safe replacement of pages under failures.
 #include "cleaning/cleaning_command.h"
-#include "cleaning/file_error.h"
+#include "pageio/file_error.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
 #include "support/temp_dir.h"
@@ -53,8 +53,9 @@ protected:
         setup.progress = &recorder;
         setup.messages = &recorder;
         setup.prober = &recorder;
-        setup.stopAtFirstFailure = stopAtFirstFailure;
-        setup.flushGroupSize = group;
+        setup.batch = {stopAtFirstFailure ? FailurePolicy::stopAtFirstFailure
+                                          : FailurePolicy::goOnAfterFailure,
+                       group};
         return CleaningCommand(options, setup);
     }
     std::filesystem::path page(std::string_view name, std::string_view text) {

@@ -2,7 +2,7 @@
 // page: the command succeeds (or refuses a UTF-16 page and leaves it alone), no end mark appears,
 // every style element is closed, and the text outside tags and style sheets is unchanged.
 #include "cleaning/cleaning_command.h"
-#include "cleaning/file_error.h"
+#include "pageio/file_error.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

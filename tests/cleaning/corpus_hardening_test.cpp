@@ -5,7 +5,7 @@
 // no end mark is written; the words a reader sees survive.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/link_report.h"
-#include "style/property_table.h"
+#include "options/property_table.h"
 #include "support/temp_dir.h"
 #include "support/visible_text.h"
 
@@ -145,8 +145,8 @@ TEST(CorpusHardening, EveryPageUnderEverySwitchCombination) {
         CommandSetup setup;
         setup.reportPath = dir / LinkReport::kFileName;
         setup.prober = &prober;
-        setup.stopAtFirstFailure = false;
-        setup.flushGroupSize = copies.size();
+        setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
+        setup.batch.flushGroupSize = copies.size();
         const std::vector<PageOutcome> outcomes =
             CleaningCommand(combination.options, setup).run(copies);
         ASSERT_EQ(outcomes.size(), pages.size());

@@ -1,8 +1,8 @@
 // Pages selected through symbolic links, and pages that another program writes while they are
 // cleaned, over real files.
 #include "cleaning/cleaning_command.h"
-#include "cleaning/file_error.h"
-#include "cleaning/file_ops.h"
+#include "pageio/file_error.h"
+#include "pageio/file_ops.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
 #include "support/temp_dir.h"
@@ -65,7 +65,7 @@ class PageCommandTest : public ::testing::Test {
         setup.progress = &recorder;
         setup.messages = &recorder;
         setup.prober = &recorder;
-        setup.stopAtFirstFailure = false;
+        setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
         return CleaningCommand(options, setup).run({selected});
     }
 

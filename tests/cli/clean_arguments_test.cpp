@@ -1,6 +1,6 @@
 // The `clean` options as they map onto the cleaning switches, parsed without running anything.
 #include "cli/clean_arguments.h"
-#include "style/property_table.h"
+#include "options/property_table.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

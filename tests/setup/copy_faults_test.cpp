@@ -1,10 +1,10 @@
 // The installer's copy with each of its file operations made to fail in turn, over real files:
 // the failure is reported, every file in the destination is a whole copy, and the installation is
 // not finished over an incomplete copy.
-#include "Unit1.h"
-#include "file_ops.h"
+#include "setup/Unit1.h"
+#include "setup/file_ops.h"
 #include "file_tree.h"
-#include "folder_copy.h"
+#include "setup/folder_copy.h"
 #include "seam_recorder.h"
 #include "test_home.h"
 

@@ -1,5 +1,5 @@
 #include "file_tree.h"
-#include "folder_copy.h"
+#include "setup/folder_copy.h"
 #include "seam_recorder.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seams.h"
+#include "setup/seams.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "file_tree.h"
 #include "seam_recorder.h"
-#include "shortcuts.h"
+#include "setup/shortcuts.h"
 #include "test_home.h"
-#include "user_dirs.h"
+#include "setup/user_dirs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,138 @@
+#include "pageio/byte_writer.h"
+
+#include "pageio/file_error.h"
+#include "pageio/file_ops.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qb {
+
+namespace {
+constexpr const char* kWriteFailed = "Не удалось записать файл";
+}
+
+ByteWriter::ByteWriter(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+
+ByteWriter::~ByteWriter() { abandon(); }
+
+void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t mode) {
+    abandon();
+    int fd = fileops::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        throw FileError::fromErrno(path, "Не удалось создать файл");
+    }
+    fd_ = fd;
+    ownsFd_ = true;
+    path_ = path;
+    used_ = 0;
+    written_ = 0;
+    flushSchedule_.setStep(0);
+}
+
+void ByteWriter::create(const std::filesystem::path& path) {
+    openWith(path, O_CREAT | O_TRUNC, 0666);
+}
+
+void ByteWriter::createExclusive(const std::filesystem::path& path, mode_t mode) {
+    openWith(path, O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
+void ByteWriter::attach(int fd, const std::filesystem::path& name) {
+    abandon();
+    fd_ = fd;
+    ownsFd_ = false;
+    path_ = name;
+    used_ = 0;
+    written_ = 0;
+    flushSchedule_.setStep(0);
+}
+
+void ByteWriter::writeBytesSlow(std::string_view bytes) {
+    drain();
+    if (bytes.size() >= buffer_.size()) {
+        writeAll(bytes.data(), bytes.size());
+        return;
+    }
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+}
+
+void ByteWriter::writeAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t done = fileops::write(fd_, data, size);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError::fromErrno(path_, kWriteFailed);
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+        written_ += static_cast<std::uint64_t>(done);
+    }
+    flushSchedule_.written(fd_, written_);
+}
+
+void ByteWriter::drain() {
+    std::size_t pending = used_;
+    used_ = 0;
+    writeAll(buffer_.data(), pending);
+}
+
+void ByteWriter::finishBackgroundFlush(bool givingUp) {
+    const int error = flushSchedule_.stop(givingUp);
+    if (error != 0 && !givingUp) {
+        throw FileError(path_, kWriteFailed, std::error_code(error, std::system_category()));
+    }
+}
+
+void ByteWriter::flush() {
+    drain();
+    flushSchedule_.flushAll();
+}
+
+void ByteWriter::sync() {
+    drain();
+    finishBackgroundFlush(false);
+    if (fileops::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        // EINVAL/EROFS: the descriptor is a pipe or a terminal, which has nothing to flush.
+        throw FileError::fromErrno(path_, kWriteFailed);
+    }
+}
+
+void ByteWriter::close() {
+    drain();
+    finishBackgroundFlush(false);
+    int fd = fd_;
+    bool owned = ownsFd_;
+    fd_ = -1;
+    ownsFd_ = false;
+    if (owned && fileops::close(fd) != 0) {
+        throw FileError::fromErrno(path_, "Не удалось закрыть файл");
+    }
+}
+
+int ByteWriter::release() {
+    drain();
+    finishBackgroundFlush(false);
+    const int fd = fd_;
+    fd_ = -1;
+    ownsFd_ = false;
+    return fd;
+}
+
+void ByteWriter::abandon() noexcept {
+    finishBackgroundFlush(true);
+    if (fd_ >= 0 && ownsFd_) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    ownsFd_ = false;
+    used_ = 0;
+}
+
+} // namespace qb

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "pageio/background_flush.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace qb {
+
+// A page output written one byte at a time, in order, nothing translated. Bytes are buffered
+// and reach the file in the order written; all of them are in it once close() returns.
+class ByteWriter {
+public:
+    static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
+
+    explicit ByteWriter(std::size_t bufferSize = kDefaultBufferSize);
+    ~ByteWriter();
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    // Creates the file empty, or truncates an existing one, and opens it for writing.
+    void create(const std::filesystem::path& path);
+    // Creates a new file that must not exist yet; a link of that name is never followed.
+    void createExclusive(const std::filesystem::path& path, mode_t mode);
+    // Writes to a descriptor the caller owns (standard output).
+    void attach(int fd, const std::filesystem::path& name);
+
+    void writeByte(char c) {
+        if (used_ == buffer_.size()) {
+            drain();
+        }
+        buffer_[used_++] = c;
+    }
+    // Appends characters 1 to n of the text (callers pass the text's own length).
+    void writeChars(std::size_t n, std::string_view text) {
+        writeBytes(text.substr(0, n < text.size() ? n : text.size()));
+    }
+    void writeBytes(std::string_view bytes) {
+        if (bytes.size() <= buffer_.size() - used_) {
+            // An empty view may hold a null pointer, which memcpy must not be given.
+            if (!bytes.empty()) {
+                std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+                used_ += bytes.size();
+            }
+            return;
+        }
+        writeBytesSlow(bytes);
+    }
+
+    // For files that will be flushed to the disk when complete: once every `bytes` written, a
+    // thread of the writer's own flushes what has been written so far, so the final flush has
+    // little left to wait for. A file shorter than `bytes` never starts the thread. A failure of
+    // those flushes is reported by sync(), close() or release().
+    void flushInBackgroundEvery(std::uint64_t bytes) noexcept { flushSchedule_.setStep(bytes); }
+
+    // Hands the buffered bytes to the operating system; a running background flush is asked to
+    // take them to the disk too, so that the caller can do other work meanwhile.
+    void flush();
+    // flush() and then waits until the file's data is on the disk.
+    void sync();
+    void close();
+    // Hands the buffered bytes to the operating system and gives the descriptor to the caller,
+    // who closes it from then on (the background flush has ended by then).
+    int release();
+    // Closes without reporting errors: for giving up on a file that will be deleted.
+    void abandon() noexcept;
+
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    int descriptor() const noexcept { return fd_; }
+    const std::filesystem::path& path() const noexcept { return path_; }
+    std::uint64_t bytesWritten() const noexcept { return written_ + used_; }
+
+private:
+    void openWith(const std::filesystem::path& path, int flags, mode_t mode);
+    void drain();
+    void writeBytesSlow(std::string_view bytes);
+    void writeAll(const char* data, std::size_t size);
+    // Ends the background flush and throws a failure it met; when the file is given up, a
+    // flush merely asked for is skipped and nothing is thrown.
+    void finishBackgroundFlush(bool givingUp);
+
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
+    FlushSchedule flushSchedule_;
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    std::filesystem::path path_;
+};
+
+} // namespace qb

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "pageio/byte_writer.h"
+#include "pageio/page_outcome.h"
+#include "pageio/text_reader.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+namespace qb {
+
+// What a page command does when a page fails.
+enum class FailurePolicy {
+    // The desktop: pages are replaced one at a time; the first page that fails ends the command
+    // with its error (rethrown once the pages before it are in place), and the first page the
+    // command itself leaves as it is ends the command after that page is announced.
+    stopAtFirstFailure,
+    // The command line: a failing page is recorded in its outcome and the next page follows.
+    goOnAfterFailure,
+};
+
+struct BatchSetup {
+    FailurePolicy onFailure = FailurePolicy::stopAtFirstFailure;
+    // Pages whose new text is flushed to the disk together before they are swapped in; only
+    // while going on after failures.
+    std::size_t flushGroupSize = 1;
+};
+
+// One page of the list as the command's own part sees it.
+struct PageJob {
+    std::size_t index = 0;          // its place in the list
+    std::filesystem::path selected; // the entry as the user selected it
+    std::filesystem::path page;     // the file rewritten: the entry, or the page a link names
+    // Where the command may keep a scratch file of its own while it rewrites the page: the
+    // page's folder, or the system's temporary folder when the new text goes elsewhere.
+    std::filesystem::path scratchFolder;
+};
+
+// The part of a page command that is its own: how a page's new text comes about, what happens
+// once the page is in place, and how each page's fate is told.
+class PageRewrite {
+public:
+    virtual ~PageRewrite() = default;
+    // Writes the new text of `job.page`, read from `in`, to `out`. Returns false to leave the
+    // page as it is (an input error of the command's own, explained in `outcome.error`).
+    // Exceptions leave the page as it is too.
+    virtual bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
+                         PageOutcome& outcome) = 0;
+    // The page has been replaced and its folder flushed.
+    virtual void replaced(const PageJob& job, PageOutcome& outcome) {
+        (void)job;
+        (void)outcome;
+    }
+    // The page's fate is known; called in list order for every page that is told.
+    virtual void announce(const PageJob& job, const PageOutcome& outcome) = 0;
+};
+
+// Runs a page command over a list of selected pages. Each page is resolved (a selected link
+// stands for the page it names), checked (folders are skipped, only regular files in a
+// single-byte encoding are read), rewritten into its temporary file and replaced safely: a group
+// of pages is flushed to the disk together, each is swapped in, then the folders are flushed.
+// A page is only ever replaced by its complete, flushed new text; on any failure it stays as it
+// was and its temporary file is gone.
+class PageBatch {
+public:
+    explicit PageBatch(BatchSetup setup);
+
+    struct Result {
+        std::vector<PageOutcome> outcomes; // in list order, of the pages that were told
+        // The command ended early at a page it left as it is (stopAtFirstFailure).
+        bool stoppedEarly = false;
+    };
+
+    // A file error of a page, while stopping at the first failure, and a folder that cannot be
+    // flushed are rethrown once the pages before them are in place and announced.
+    Result run(const std::vector<std::filesystem::path>& pages, PageRewrite& command);
+
+    // The new text of one selected page written to `out`; no file is changed.
+    void rewriteInto(const std::filesystem::path& selected, PageRewrite& command,
+                     ByteWriter& out);
+
+private:
+    struct Entry;
+
+    void prepare(Entry& entry, PageRewrite& command);
+    void commit(std::vector<Entry>& group, PageRewrite& command, Result& result);
+    bool stopsAtFirstFailure() const noexcept {
+        return setup_.onFailure == FailurePolicy::stopAtFirstFailure;
+    }
+
+    BatchSetup setup_;
+    TextReader in_;
+    ByteWriter out_;
+};
+
+} // namespace qb

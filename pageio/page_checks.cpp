@@ -1,0 +1,74 @@
+#include "pageio/page_checks.h"
+
+#include "pageio/file_error.h"
+#include "pageio/file_ops.h"
+#include "pageio/text_reader.h"
+
+#include <array>
+#include <unistd.h>
+
+namespace qb {
+
+namespace {
+
+constexpr const char* kCannotOpen = "Не удалось открыть файл";
+
+struct stat statusOf(const std::filesystem::path& path, int (*look)(const char*, struct stat*)) {
+    struct stat st {};
+    if (look(path.c_str(), &st) != 0) {
+        throw FileError::fromErrno(path, kCannotOpen);
+    }
+    return st;
+}
+
+// The page a selected link names, in its own folder.
+PageTarget linkedPage(const std::filesystem::path& link) {
+    std::error_code error;
+    PageTarget target{std::filesystem::canonical(link, error), {}};
+    if (error) {
+        throw FileError(link, "Ссылка не ведёт к существующему файлу", error);
+    }
+    target.status = statusOf(target.path, fileops::stat);
+    if (!S_ISREG(target.status.st_mode)) {
+        throw FileError(link, "Ссылка ведёт не к странице", PageErrc::notRegularFile);
+    }
+    return target;
+}
+
+} // namespace
+
+PageTarget resolvePage(const std::filesystem::path& selected) {
+    const struct stat st = statusOf(selected, fileops::lstat);
+    if (S_ISLNK(st.st_mode)) {
+        return linkedPage(selected);
+    }
+    return {selected, st};
+}
+
+void requireRegularFile(const std::filesystem::path& page, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
+        throw FileError(page, kCannotOpen, PageErrc::notRegularFile);
+    }
+}
+
+void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in) {
+    std::array<unsigned char, 4> head{};
+    const ssize_t got = fileops::pread(in.descriptor(), head.data(), head.size(), 0);
+    if (got < 0) {
+        throw FileError::fromErrno(page, "Не удалось прочитать файл");
+    }
+    const bool utf16 =
+        got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    const bool utf32be =
+        got >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 0xFE && head[3] == 0xFF;
+    if (utf16 || utf32be) {
+        throw FileError(page, "Страница не обработана", PageErrc::wideEncoding);
+    }
+}
+
+PageState pageStateOf(const struct stat& status) noexcept {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec};
+}
+
+} // namespace qb

@@ -1,0 +1,267 @@
+#include "pageio/page_replace.h"
+
+#include "pageio/byte_writer.h"
+#include "pageio/file_error.h"
+#include "pageio/file_ops.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <set>
+#include <unistd.h>
+#include <utility>
+
+namespace qb {
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = "QB!__";
+// A new page is flushed to the disk before it replaces the old one; flushing it in steps while
+// it is written leaves that flush little to wait for.
+constexpr std::uint64_t kFlushStep = 4u << 20;
+
+std::filesystem::path besidePage(const std::filesystem::path& page, std::string name) {
+    return page.parent_path() / std::move(name);
+}
+
+// The name of a helper file of `page`: `head`, the page's name and `tail`. Where that would be
+// longer than a folder entry may be, the end of the page's name gives way to a hash of it, so that
+// every page whose own temporary name fits can be cleaned.
+std::string helperName(const std::string& head, const std::filesystem::path& page,
+                       std::string_view tail) {
+    std::string name = page.filename().string();
+    const std::size_t room = NAME_MAX - head.size() - tail.size();
+    if (name.size() > room) {
+        const std::string hash = std::to_string(std::hash<std::string>{}(name));
+        name.resize(room - hash.size());
+        name += hash;
+    }
+    return head + name + std::string(tail);
+}
+
+// Where the backup is prepared before it takes its name in one rename.
+std::filesystem::path backupTemporaryPathFor(const std::filesystem::path& page) {
+    return besidePage(page, helperName(std::string(kTemporaryPrefix), page, "~"));
+}
+
+// Removes a left-over of that name. A name too long to exist names no left-over: creating the
+// file that follows reports it, as that is what the user asked for.
+void removeEntry(const std::filesystem::path& path) {
+    if (fileops::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENAMETOOLONG) {
+        throw FileError::fromErrno(path, "Не удалось удалить файл");
+    }
+}
+
+bool linkUnsupported(int error) {
+    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EMLINK ||
+           error == ENOSYS;
+}
+
+// A copy of the page for file systems without hard links, flushed before it is used.
+void copyPage(const std::filesystem::path& page, const std::filesystem::path& copy) {
+    std::error_code error;
+    std::filesystem::copy_file(page, copy, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error) {
+        throw FileError(copy, "Не удалось сохранить резервную копию", error);
+    }
+    int fd = fileops::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fileops::fsync(fd) != 0) {
+        FileError failure = FileError::fromErrno(copy, "Не удалось сохранить резервную копию");
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw failure;
+    }
+    ::close(fd);
+}
+
+// Puts the page's current text under `backupTemp` without touching the page.
+void prepareBackup(const std::filesystem::path& page, const std::filesystem::path& backupTemp) {
+    removeEntry(backupTemp);
+    if (fileops::link(page.c_str(), backupTemp.c_str()) == 0) {
+        return;
+    }
+    if (!linkUnsupported(errno)) {
+        throw FileError::fromErrno(backupTemp, "Не удалось сохранить резервную копию");
+    }
+    copyPage(page, backupTemp);
+}
+
+void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (fileops::rename(from.c_str(), to.c_str()) != 0) {
+        throw FileError::fromErrno(to, "Не удалось переименовать \"" + from.string() + "\" в");
+    }
+}
+
+void syncDescriptor(int fd, const std::filesystem::path& path) {
+    if (fileops::fsync(fd) != 0) {
+        throw FileError::fromErrno(path, "Не удалось записать файл на диск");
+    }
+}
+
+// Another program may have written the page while its new text was made from what it held
+// before; that newer text must not be swapped away.
+void requireUnchanged(const std::filesystem::path& page, const PageState& read) {
+    struct stat now {};
+    if (fileops::stat(page.c_str(), &now) != 0) {
+        throw FileError::fromErrno(page, "Не удалось открыть файл");
+    }
+    if (!(pageStateOf(now) == read)) {
+        throw FileError(page, "Страница не заменена", PageErrc::changedWhileCleaned);
+    }
+}
+
+} // namespace
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& page) {
+    return besidePage(page, std::string(kTemporaryPrefix) + page.filename().string());
+}
+
+std::filesystem::path backupPathFor(const std::filesystem::path& page) {
+    return besidePage(page, page.filename().string() + "~");
+}
+
+std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
+                                          const std::filesystem::path& folder) {
+    return folder /
+           helperName(std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_", page, "");
+}
+
+void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate) {
+    removeEntry(intermediate);
+    out.createExclusive(intermediate, 0600);
+}
+
+void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
+                        const struct stat& pageStatus) {
+    const auto temp = temporaryPathFor(page);
+    removeEntry(temp);
+    out.createExclusive(temp, 0600);
+    out.flushInBackgroundEvery(kFlushStep);
+    const int fd = out.descriptor();
+    if (fileops::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
+        FileError failure = FileError::fromErrno(temp, "Не удалось создать файл");
+        out.abandon();
+        discardTemporary(temp);
+        throw failure;
+    }
+    if (::geteuid() == 0) {
+        // Keep the page's owner when cleaning someone else's pages as root; not fatal.
+        (void)::fchown(fd, pageStatus.st_uid, pageStatus.st_gid);
+    }
+}
+
+void discardTemporary(const std::filesystem::path& temp) noexcept { ::unlink(temp.c_str()); }
+
+PendingReplacement::PendingReplacement(std::filesystem::path page, std::filesystem::path temp,
+                                       int tempFd, const struct stat& pageStatus)
+    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd),
+      read_(pageStateOf(pageStatus)) {}
+
+PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
+    : page_(std::move(other.page_)), temp_(std::move(other.temp_)), fd_(other.fd_),
+      read_(other.read_) {
+    other.fd_ = -1;
+    other.temp_.clear();
+}
+
+PendingReplacement& PendingReplacement::operator=(PendingReplacement&& other) noexcept {
+    if (this != &other) {
+        closeDescriptor();
+        page_ = std::move(other.page_);
+        temp_ = std::move(other.temp_);
+        fd_ = other.fd_;
+        read_ = other.read_;
+        other.fd_ = -1;
+        other.temp_.clear();
+    }
+    return *this;
+}
+
+PendingReplacement::~PendingReplacement() { closeDescriptor(); }
+
+void PendingReplacement::closeDescriptor() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void PendingReplacement::flush() { syncDescriptor(fd_, temp_); }
+
+void PendingReplacement::swapIn() {
+    const int fd = std::exchange(fd_, -1);
+    if (fileops::close(fd) != 0) {
+        throw FileError::fromErrno(temp_, "Не удалось закрыть файл");
+    }
+    // The old text is linked under a temporary name first and takes the backup's name only
+    // once the new page is in place, so that an older backup survives a failed swap.
+    const auto backupTemp = backupTemporaryPathFor(page_);
+    try {
+        prepareBackup(page_, backupTemp);
+        requireUnchanged(page_, read_);
+        renameEntry(temp_, page_);
+    } catch (...) {
+        discardTemporary(backupTemp);
+        throw;
+    }
+    temp_.clear();
+    try {
+        renameEntry(backupTemp, backupPathFor(page_));
+    } catch (...) {
+        // Without its backup the new page is not kept: the old text goes back under the page's
+        // name (one rename), the older backup stays as it was.
+        if (fileops::rename(backupTemp.c_str(), page_.c_str()) != 0) {
+            throw FileError::fromErrno(backupTemp,
+                                       "Страница заменена, но её прежний текст остался в файле");
+        }
+        throw;
+    }
+}
+
+void PendingReplacement::discard() noexcept {
+    closeDescriptor();
+    if (!temp_.empty()) {
+        discardTemporary(temp_);
+        temp_.clear();
+    }
+}
+
+void flushTogether(std::span<PendingReplacement> pending) noexcept {
+    if (pending.size() < 2) {
+        return;
+    }
+    std::set<dev_t> flushed;
+    for (auto& p : pending) {
+        struct stat st {};
+        if (::fstat(p.descriptor(), &st) == 0 && flushed.insert(st.st_dev).second) {
+            (void)fileops::syncfs(p.descriptor());
+        }
+    }
+}
+
+void flushFolders(std::span<PendingReplacement> pending) {
+    std::set<std::filesystem::path> folders;
+    for (auto& p : pending) {
+        folders.insert(p.page().parent_path());
+    }
+    std::optional<FileError> failure;
+    for (const auto& folder : folders) {
+        const auto name = folder.empty() ? std::filesystem::path(".") : folder;
+        const int fd = fileops::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if ((fd < 0 || fileops::fsync(fd) != 0) && !failure) {
+            failure = FileError::fromErrno(name, "Не удалось записать папку на диск");
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (failure) {
+        throw *failure;
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "pageio/page_checks.h"
+
+#include <filesystem>
+#include <span>
+#include <sys/stat.h>
+
+namespace qb {
+
+class ByteWriter;
+
+// "QB!__" + page name, in the page's own folder: where a page's new text is written.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& page);
+// Page name + "~", in the page's own folder: where the previous text is kept.
+std::filesystem::path backupPathFor(const std::filesystem::path& page);
+
+// Where the first sweep's result waits for the second sweep: a temporary file in `folder`,
+// named after the page and this process.
+std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
+                                          const std::filesystem::path& folder);
+// Creates that file (a left-over of the same name is removed first; no link is followed).
+void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate);
+
+// Creates the temporary file of `page` for writing. A left-over file or link of that name (from
+// an interrupted run) is removed first; the new file is created exclusively, so no link is ever
+// followed, and it gets the page's permissions.
+void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
+                        const struct stat& pageStatus);
+
+// Removes a temporary file; errors are ignored (the file may not exist).
+void discardTemporary(const std::filesystem::path& temp) noexcept;
+
+// A page whose new text is complete in its temporary file, waiting to be swapped in.
+class PendingReplacement {
+public:
+    // `pageStatus` is the page as it was when its reading started: the page is not replaced if
+    // it has changed since.
+    PendingReplacement(std::filesystem::path page, std::filesystem::path temp, int tempFd,
+                       const struct stat& pageStatus);
+    ~PendingReplacement();
+    PendingReplacement(PendingReplacement&& other) noexcept;
+    PendingReplacement& operator=(PendingReplacement&& other) noexcept;
+    PendingReplacement(const PendingReplacement&) = delete;
+
+    const std::filesystem::path& page() const noexcept { return page_; }
+    const std::filesystem::path& temp() const noexcept { return temp_; }
+    int descriptor() const noexcept { return fd_; }
+
+    // Waits until the new text is on the disk.
+    void flush();
+    // Gives the temporary file the page's name, in one rename, and keeps the old page as its
+    // backup (an older backup is replaced): the page name always holds either the complete old
+    // page or the complete new one. A page that another program has changed since its reading
+    // started is not replaced (PageErrc::changedWhileCleaned). On failure the page and an older
+    // backup are left as they were.
+    void swapIn();
+    // Gives up: the temporary file is removed and the page stays as it was.
+    void discard() noexcept;
+
+private:
+    void closeDescriptor() noexcept;
+
+    std::filesystem::path page_;
+    std::filesystem::path temp_;
+    int fd_;
+    PageState read_;
+};
+
+// Writes the data of a group of pending files to the disk together: one flush per file system,
+// which costs about as much as flushing a single file. Errors are collected by each file's
+// flush() afterwards, which is then cheap.
+void flushTogether(std::span<PendingReplacement> pending) noexcept;
+
+// Makes renames in the pages' folders durable (one flush per distinct folder). A folder that
+// cannot be flushed is reported after the others have been; its pages have been replaced.
+void flushFolders(std::span<PendingReplacement> pending);
+
+} // namespace qb

@@ -1,0 +1,206 @@
+#include "pageio/text_reader.h"
+
+#include "pageio/byte_writer.h"
+#include "pageio/file_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qb {
+
+TextReader::TextReader(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+
+TextReader::~TextReader() { releaseDescriptor(); }
+
+void TextReader::open(const std::filesystem::path& path) {
+    releaseDescriptor();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw FileError::fromErrno(path, "Не удалось открыть файл");
+    }
+    attach(fd, path);
+    ownsFd_ = true;
+    // Pages are read once from start to end.
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+void TextReader::attach(int fd, const std::filesystem::path& name) {
+    releaseDescriptor();
+    fd_ = fd;
+    ownsFd_ = false;
+    path_ = name;
+    pos_ = limit_ = 0;
+    exhausted_ = false;
+}
+
+void TextReader::close() {
+    int fd = fd_;
+    bool owned = ownsFd_;
+    fd_ = -1;
+    ownsFd_ = false;
+    if (owned && ::close(fd) != 0) {
+        throw FileError::fromErrno(path_, "Не удалось закрыть файл");
+    }
+}
+
+void TextReader::releaseDescriptor() noexcept {
+    if (fd_ >= 0 && ownsFd_) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    ownsFd_ = false;
+}
+
+bool TextReader::fill() {
+    if (pos_ < limit_) {
+        return true;
+    }
+    pos_ = limit_ = 0;
+    return readMore() && pos_ < limit_;
+}
+
+bool TextReader::readMore() {
+    if (exhausted_ || fd_ < 0) {
+        return false;
+    }
+    for (;;) {
+        ssize_t got = ::read(fd_, buffer_.data() + limit_, buffer_.size() - limit_);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError::fromErrno(path_, "Не удалось прочитать файл");
+        }
+        if (got == 0) {
+            exhausted_ = true;
+            return false;
+        }
+        const char* fresh = buffer_.data() + limit_;
+        const auto count = static_cast<std::size_t>(got);
+        // An end mark ends the input: nothing from it on is ever readable.
+        if (const void* mark = std::memchr(fresh, kEndMark, count); mark != nullptr) {
+            limit_ += static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
+            exhausted_ = true;
+            return true;
+        }
+        limit_ += count;
+        return true;
+    }
+}
+
+bool TextReader::ensureReadable(std::size_t count) {
+    while (limit_ - pos_ < count) {
+        if (exhausted_) {
+            return false;
+        }
+        // Move what is left to the front, and grow the buffer if it cannot hold `count` bytes.
+        std::memmove(buffer_.data(), buffer_.data() + pos_, limit_ - pos_);
+        limit_ -= pos_;
+        pos_ = 0;
+        if (buffer_.size() < count) {
+            buffer_.resize(count);
+        }
+        readMore();
+    }
+    return true;
+}
+
+char TextReader::readCharSlow() {
+    if (!fill()) {
+        return kEndMark;
+    }
+    return buffer_[pos_++];
+}
+
+bool TextReader::skipBlanks() {
+    for (;;) {
+        if (!fill()) {
+            return true;
+        }
+        if (static_cast<unsigned char>(buffer_[pos_]) > 32) {
+            return false;
+        }
+        ++pos_;
+    }
+}
+
+char TextReader::readName(std::string& name) {
+    std::size_t skipFirst = 1; // the name's first byte is taken even when it would end a name
+    for (;;) {
+        if (!fill()) {
+            return kEndMark;
+        }
+        const char* begin = buffer_.data() + pos_;
+        const std::size_t available = limit_ - pos_;
+        std::size_t run = std::min(skipFirst, available);
+        skipFirst = 0;
+        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r') {
+            ++run;
+        }
+        name.append(begin, run);
+        pos_ += run;
+        if (run < available) {
+            return buffer_[pos_++];
+        }
+    }
+}
+
+bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
+                                 std::string_view markerUpper) {
+    for (;;) {
+        if (copyUntil(out, marker.front()) == kEndMark) {
+            return false;
+        }
+        // The marker's first byte has just been read; look at it again with what follows.
+        unreadLast();
+        if (ensureReadable(marker.size())) {
+            const std::string_view ahead(buffer_.data() + pos_, marker.size());
+            if (ahead == marker || ahead == markerUpper) {
+                pos_ += marker.size();
+                return true;
+            }
+        }
+        out.writeByte(buffer_[pos_++]);
+    }
+}
+
+char TextReader::skipUntil(char stop) {
+    for (;;) {
+        if (!fill()) {
+            return kEndMark;
+        }
+        const char* begin = buffer_.data() + pos_;
+        const void* found = std::memchr(begin, stop, limit_ - pos_);
+        if (found == nullptr) {
+            pos_ = limit_;
+            continue;
+        }
+        pos_ += static_cast<std::size_t>(static_cast<const char*>(found) - begin) + 1;
+        return stop;
+    }
+}
+
+char TextReader::copyUntilSlow(ByteWriter& out, char stop) {
+    for (;;) {
+        if (!fill()) {
+            return kEndMark;
+        }
+        const char* begin = buffer_.data() + pos_;
+        const std::size_t available = limit_ - pos_;
+        const void* found = std::memchr(begin, stop, available);
+        if (found == nullptr) {
+            out.writeBytes(std::string_view(begin, available));
+            pos_ = limit_;
+            continue;
+        }
+        const auto run = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+        out.writeBytes(std::string_view(begin, run));
+        pos_ += run + 1;
+        return stop;
+    }
+}
+
+} // namespace qb

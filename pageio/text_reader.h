@@ -1,0 +1,116 @@
+#pragma once
+
+#include "pageio/byte_writer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+// The end mark: readChar returns it once the input is exhausted, and a byte of this value in
+// the file ends the input there (it and everything after it are never read).
+inline constexpr char kEndMark = '\x1a';
+
+// A page read one byte at a time, exactly as the bytes stand in the file (no line-break
+// translation, no code-page conversion). Reads go through an internal buffer.
+class TextReader {
+public:
+    static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
+
+    explicit TextReader(std::size_t bufferSize = kDefaultBufferSize);
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    void open(const std::filesystem::path& path);
+    // Reads from a descriptor the caller owns (standard input, an already opened page).
+    void attach(int fd, const std::filesystem::path& name);
+    void close();
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    const std::filesystem::path& path() const noexcept { return path_; }
+    int descriptor() const noexcept { return fd_; }
+
+    // The next byte, or kEndMark at the end of the input (the position then stays put).
+    char readChar() {
+        if (pos_ < limit_) {
+            return buffer_[pos_++];
+        }
+        return readCharSlow();
+    }
+
+    // True when no byte is left or the next one is the end mark; does not move.
+    bool atEnd() { return pos_ >= limit_ && !fill(); }
+
+    // The bytes already in the buffer and not yet read: possibly empty, never holding the end
+    // mark. Hot paths look ahead here and fall back to reading byte by byte when what they need
+    // is not all there.
+    std::string_view buffered() const noexcept {
+        return std::string_view(buffer_.data() + pos_, limit_ - pos_);
+    }
+    // Reads `count` bytes of buffered() without looking at them again.
+    void consume(std::size_t count) noexcept { pos_ += count; }
+
+    // Consumes bytes of value 32 or less. True when the end of the input was met; otherwise the
+    // first byte above 32 stays unread.
+    bool skipBlanks();
+
+    // Reads bytes and writes each to `out` until `stop` is read (not written) or the input
+    // ends. Returns `stop` or kEndMark. The same as a loop of readChar and writeByte.
+    char copyUntil(ByteWriter& out, char stop) {
+        // Nearly always the stop byte is already buffered: one search and one copy.
+        const char* begin = buffer_.data() + pos_;
+        const void* found = std::memchr(begin, stop, limit_ - pos_);
+        if (found != nullptr) {
+            const auto run = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+            out.writeBytes(std::string_view(begin, run));
+            pos_ += run + 1;
+            return stop;
+        }
+        return copyUntilSlow(out, stop);
+    }
+
+    // Reads a tag's name and appends it to `name`: the next byte, whatever it is, then bytes up to
+    // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
+    // (kEndMark). Call only when the input is not at its end.
+    char readName(std::string& name);
+    // Reads bytes without keeping them until `stop` has been read (returned) or the input ends
+    // (kEndMark).
+    char skipUntil(char stop);
+
+    // Copies bytes to `out` until `marker` or `markerUpper` (same length, same first byte) is
+    // read: the marker is consumed and not written, and the result is true. At the end of the
+    // input everything read has been written and the result is false. This is what a loop of
+    // copyUntilToken with the marker's length and first byte does, since every first byte starts
+    // a new window and a marker is therefore always returned whole.
+    bool copyUntilMarker(ByteWriter& out, std::string_view marker, std::string_view markerUpper);
+
+    // Steps back over the byte that readChar has just returned (not the end mark), so that it is
+    // read again.
+    void unreadLast() noexcept { --pos_; }
+
+private:
+    char readCharSlow();
+    char copyUntilSlow(ByteWriter& out, char stop);
+    bool fill(); // false when the input is exhausted (or an end mark is next)
+    // Makes at least `count` bytes readable in the buffer when the input has that many; false
+    // when it ends (or an end mark comes) sooner.
+    bool ensureReadable(std::size_t count);
+    // Reads into the buffer after its readable bytes; false when nothing more can come.
+    bool readMore();
+    void releaseDescriptor() noexcept;
+
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t limit_ = 0;   // end of the readable bytes: the buffer's end or its first end mark
+    bool exhausted_ = false;  // end of file or an end mark reached
+    bool ownsFd_ = false;
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+} // namespace qb
