@@ -101,23 +101,4 @@ void AdRemoval::show(std::string_view text) {
     }
 }
 
-PageOutcome asPageOutcome(const RemovalOutcome& outcome) {
-    PageOutcome page;
-    page.page = outcome.page;
-    switch (outcome.status) {
-    case RemovalStatus::removed:
-        page.status = PageStatus::cleaned;
-        break;
-    case RemovalStatus::skipped:
-        page.status = PageStatus::skipped;
-        break;
-    case RemovalStatus::blockNotFound:
-    case RemovalStatus::failed:
-        page.status = PageStatus::failed;
-        page.error = outcome.reason;
-        break;
-    }
-    return page;
-}
-
 } // namespace qb

@@ -69,8 +69,5 @@ class AdRemoval : private PageRewrite {
     std::vector<RemovalOutcome> outcomes_;
 };
 
-// The outcome as the cleaning command's sinks know it: a page without the block counts as
-// failed, with the missing marker as the reason.
-PageOutcome asPageOutcome(const RemovalOutcome& outcome);
 
 } // namespace qb

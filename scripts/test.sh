@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then builds and runs the
-# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the core and network
-# tests under ThreadSanitizer (their code runs threads: the background flush, the link probes),
-# then runs each fuzz target for about ten seconds.
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the page I/O,
+# cleaning and network tests under ThreadSanitizer (their code runs threads: the background flush,
+# the link probes), then runs each fuzz target for about ten seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -20,8 +20,6 @@ echo "=== tsan build ==="
 cmake --preset tsan
 cmake --build --preset tsan -j"$jobs"
 echo "=== tsan tests ==="
-for suite in qb_cleaning_tests qb_net_tests; do
-  TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/$suite
-done
+ctest --preset tsan -j"$jobs"
 
 scripts/fuzz.sh 10

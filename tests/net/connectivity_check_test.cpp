@@ -1,6 +1,9 @@
 #include "net/connectivity_check.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace qb {
 namespace {
@@ -57,10 +60,17 @@ TEST(Ipv6RouteTable, FindsRoutesOnlyThroughDevicesOtherThanLoopback) {
     EXPECT_FALSE(ipv6RouteTableHasRoute("fe800000000000000000000000000000 40 eth0\n"));
 }
 
-TEST(Connectivity, AnswersWithoutCrashing) {
-    // The answer depends on the machine; only that it returns is checked.
-    [[maybe_unused]] const bool connected = isConnectedToNetwork();
-    SUCCEED();
+std::string readProcFile(const char* path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The answer depends on the machine, but never says "connected" while neither of the machine's
+// route tables leads anywhere but through loopback.
+TEST(Connectivity, ConnectedOnlyWithARouteBeyondLoopback) {
+    const bool anyRoute = routeTableHasRoute(readProcFile("/proc/net/route")) ||
+                          ipv6RouteTableHasRoute(readProcFile("/proc/net/ipv6_route"));
+    EXPECT_TRUE(!isConnectedToNetwork() || anyRoute);
 }
 
 } // namespace
