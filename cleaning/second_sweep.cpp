@@ -3,6 +3,7 @@
 #include "cleaning/element_rules.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/unchanged_tags.h"
+#include "style/selector_filter.h"
 
 namespace qb {
 
@@ -76,7 +77,7 @@ void SecondSweep::styleRule() {
         return;
     }
     s_.out.writeChars(6, "style>");
-    filterSelectors(s_, used_, choice_);
+    filterSelectors(s_.in, s_.out, used_, choice_);
 }
 
 } // namespace qb

@@ -25,8 +25,4 @@ private:
     const ParagraphChoice& choice_;
 };
 
-// Reads a style sheet after its start tag and writes the rules whose selectors are in use,
-// through the "<" that ends the sheet and the rest of that tag.
-void filterSelectors(SweepState& s, const UsedSelectors& used, const ParagraphChoice& choice);
-
 } // namespace qb

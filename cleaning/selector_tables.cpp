@@ -11,16 +11,6 @@ void ParagraphClassTable::countUse(std::string_view selector) {
     entries_.push_back({std::string(selector), 1});
 }
 
-void UsedSelectors::add(std::string_view selector) {
-    if (set_.emplace(selector).second) {
-        entries_.emplace_back(selector);
-    }
-}
-
-bool UsedSelectors::contains(std::string_view selector) const {
-    return set_.count(std::string(selector)) != 0;
-}
-
 ParagraphChoice SelectorTables::prepareSecondSweep() {
     std::uint64_t total = 0;
     for (const auto& entry : paragraphClasses.entries()) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "style/used_selectors.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace qb {
@@ -31,25 +32,6 @@ private:
         }
     };
     std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
-};
-
-// The selectors in use: tag.class pairs met on tags, paragraph classes, and the element names
-// whose rules always stay. Each text is held once, in the order first added.
-class UsedSelectors {
-public:
-    void add(std::string_view selector);
-    bool contains(std::string_view selector) const;
-    const std::vector<std::string>& entries() const noexcept { return entries_; }
-
-private:
-    std::vector<std::string> entries_;
-    std::unordered_set<std::string> set_;
-};
-
-// What the second sweep of one page needs to know about paragraph classes.
-struct ParagraphChoice {
-    bool dominant = false;       // some paragraph class is used by more than 40 % of paragraphs
-    std::string dominantClass;   // the last dominant selector in table order
 };
 
 // The records that the style override removal keeps for a whole run of the program (or of one

@@ -1,5 +1,5 @@
 // Style override removal: the class rule of the first sweep, the selector tables, and the second
-// sweep with its selector filter.
+// sweep over paragraphs and style sheets.
 #include "cleaning/cleaning_command.h"
 #include "sweep_harness.h"
 
@@ -134,30 +134,17 @@ TEST_P(SecondSweepCases, RewriteParagraphsAndTrimSheets) {
 const std::string kSheet = "<style>p.Main \r\n{ margin: 0;}\r\nh1 \r\n{ font-size: 2em;}\r\n"
                            "a, td.x \r\n{ color: red;}\r\n</style>";
 
+// The sheet's own cases are those of the selector filter (tests/style/); here the sweep hands it
+// the sheet and the records.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SecondSweepCases,
     ::testing::Values(
         SheetCase{"paragraph tags lose their attributes", "<p class=Main>a<P class=x>b<p>c",
                   "<p>a<p>b<p>c"},
-        SheetCase{"dominant class becomes p, h1 dropped, a kept", kSheet,
+        SheetCase{"sheet judged by the selectors in use and the dominant class", kSheet,
                   "<style>p \r\n{ margin: 0;}\r\n\r\n\r\na, td.x \r\n{ color: red;}\r\n</style>"},
-        SheetCase{"kept selectors separated by commas",
-                  "<style>td.x, h2.y, h3 \r\n{ a: b;}\r\n</style>",
-                  "<style>td.x, h2.y \r\n{ a: b;}\r\n</style>"},
-        SheetCase{"a rule of unwritten paragraph classes is dropped",
-                  "<style>p.Rare \r\n{ a: b;}\r\nimg \r\n{ c: d;}\r\n</style>",
-                  "<style>\r\n\r\nimg \r\n{ c: d;}\r\n</style>"},
         SheetCase{"start tag attributes dropped", "<STYLE type=\"text/css\">a \r\n{ x;}\r\n</STYLE>",
                   "<style>a \r\n{ x;}\r\n</STYLE>"},
-        SheetCase{"an empty sheet stops at its end tag", "<style></style></head><body>",
-                  "<style></style></head><body>"},
-        SheetCase{"a sheet that kept no rule stops at its end tag",
-                  "<style>\r\n</style>\r\n</head>", "<style></style>\r\n</head>"},
-        SheetCase{"text between rules is not written", "<style>a {{x}}</style>",
-                  "<style>a {{x}</style>"},
-        SheetCase{"at-rule copied whole",
-                  "<style>@media print \r\n{ a \r\n{ x;}}\r\nh1 \r\n{ y;}\r\n</style>",
-                  "<style>@media print \r\n{ a \r\n{ x;}}\r\n\r\n\r\n</style>"},
         SheetCase{"style inside a conditional comment untouched",
                   "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->",
                   "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->"},

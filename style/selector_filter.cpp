@@ -1,4 +1,10 @@
-#include "cleaning/second_sweep.h"
+#include "style/selector_filter.h"
+
+#include "pageio/byte_writer.h"
+#include "pageio/text_reader.h"
+
+#include <string>
+#include <string_view>
 
 namespace qb {
 
@@ -38,15 +44,16 @@ std::string withoutBlanks(const std::string& text) {
 
 class SelectorFilter {
 public:
-    SelectorFilter(SweepState& s, const UsedSelectors& used, const ParagraphChoice& choice)
-        : s_(s), used_(used), choice_(choice) {}
+    SelectorFilter(TextReader& in, ByteWriter& out, const UsedSelectors& used,
+                   const ParagraphChoice& choice)
+        : in_(in), out_(out), used_(used), choice_(choice) {}
 
     void run();
 
 private:
     // Reads the next character into c_; false at the end of the input.
     bool next() {
-        c_ = s_.in.readChar();
+        c_ = in_.readChar();
         return c_ != kEndMark;
     }
     bool readSelector(std::string& selector, bool& atRule);
@@ -55,7 +62,8 @@ private:
     bool copyAtRule();
     void writeLineBreaks();
 
-    SweepState& s_;
+    TextReader& in_;
+    ByteWriter& out_;
     const UsedSelectors& used_;
     const ParagraphChoice& choice_;
     RuleInProgress rule_;
@@ -63,8 +71,7 @@ private:
 };
 
 void SelectorFilter::run() {
-    c_ = s_.current;
-    if (c_ != '{' && !next()) {
+    if (!next()) {
         return;
     }
     while (c_ != '<') {
@@ -97,15 +104,17 @@ void SelectorFilter::run() {
             if (rule_.started) {
                 rule_.lineBreaks += "\r\n";
             } else {
-                s_.out.writeChars(2, "\r\n");
+                out_.writeBytes("\r\n");
             }
             c_ = '\n';
         }
     }
     // The sheet ends at a "<": its tag (normally "</style>") is copied.
     writeLineBreaks();
-    s_.out.writeByte('<');
-    s_.copyThroughTagEnd();
+    out_.writeByte('<');
+    if (in_.copyUntil(out_, '>') == '>') {
+        out_.writeByte('>');
+    }
 }
 
 // A selector runs to a space, "{", "," or "<"; its first character is always part of it, and
@@ -158,10 +167,10 @@ bool SelectorFilter::readBlock() {
         block.push_back(c_);
     } while (c_ != '}');
     if (rule_.useCount > 0 && !rule_.kept.empty()) {
-        s_.out.writeBytes(rule_.kept);
-        s_.out.writeByte(' ');
+        out_.writeBytes(rule_.kept);
+        out_.writeByte(' ');
         writeLineBreaks();
-        s_.out.writeBytes(block);
+        out_.writeBytes(block);
     } else {
         writeLineBreaks();
     }
@@ -170,13 +179,14 @@ bool SelectorFilter::readBlock() {
 }
 
 // Copies an at-rule unchanged: through its ";" when one comes before any "{", else through the
-// "}" that closes its block, nested braces counted.
+// "}" that closes its block, nested braces counted. A "}" that closes nothing, which ends an
+// at-rule in the first sweep's reader, is copied on here: the pages written must stay the same.
 bool SelectorFilter::copyAtRule() {
     writeLineBreaks();
     rule_.clear();
     int depth = 0;
     for (;;) {
-        s_.out.writeByte(c_);
+        out_.writeByte(c_);
         if (!next()) {
             return false;
         }
@@ -186,24 +196,25 @@ bool SelectorFilter::copyAtRule() {
         if (c_ == '{') {
             ++depth;
         } else if (c_ == '}' && depth > 0 && --depth == 0) {
-            s_.out.writeByte(c_);
+            out_.writeByte(c_);
             return true;
         } else if (c_ == ';' && depth == 0) {
-            s_.out.writeByte(c_);
+            out_.writeByte(c_);
             return true;
         }
     }
 }
 
 void SelectorFilter::writeLineBreaks() {
-    s_.out.writeBytes(rule_.lineBreaks);
+    out_.writeBytes(rule_.lineBreaks);
     rule_.lineBreaks.clear();
 }
 
 } // namespace
 
-void filterSelectors(SweepState& s, const UsedSelectors& used, const ParagraphChoice& choice) {
-    SelectorFilter(s, used, choice).run();
+void filterSelectors(TextReader& in, ByteWriter& out, const UsedSelectors& used,
+                     const ParagraphChoice& choice) {
+    SelectorFilter(in, out, used, choice).run();
 }
 
 } // namespace qb
