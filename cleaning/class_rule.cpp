@@ -89,11 +89,11 @@ void classRule(SweepState& s) {
     if (search == ClassSearch::pageEnd) {
         return;
     }
-    s.out.writeChars(6, " class");
+    s.out.writeChars(" class");
     std::string value;
     s.current = readClassValue(s, value);
     s.out.writeByte('=');
-    s.out.writeChars(value.size(), value);
+    s.out.writeChars(value);
     recordClass(s, tag, value);
     if (s.current == ' ') {
         s.skipThroughTagEnd();

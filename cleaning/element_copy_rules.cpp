@@ -28,13 +28,13 @@ std::string upperCase(std::string_view text) {
 // the "<" before the marker is written as text before the marker's first character.
 void copyElement(SweepState& s, const CopiedElement& element) {
     s.handled = true;
-    s.out.writeChars(element.start.size(), element.start);
+    s.out.writeChars(element.start);
     s.writeTerminator();
     if (s.terminator == kEndMark) {
         return;
     }
     if (s.in.copyUntilMarker(s.out, element.endMarker, upperCase(element.endMarker))) {
-        s.out.writeChars(element.endMarker.size(), element.endMarker);
+        s.out.writeChars(element.endMarker);
     }
 }
 
@@ -55,7 +55,7 @@ void lowerCaseTagRule(SweepState& s) {
     std::string name(s.nameAsRead());
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    s.out.writeChars(name.size(), name);
+    s.out.writeChars(name);
     if (s.terminator == '>') {
         s.out.writeByte('>');
         return;

@@ -53,7 +53,7 @@ void readNameStoppingAfterSpan(SweepState& s) {
 
 void SweepState::copyTagUnchanged() {
     const std::string_view name = nameAsRead();
-    out.writeChars(name.size(), name);
+    out.writeChars(name);
     if (terminator == '>') {
         out.writeByte('>');
         return;
@@ -229,7 +229,7 @@ void FirstSweep::generalRule() {
         return;
     }
     const std::string_view name = s_.nameAsRead();
-    s_.out.writeChars(name.size(), name);
+    s_.out.writeChars(name);
     classRule(s_);
 }
 

@@ -97,19 +97,19 @@ ValueEnd copyValue(SweepState& s, std::string& quoted) {
 void imageRule(SweepState& s) {
     s.handled = true;
     if (s.terminator == '>') {
-        s.out.writeChars(4, "img>");
+        s.out.writeChars("img>");
         return;
     }
     const std::string token = findAttribute(s, 3, 's', 'S', "src", "SRC");
     if (token.empty()) {
-        s.out.writeChars(3, "img");
+        s.out.writeChars("img");
         return;
     }
     if (token == ">") {
-        s.out.writeChars(4, "img>");
+        s.out.writeChars("img>");
         return;
     }
-    s.out.writeChars(7, "img src");
+    s.out.writeChars("img src");
     std::string quoted;
     if (copyValue(s, quoted) == ValueEnd::secondQuote) {
         dropRestOfTag(s);
@@ -119,7 +119,7 @@ void imageRule(SweepState& s) {
 void anchorRule(SweepState& s) {
     s.handled = true;
     if (s.terminator == '>') {
-        s.out.writeChars(2, "a>");
+        s.out.writeChars("a>");
         return;
     }
     const std::string token = findAttribute(s, 4, 'h', 'n', "href", "name");
@@ -132,7 +132,7 @@ void anchorRule(SweepState& s) {
         return;
     }
     s.out.writeByte(' ');
-    s.out.writeChars(token.size(), token);
+    s.out.writeChars(token);
 
     // The link value collected is the quoted part, both quotes included.
     std::string linkValue;

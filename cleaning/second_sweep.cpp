@@ -64,7 +64,7 @@ void SecondSweep::paragraphRule() {
             return;
         }
     }
-    s_.out.writeChars(2, "p>");
+    s_.out.writeChars("p>");
 }
 
 void SecondSweep::styleRule() {
@@ -73,10 +73,10 @@ void SecondSweep::styleRule() {
         s_.skipThroughTagEnd();
     }
     if (s_.terminator == kEndMark || s_.current == kEndMark) {
-        s_.out.writeChars(5, "style");
+        s_.out.writeChars("style");
         return;
     }
-    s_.out.writeChars(6, "style>");
+    s_.out.writeChars("style>");
     filterSelectors(s_.in, s_.out, used_, choice_);
 }
 

@@ -12,12 +12,12 @@ void spanStartRule(SweepState& s) {
     const bool keep = !s.options.removeSpanDiv;
     if (s.current == '>') {
         if (keep) {
-            s.out.writeChars(6, "<span>");
+            s.out.writeChars("<span>");
         }
         return;
     }
     if (keep) {
-        s.out.writeChars(5, "<span");
+        s.out.writeChars("<span");
         s.out.writeByte(s.current);
         s.copyThroughTagEnd();
     } else {

@@ -6,7 +6,7 @@ namespace qb {
 
 void styleElementRule(SweepState& s) {
     s.handled = true;
-    s.out.writeChars(5, "style");
+    s.out.writeChars("style");
     s.writeTerminator();
     // The start tag's attributes (type="text/css" and the like) are copied as they stand; the
     // sheet starts after the tag.
@@ -15,7 +15,7 @@ void styleElementRule(SweepState& s) {
     }
     // Even when the page ends inside the sheet (which is then dropped), the element is closed.
     styleDeclarationFilter(s.in, s.out, s.options, s.gauge);
-    s.out.writeChars(8, "</style>");
+    s.out.writeChars("</style>");
     // The end tag as it stood in the page is dropped.
     s.skipThroughTagEnd();
 }

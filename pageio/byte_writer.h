@@ -36,10 +36,8 @@ public:
         }
         buffer_[used_++] = c;
     }
-    // Appends characters 1 to n of the text (callers pass the text's own length).
-    void writeChars(std::size_t n, std::string_view text) {
-        writeBytes(text.substr(0, n < text.size() ? n : text.size()));
-    }
+    // Appends the text (the same as writeBytes).
+    void writeChars(std::string_view text) { writeBytes(text); }
     void writeBytes(std::string_view bytes) {
         if (bytes.size() <= buffer_.size() - used_) {
             // An empty view may hold a null pointer, which memcpy must not be given.

@@ -165,7 +165,7 @@ TEST(ByteWriterTest, WriteCharsAppendsExactlyTheTextAndCreateTruncates) {
     ByteWriter out;
     out.create(dir / "out");
     EXPECT_EQ(readFile(dir / "out"), "");
-    out.writeChars(5, "html ");
+    out.writeChars("html ");
     out.writeByte('\0');
     out.writeByte('\xff');
     out.close();
@@ -257,7 +257,7 @@ TEST(CopyUntilMarker, AgreesWithTokenReadsOnRandomText) {
                 tokenFound = true;
                 break;
             }
-            tokenOut.writeChars(token.size(), token);
+            tokenOut.writeChars(token);
             if (byTokens.atEnd()) {
                 break;
             }
