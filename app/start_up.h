@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
-#include "app/Unit3.h"
+#include "app/main_window.h"
+#include "app/ad_removal_window.h"
+#include "app/settings_window.h"
 
 #include <memory>
 

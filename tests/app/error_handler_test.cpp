@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app_test_support.h"
 #include "pageio/file_error.h"
 #include "app/error_handler.h"

@@ -1,4 +1,4 @@
-#include "setup/Unit1.h"
+#include "setup/installer_window.h"
 #include "setup/application_title.h"
 #include "file_tree.h"
 #include "seam_recorder.h"

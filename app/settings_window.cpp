@@ -1,4 +1,4 @@
-#include "app/Unit3.h"
+#include "app/settings_window.h"
 
 #include "app/help.h"
 

@@ -1,4 +1,4 @@
-#include "setup/Unit1.h"
+#include "setup/installer_window.h"
 
 #include "setup/folder_copy.h"
 #include "setup/seams.h"

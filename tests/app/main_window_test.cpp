@@ -1,5 +1,5 @@
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/main_window.h"
+#include "app/ad_removal_window.h"
 #include "app_test_support.h"
 #include "app/file_list.h"
 #include "app/pie_gauge.h"
@@ -27,7 +27,7 @@ std::string readFile(const fs::path& path) {
 
 } // namespace
 
-class FileCommandsTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -302,5 +302,5 @@ class FileCommandsTest : public QObject {
     FileListBox* list_ = nullptr;
 };
 
-QB_APP_TEST_MAIN(FileCommandsTest)
-#include "file_commands_test.moc"
+QB_APP_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/main_window.h"
 
 #include "pageio/file_error.h"
 #include "cleaning/messages.h"

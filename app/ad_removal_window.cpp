@@ -1,4 +1,4 @@
-#include "app/Unit2.h"
+#include "app/ad_removal_window.h"
 
 #include "adremover/ad_removal.h"
 #include "adremover/ad_texts.h"
