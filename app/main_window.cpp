@@ -3,6 +3,7 @@
 #include "pageio/file_error.h"
 #include "cleaning/messages.h"
 #include "app/error_handler.h"
+#include "app/file_commands.h"
 #include "app/file_list.h"
 #include "app/folder_lists.h"
 #include "app/help.h"
@@ -540,7 +541,7 @@ void TForm1::SpeedButton1Click() {
 }
 
 bool TForm1::forEachSelectedFile(
-    const std::function<void(int index, const std::filesystem::path& page)>& action) {
+    const std::function<void(const std::filesystem::path& page)>& action) {
     if (FileListBox1->count() == 0) {
         ShowMessage(qb::kNoFileSelectedMessage);
         return false;
@@ -548,21 +549,14 @@ bool TForm1::forEachSelectedFile(
     const int entries = FileListBox1->count();
     for (int i = 0; i < entries; ++i) {
         if (FileListBox1->isEntrySelected(i) && !FileListBox1->isFolderEntry(i)) {
-            action(i, FileListBox1->entryPath(i));
+            action(FileListBox1->entryPath(i));
         }
     }
     return true;
 }
 
 void TForm1::SpeedButton6Click() {
-    const bool listed = forEachSelectedFile([](int, const std::filesystem::path& page) {
-        // A file that cannot be deleted stays, silently; a folder is never deleted.
-        if (!std::filesystem::is_directory(page)) {
-            std::error_code ignored;
-            std::filesystem::remove(page, ignored);
-        }
-    });
-    if (!listed) {
+    if (!forEachSelectedFile(deleteFile)) {
         return;
     }
     const int noted = FileListBox1->itemIndex();
@@ -573,18 +567,7 @@ void TForm1::SpeedButton6Click() {
 }
 
 void TForm1::SpeedButton7Click() {
-    const bool listed = forEachSelectedFile([this](int index, const std::filesystem::path& page) {
-        std::string name = FileListBox1->entryName(index).string();
-        std::erase(name, '~');
-        const std::filesystem::path target = FileListBox1->directory() / name;
-        std::error_code ignored;
-        // An existing file of the new name keeps its place; a folder is never renamed.
-        if (!name.empty() && !std::filesystem::exists(target, ignored) &&
-            !std::filesystem::is_directory(page, ignored)) {
-            std::filesystem::rename(page, target, ignored);
-        }
-    });
-    if (!listed) {
+    if (!forEachSelectedFile(removeTildes)) {
         return;
     }
     const int noted = FileListBox1->itemIndex();

@@ -84,11 +84,11 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
                          bool CleaningOptions::*member);
     // Shows the record in the boxes, raising no events.
     void showOptions();
+    // Runs `action` on the full path of every selected entry that is a file, in list order,
+    // making each entry current first; shows the no-file message and returns false when the
+    // list is empty.
+    bool forEachSelectedFile(const std::function<void(const std::filesystem::path& page)>& action);
     // Selects the entry at `noted` and moves the focus frame 7 entries below it.
-    // Runs `action` on every selected entry that is a file, in list order; shows the no-file
-    // message and returns false when the list is empty.
-    bool forEachSelectedFile(
-        const std::function<void(int index, const std::filesystem::path& page)>& action);
     void reselect(int noted);
 
     qb::CleaningOptions options_;
