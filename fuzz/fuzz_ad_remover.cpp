@@ -18,6 +18,7 @@
 #include "pageio/text_reader.h"
 #include "fuzz_support.h"
 
+#include <optional>
 #include <set>
 
 namespace {
