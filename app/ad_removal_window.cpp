@@ -2,36 +2,40 @@
 
 #include "adremover/ad_removal.h"
 #include "adremover/ad_texts.h"
+#include "app/control_table.h"
 #include "app/file_list.h"
-#include "app/help.h"
 #include "app/message_box.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace qb::app {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int pixelSize,
-              const QRect& place) {
-    auto* result = new QLabel(text, parent);
-    result->setObjectName(QString::fromLatin1(name));
-    QFont font = result->font();
-    font.setPixelSize(pixelSize);
-    result->setFont(font);
-    result->setGeometry(place);
-    return result;
-}
+using enum ControlKind;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// The window's controls in Tab order. The angle brackets show that each marker is written
+// between "<" and ">". The window's help context covers every control.
+// clang-format off
+constexpr ControlRow<TForm2> kControls[] = {
+    // name     kind    place               caption                hint help picture font handler
+    {"Label1",  label,  {2, 5, 62, 22},     "начало:   ",          "",  0,   {},     16,  nullptr},
+    {"Label2",  label,  {67, 3, 12, 24},    "<",                   "",  0,   {},     20,  nullptr},
+    {"Edit1",   edit,   {80, 6, 130, 21},   qb::kDefaultStartText, "",  0,   {},     0,   nullptr},
+    {"Label3",  label,  {212, 3, 14, 24},   ">",                   "",  0,   {},     20,  nullptr},
+    {"Label4",  label,  {2, 35, 62, 22},    "конец:",              "",  0,   {},     16,  nullptr},
+    {"Label5",  label,  {67, 33, 12, 24},   "<",                   "",  0,   {},     20,  nullptr},
+    {"Edit2",   edit,   {80, 36, 130, 21},  qb::kDefaultEndText,   "",  0,   {},     0,   nullptr},
+    {"Label6",  label,  {212, 33, 14, 24},  ">",                   "",  0,   {},     20,  nullptr},
+    {"Button1", button, {8, 66, 100, 25},   "удалить",             "",  0,   {},     0,   &TForm2::Button1Click},
+    {"Button2", button, {119, 66, 100, 25}, "выйти",               "",  0,   {},     0,   &TForm2::Button2Click},
+};
+// clang-format on
 
 } // namespace
 
-TForm2::TForm2(QWidget* mainWindow) : mainWindow_(mainWindow) {
+TForm2::TForm2(QWidget* mainWindow, FileListBox* fileList)
+    : mainWindow_(mainWindow), fileList_(fileList) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Удалить рекламу"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -41,47 +45,24 @@ TForm2::TForm2(QWidget* mainWindow) : mainWindow_(mainWindow) {
     setFont(windowFont);
     setHelpContext(this, 9);
 
-    label(this, "Label1", QStringLiteral("начало:   "), 16, {2, 5, 62, 22});
-    // The angle brackets show that each marker is written between "<" and ">"; the window's
-    // help context covers every control.
-    label(this, "Label2", QStringLiteral("<"), 20, {67, 3, 12, 24});
-    Edit1_ = new QLineEdit(fromUtf8(qb::kDefaultStartText), this);
-    Edit1_->setObjectName(QStringLiteral("Edit1"));
-    Edit1_->setGeometry(80, 6, 130, 21);
-    label(this, "Label3", QStringLiteral(">"), 20, {212, 3, 14, 24});
-
-    label(this, "Label4", QStringLiteral("конец:"), 16, {2, 35, 62, 22});
-    label(this, "Label5", QStringLiteral("<"), 20, {67, 33, 12, 24});
-    Edit2_ = new QLineEdit(fromUtf8(qb::kDefaultEndText), this);
-    Edit2_->setObjectName(QStringLiteral("Edit2"));
-    Edit2_->setGeometry(80, 36, 130, 21);
-    label(this, "Label6", QStringLiteral(">"), 20, {212, 33, 14, 24});
-
-    auto* Button1 = new QPushButton(QStringLiteral("удалить"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 66, 100, 25);
-    auto* Button2 = new QPushButton(QStringLiteral("выйти"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(119, 66, 100, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    createControls<TForm2>(this, this, kControls);
+    Edit1_ = controlNamed<QLineEdit>(this, "Edit1");
+    Edit2_ = controlNamed<QLineEdit>(this, "Edit2");
 }
 
-void TForm2::showMessage(std::string_view text) { ShowMessage(text); }
+void TForm2::showMessage(std::string_view text) {
+    ShowMessage(text);
+}
 
 void TForm2::Button1Click() {
-    auto* list = mainWindow_->findChild<FileListBox*>(QStringLiteral("FileListBox1"));
-    if (list == nullptr) {
-        return;
-    }
-    const std::vector<std::filesystem::path> pages = list->selectedPages();
+    const std::vector<std::filesystem::path> pages = fileList_->selectedPages();
     // The markers are compared with the pages' bytes; typed text is taken as UTF-8.
     qb::AdMarkers markers;
     markers.startText = Edit1_->text().toStdString();
     markers.endText = Edit2_->text().toStdString();
     qb::RemovalSetup setup;
     setup.messages = this;
-    qb::AdRemoval(markers, setup).run(pages, list->count() > 0);
+    qb::AdRemoval(markers, setup).run(pages, fileList_->count() > 0);
 }
 
 void TForm2::Button2Click() {

@@ -8,12 +8,15 @@ class QLineEdit;
 
 namespace qb::app {
 
+class FileListBox;
+
 // The ad remover window: the start and end markers of the advertising block, "удалить" and
 // "выйти". It has no close box; "выйти" goes back to the main window.
 class TForm2 : public QWidget, public qb::MessageSink {
     Q_OBJECT
   public:
-    explicit TForm2(QWidget* mainWindow);
+    // `fileList` is the main window's file list, whose selected pages "удалить" works on.
+    TForm2(QWidget* mainWindow, FileListBox* fileList);
 
     void showMessage(std::string_view text) override;
 
@@ -25,6 +28,7 @@ class TForm2 : public QWidget, public qb::MessageSink {
 
   private:
     QWidget* mainWindow_;
+    FileListBox* fileList_;
     QLineEdit* Edit1_ = nullptr;
     QLineEdit* Edit2_ = nullptr;
 };

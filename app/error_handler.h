@@ -19,6 +19,14 @@ bool isConversionError(const std::exception& error);
 // frames (which are not built for it and would leak). Without a handler it goes on.
 void runCommand(QObject* sender, const std::function<void()>& command);
 
+// Connects `signal` of `sender` to `handler` of `form`, run as a command (above).
+template <typename Sender, typename Signal, typename Form>
+void onCommand(Sender* sender, Signal signal, Form* form, void (Form::*handler)()) {
+    QObject::connect(sender, signal, form, [sender, form, handler] {
+        runCommand(sender, [form, handler] { (form->*handler)(); });
+    });
+}
+
 // The program's application object: every exception that escapes an event handler (a command)
 // goes to `errorHandler`, and the program goes on waiting for the next command.
 class QuillbrookApplication : public QApplication {

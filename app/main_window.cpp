@@ -1,52 +1,169 @@
 #include "app/main_window.h"
 
-#include "pageio/file_error.h"
-#include "cleaning/messages.h"
+#include "app/control_table.h"
 #include "app/error_handler.h"
 #include "app/file_commands.h"
 #include "app/file_list.h"
 #include "app/folder_lists.h"
-#include "app/help.h"
 #include "app/message_box.h"
-#include "net/network_link_prober.h"
-#include "launch/uc_shell.h"
-#include "app/pictures.h"
 #include "app/pie_gauge.h"
+#include "cleaning/messages.h"
+#include "launch/uc_shell.h"
+#include "net/network_link_prober.h"
 #include "options/property_table.h"
+#include "pageio/file_error.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QToolButton>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace qb::app {
 
 namespace {
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using enum ControlKind;
+
+// The window's controls in the order they are made, which is also their Tab order. The option
+// boxes inside the two groups come from the property table (buildPropertyBoxes) and from
+// kRemoveBoxes below.
+// clang-format off
+constexpr ControlRow<TForm1> kControls[] = {
+    // name               kind               place                caption                   hint                                  help picture                 font handler
+    {"SpeedButton1",      flatPictureButton, {0, 0, 33, 33},      "",                       "удалить рекламу",                    9,   {"✂", Qt::darkRed},     0,   &TForm1::SpeedButton1Click},
+    {"SpeedButton4",      flatPictureButton, {40, 0, 33, 33},     "",                       "использовать все атрибуты",          6,   {"∀", Qt::darkBlue},    0,   &TForm1::SpeedButton4Click},
+    {"SpeedButton5",      flatPictureButton, {80, 0, 33, 33},     "",                       "удалить импортируемые стили",        6,   {"@", Qt::darkMagenta}, 0,   &TForm1::SpeedButton5Click},
+    {"SpeedButton9",      flatPictureButton, {120, 0, 33, 33},    "",                       "открыть файл с помощью notepad.exe", 6,   {"✎", Qt::darkGreen},   0,   &TForm1::SpeedButton9Click},
+    {"SpeedButton10",     flatPictureButton, {160, 0, 33, 33},    "",                       "обновить список файлов",             0,   {"⟳", Qt::darkCyan},    0,   &TForm1::SpeedButton10Click},
+    {"Label1",            label,             {304, 8, 159, 16},   "Для справки нажмите F1", "",                                   6,   {},                     0,   nullptr},
+    {"Gauge1",            gauge,             {712, 0, 33, 33},    "",                       "",                                   80,  {},                     0,   nullptr},
+    {"SpeedButton2",      flatPictureButton, {752, 0, 33, 33},    "",                       "применить",                          6,   {"✔", Qt::darkGreen},   0,   &TForm1::Button1Click},
+    {"SpeedButton3",      flatPictureButton, {792, 0, 33, 33},    "",                       "закрыть",                            6,   {"✖", Qt::red},         0,   &TForm1::Button2Click},
+    {"DriveComboBox1",    driveList,         {0, 32, 345, 22},    "",                       "Выбеоите текущий диск",              0,   {},                     0,   nullptr},
+    {"DirectoryListBox1", folderList,        {0, 56, 345, 177},   "",                       "Выберите текущий каталог",           2,   {},                     0,   nullptr},
+    {"FileListBox1",      fileList,          {0, 232, 313, 228},  "",                       "Выберите файл",                      7,   {},                     0,   nullptr},
+    {"SpeedButton6",      pictureButton,     {312, 233, 33, 103}, "",                       "Удалить выделенные файлы",           0,   {"✗", Qt::red},         0,   &TForm1::SpeedButton6Click},
+    {"SpeedButton7",      textButton,        {312, 336, 33, 125}, "~",                      "Удалить символ~из расширения",       0,   {},                     27,  &TForm1::SpeedButton7Click},
+    {"Splitter1",         bar,               {346, 32, 12, 502},  "",                       "",                                   0,   {},                     0,   nullptr},
+    {"BitBtn1",           button,            {368, 512, 113, 25}, "настройки",              "",                                   5,   {},                     0,   &TForm1::BitBtn1Click},
+    {"Button1",           button,            {584, 512, 89, 25},  "применить",              "",                                   5,   {},                     0,   &TForm1::Button1Click},
+    {"Button3",           button,            {680, 512, 41, 25},  "OK",                     "",                                   5,   {},                     0,   &TForm1::Button1Click},
+    {"Button2",           button,            {728, 512, 91, 25},  "закрыть",                "",                                   5,   {},                     0,   &TForm1::Button2Click},
+    {"StatusBar1",        statusBar,         {0, 537, 825, 19},   "",                       "",                                   3,   {},                     0,   nullptr},
+    {"GroupBox1",         group,             {360, 32, 465, 473}, "Существенные атрибуты:", "",                                   8,   {},                     0,   nullptr},
+    {"GroupBox2",         group,             {0, 464, 345, 73},   "Устранить:",             "",                                   0,   {},                     0,   nullptr},
+};
+// clang-format on
+
+// The pop-up menu of the file list.
+struct MenuRow {
+    const char* name;
+    std::string_view caption;
+    void (TForm1::*handler)();
+};
+constexpr MenuRow kPopupMenu[] = {
+    {"N1", "открыть", &TForm1::N1Click},
+    {"N2", "удалить файл", &TForm1::SpeedButton6Click},
+    {"N3", "удалить символ ~", &TForm1::SpeedButton7Click},
+    {"notepadexe1", "открыть с помощью notepad.exe", &TForm1::SpeedButton9Click},
+};
+
+// The switches of "Устранить:", top to bottom.
+struct RemoveBox {
+    const char* name;
+    std::string_view caption;
+    bool CleaningOptions::*member;
+    std::string_view hint;
+};
+constexpr RemoveBox kRemoveBoxes[] = {
+    {"CheckBox17", "переопределение стилей", &CleaningOptions::removeStyleOverrides, ""},
+    {"CheckBox5", "переопределение стилей (кроме таблиц)",
+     &CleaningOptions::removeStyleOverridesExceptTables, ""},
+    {"CheckBox29", "импортирование стилей", &CleaningOptions::removeStyleImports, ""},
+    {"CheckBox18", "использование дескрипторов <span> и <div>", &CleaningOptions::removeSpanDiv,
+     "данные дескрипторы позволяют применять к конкретным элементам атрибуты "
+     "форматирования текста"},
+};
+
+// The property groups of the two columns of "Существенные атрибуты:": the font, colour, text
+// and classification groups on the left, the box properties (the longest group) on the right,
+// with "все элементы" below them.
+constexpr std::array<PropertyGroup, 4> kLeftGroups{
+    PropertyGroup::font, PropertyGroup::colorAndBackground, PropertyGroup::text,
+    PropertyGroup::classification};
+constexpr std::array<PropertyGroup, 1> kRightGroups{PropertyGroup::box};
 
 QString toQString(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// Connects a command to the signal that starts it; its errors go to the error handler.
-template <typename Sender, typename Signal>
-void onCommand(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()) {
-    QObject::connect(sender, signal, form, [sender, form, handler] {
-        runCommand(sender, [form, handler] { (form->*handler)(); });
-    });
+// The font of the option boxes: small and, where the system has a narrow face, semi-condensed,
+// so that the longest captions fit the two columns of the group.
+QFont optionFont(const QFont& base, int pixelSize, bool bold = false) {
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setStretch(QFont::SemiCondensed);
+    font.setBold(bold);
+    return font;
+}
+
+int widest(const std::vector<QWidget*>& column) {
+    int width = 0;
+    for (QWidget* widget : column) {
+        width = std::max(width, widget->sizeHint().width());
+    }
+    return width;
+}
+
+// Places the controls of a column one below the other from `top`, each `height` high; returns
+// the bottom of the column.
+int stack(const std::vector<QWidget*>& column, int left, int top, int width, int height) {
+    for (QWidget* widget : column) {
+        widget->setGeometry(left, top, width, height);
+        top += height;
+    }
+    return top;
+}
+
+// Lays out the two columns of `group` and the latch below the right one. Each column is as wide
+// as its longest caption; the font (bold for the group labels and the latch) shrinks until both
+// fit the group.
+void placePropertyColumns(QGroupBox* group, const QFont& base, const std::vector<QWidget*>& left,
+                          const std::vector<QWidget*>& right, QCheckBox* latch) {
+    constexpr int kMargin = 6;
+    constexpr int kGap = 6;
+    constexpr int kTop = 18;
+    constexpr int kRow = 14;
+    const int innerWidth = group->width() - 2 * kMargin - kGap;
+    int leftWidth = 0;
+    for (int pixelSize = 12; pixelSize >= 9; --pixelSize) {
+        for (const std::vector<QWidget*>* column : {&left, &right}) {
+            for (QWidget* widget : *column) {
+                widget->setFont(optionFont(base, pixelSize, qobject_cast<QLabel*>(widget)));
+            }
+        }
+        latch->setFont(optionFont(base, pixelSize, true));
+        leftWidth = widest(left);
+        if (leftWidth + widest(right) <= innerWidth) {
+            break;
+        }
+    }
+    leftWidth = std::max(leftWidth, innerWidth - widest(right));
+    stack(left, kMargin, kTop, leftWidth, kRow);
+    const int rightLeft = kMargin + leftWidth + kGap;
+    const int rightWidth = group->width() - kMargin - rightLeft;
+    const int rightBottom = stack(right, rightLeft, kTop, rightWidth, kRow);
+    latch->setGeometry(rightLeft, rightBottom + kRow, rightWidth, kRow + 4);
 }
 
 // The window whose MyException the application calls, so that only it takes the handler away.
@@ -62,7 +179,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(825, 556);
     buildControls();
-    buildOptionBoxes();
     showOptions();
     FormCreate();
 }
@@ -91,86 +207,26 @@ void TForm1::setOtherWindows(QWidget* form2, QWidget* form3) {
     form3_ = form3;
 }
 
-QToolButton* TForm1::speedButton(const char* name, const QRect& place, const QString& hint,
-                                 int helpContext) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(24, 24));
-    if (helpContext != 0) {
-        setHelpContext(button, helpContext);
-    }
-    return button;
+void TForm1::buildControls() {
+    createControls<TForm1>(this, this, kControls);
+    DriveComboBox1 = controlNamed<DriveComboBox>(this, "DriveComboBox1");
+    DirectoryListBox1 = controlNamed<DirectoryListBox>(this, "DirectoryListBox1");
+    FileListBox1 = controlNamed<FileListBox>(this, "FileListBox1");
+    Gauge1 = controlNamed<PieGauge>(this, "Gauge1");
+    Button1 = controlNamed<QPushButton>(this, "Button1");
+    Button3 = controlNamed<QPushButton>(this, "Button3");
+    StatusBar1 = controlNamed<QStatusBar>(this, "StatusBar1");
+    connectFileLists();
+    buildPopupMenu();
+    buildStatusPanels();
+    buildPropertyBoxes(controlNamed<QGroupBox>(this, "GroupBox1"));
+    buildRemoveBoxes(controlNamed<QGroupBox>(this, "GroupBox2"));
 }
 
-void TForm1::buildControls() {
-    auto* SpeedButton1 =
-        speedButton("SpeedButton1", {0, 0, 33, 33}, QStringLiteral("удалить рекламу"), 9);
-    SpeedButton1->setIcon(symbolPicture(QStringLiteral("✂"), Qt::darkRed));
-    onCommand(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-
-    auto* SpeedButton4 = speedButton("SpeedButton4", {40, 0, 33, 33},
-                                     QStringLiteral("использовать все атрибуты"), 6);
-    SpeedButton4->setIcon(symbolPicture(QStringLiteral("∀"), Qt::darkBlue));
-    onCommand(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
-
-    auto* SpeedButton5 = speedButton("SpeedButton5", {80, 0, 33, 33},
-                                     QStringLiteral("удалить импортируемые стили"), 6);
-    SpeedButton5->setIcon(symbolPicture(QStringLiteral("@"), Qt::darkMagenta));
-    onCommand(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
-
-    auto* SpeedButton9 = speedButton("SpeedButton9", {120, 0, 33, 33},
-                                     QStringLiteral("открыть файл с помощью notepad.exe"), 6);
-    SpeedButton9->setIcon(symbolPicture(QStringLiteral("✎"), Qt::darkGreen));
-    onCommand(SpeedButton9, &QToolButton::clicked, this, &TForm1::SpeedButton9Click);
-
-    auto* SpeedButton10 =
-        speedButton("SpeedButton10", {160, 0, 33, 33}, QStringLiteral("обновить список файлов"), 0);
-    SpeedButton10->setIcon(symbolPicture(QStringLiteral("⟳"), Qt::darkCyan));
-    onCommand(SpeedButton10, &QToolButton::clicked, this, &TForm1::SpeedButton10Click);
-
-    auto* Label1 = new QLabel(QStringLiteral("Для справки нажмите F1"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(304, 8, 159, 16);
-    setHelpContext(Label1, 6);
-
-    Gauge1 = new PieGauge(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setGeometry(712, 0, 33, 33);
-    setHelpContext(Gauge1, 80);
-
-    auto* SpeedButton2 =
-        speedButton("SpeedButton2", {752, 0, 33, 33}, QStringLiteral("применить"), 6);
-    SpeedButton2->setIcon(symbolPicture(QStringLiteral("✔"), Qt::darkGreen));
-    onCommand(SpeedButton2, &QToolButton::clicked, this, &TForm1::Button1Click);
-
-    auto* SpeedButton3 =
-        speedButton("SpeedButton3", {792, 0, 33, 33}, QStringLiteral("закрыть"), 6);
-    SpeedButton3->setIcon(symbolPicture(QStringLiteral("✖"), Qt::red));
-    onCommand(SpeedButton3, &QToolButton::clicked, this, &TForm1::Button2Click);
-
-    DriveComboBox1 = new DriveComboBox(this);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setGeometry(0, 32, 345, 22);
-    DriveComboBox1->setToolTip(QStringLiteral("Выбеоите текущий диск"));
-
-    DirectoryListBox1 = new DirectoryListBox(this);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    DirectoryListBox1->setGeometry(0, 56, 345, 177);
-    DirectoryListBox1->setToolTip(QStringLiteral("Выберите текущий каталог"));
-    setHelpContext(DirectoryListBox1, 2);
-
-    FileListBox1 = new FileListBox(this);
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setGeometry(0, 232, 313, 228);
-    FileListBox1->setToolTip(QStringLiteral("Выберите файл"));
-    setHelpContext(FileListBox1, 7);
+void TForm1::connectFileLists() {
     onCommand(FileListBox1, &FileListBox::Change, this, &TForm1::nevidim);
     onCommand(FileListBox1, &FileListBox::Click, this, &TForm1::FileListBox1Click);
     onCommand(FileListBox1, &FileListBox::DblClick, this, &TForm1::FileListBox1DblClick);
-
     // The three lists are chained: drive -> folder -> files.
     connect(DriveComboBox1, &DriveComboBox::driveChosen, DirectoryListBox1,
             &DirectoryListBox::setDirectory);
@@ -182,79 +238,23 @@ void TForm1::buildControls() {
                                [this, folder] { FileListBox1->setDirectory(folder); });
                 }
             });
+}
 
+void TForm1::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto menuItem = [this](const char* name, const QString& caption, auto handler) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        onCommand(action, &QAction::triggered, this, handler);
-    };
-    menuItem("N1", QStringLiteral("открыть"), &TForm1::N1Click);
-    menuItem("N2", QStringLiteral("удалить файл"), &TForm1::SpeedButton6Click);
-    menuItem("N3", QStringLiteral("удалить символ ~"), &TForm1::SpeedButton7Click);
-    menuItem("notepadexe1", QStringLiteral("открыть с помощью notepad.exe"),
-             &TForm1::SpeedButton9Click);
+    for (const MenuRow& row : kPopupMenu) {
+        QAction* action = PopupMenu1->addAction(fromUtf8(row.caption));
+        action->setObjectName(QString::fromLatin1(row.name));
+        onCommand(action, &QAction::triggered, this, row.handler);
+    }
     FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
     });
+}
 
-    auto* SpeedButton6 = new QToolButton(this);
-    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
-    SpeedButton6->setGeometry(312, 233, 33, 103);
-    SpeedButton6->setToolTip(QStringLiteral("Удалить выделенные файлы"));
-    SpeedButton6->setIconSize(QSize(24, 24));
-    SpeedButton6->setIcon(symbolPicture(QStringLiteral("✗"), Qt::red));
-    onCommand(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
-
-    auto* SpeedButton7 = new QToolButton(this);
-    SpeedButton7->setObjectName(QStringLiteral("SpeedButton7"));
-    SpeedButton7->setGeometry(312, 336, 33, 125);
-    SpeedButton7->setToolTip(QStringLiteral("Удалить символ~из расширения"));
-    SpeedButton7->setText(QStringLiteral("~"));
-    QFont tilde = SpeedButton7->font();
-    tilde.setPixelSize(27);
-    SpeedButton7->setFont(tilde);
-    onCommand(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
-
-    auto* Splitter1 = new QFrame(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setGeometry(346, 32, 12, 502);
-    Splitter1->setAutoFillBackground(true);
-    QPalette grey = Splitter1->palette();
-    grey.setColor(QPalette::Window, Qt::gray);
-    Splitter1->setPalette(grey);
-
-    auto* BitBtn1 = new QPushButton(QStringLiteral("настройки"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(368, 512, 113, 25);
-    setHelpContext(BitBtn1, 5);
-    onCommand(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-
-    Button1 = new QPushButton(QStringLiteral("применить"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(584, 512, 89, 25);
-    setHelpContext(Button1, 5);
-    onCommand(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-
-    Button3 = new QPushButton(QStringLiteral("OK"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(680, 512, 41, 25);
-    setHelpContext(Button3, 5);
-    onCommand(Button3, &QPushButton::clicked, this, &TForm1::Button1Click);
-
-    auto* Button2 = new QPushButton(QStringLiteral("закрыть"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(728, 512, 91, 25);
-    setHelpContext(Button2, 5);
-    onCommand(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setGeometry(0, 537, 825, 19);
-    StatusBar1->setSizeGripEnabled(false);
-    setHelpContext(StatusBar1, 3);
+void TForm1::buildStatusPanels() {
     StatusPanel1 = new QLabel(StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel2 = new QLabel(StatusBar1);
@@ -282,132 +282,50 @@ QCheckBox* TForm1::optionBox(const QString& name, QWidget* parent, const QString
     return box;
 }
 
-namespace {
-
-// The font of the option boxes: small and, where the system has a narrow face, semi-condensed,
-// so that the longest captions fit the two columns of the group.
-QFont optionFont(const QFont& base, int pixelSize, bool bold = false) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setStretch(QFont::SemiCondensed);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
-void TForm1::buildOptionBoxes() {
-    auto* GroupBox1 = new QGroupBox(QStringLiteral("Существенные атрибуты:"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(360, 32, 465, 473);
-    setHelpContext(GroupBox1, 8);
-
-    // Two columns: the font, colour, text and classification groups on the left, the box
-    // properties (the longest group) and "все элементы" on the right. Each column is as wide as
-    // its longest caption; the font shrinks until both fit the group.
-    constexpr std::array<PropertyGroup, 4> leftGroups{
-        PropertyGroup::font, PropertyGroup::colorAndBackground, PropertyGroup::text,
-        PropertyGroup::classification};
-    constexpr std::array<PropertyGroup, 1> rightGroups{PropertyGroup::box};
-    constexpr int kMargin = 6;
-    constexpr int kGap = 6;
-    constexpr int kTop = 18;
-    constexpr int kRow = 14;
-    const int innerWidth = GroupBox1->width() - 2 * kMargin - kGap;
-
+void TForm1::buildPropertyBoxes(QGroupBox* group) {
+    // Each property group is a bold label (Label2, Label3, ...) over its boxes.
     int labelNumber = 2;
-    std::vector<QWidget*> leftColumn;
-    std::vector<QWidget*> rightColumn;
-    const auto addGroup = [&](PropertyGroup group, std::vector<QWidget*>& column) {
-        auto* label = new QLabel(fromUtf8(groupLabel(group)), GroupBox1);
-        label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
-        column.push_back(label);
-        for (const PropertySwitch& property : propertySwitches()) {
-            if (property.group == group) {
-                QCheckBox* box = optionBox(QStringLiteral("CheckBox%1").arg(property.box),
-                                           GroupBox1, fromUtf8(property.caption), property.member);
-                box->setToolTip(fromUtf8(property.hint));
-                column.push_back(box);
+    const auto column = [&](std::span<const PropertyGroup> groups) {
+        std::vector<QWidget*> controls;
+        for (PropertyGroup propertyGroup : groups) {
+            auto* label = new QLabel(fromUtf8(groupLabel(propertyGroup)), group);
+            label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
+            controls.push_back(label);
+            for (const PropertySwitch& property : propertySwitches()) {
+                if (property.group == propertyGroup) {
+                    QCheckBox* box = optionBox(QStringLiteral("CheckBox%1").arg(property.box),
+                                               group, fromUtf8(property.caption), property.member);
+                    box->setToolTip(fromUtf8(property.hint));
+                    controls.push_back(box);
+                }
             }
         }
+        return controls;
     };
-    for (PropertyGroup group : leftGroups) {
-        addGroup(group, leftColumn);
-    }
-    for (PropertyGroup group : rightGroups) {
-        addGroup(group, rightColumn);
-    }
-    CheckBox28 = optionBox(QStringLiteral("CheckBox28"), GroupBox1, QStringLiteral("все элементы"),
+    const std::vector<QWidget*> left = column(kLeftGroups);
+    const std::vector<QWidget*> right = column(kRightGroups);
+    CheckBox28 = optionBox(QStringLiteral("CheckBox28"), group, QStringLiteral("все элементы"),
                            &CleaningOptions::keepAllProperties);
     CheckBox28->installEventFilter(this);
+    placePropertyColumns(group, font(), left, right, CheckBox28);
+}
 
-    const auto widest = [](const std::vector<QWidget*>& column) {
-        int width = 0;
-        for (QWidget* widget : column) {
-            width = std::max(width, widget->sizeHint().width());
-        }
-        return width;
-    };
-    int leftWidth = 0;
-    for (int pixelSize = 12; pixelSize >= 9; --pixelSize) {
-        for (auto* column : {&leftColumn, &rightColumn}) {
-            for (QWidget* widget : *column) {
-                widget->setFont(optionFont(font(), pixelSize, qobject_cast<QLabel*>(widget)));
-            }
-        }
-        CheckBox28->setFont(optionFont(font(), pixelSize, true));
-        leftWidth = widest(leftColumn);
-        if (leftWidth + widest(rightColumn) <= innerWidth) {
-            break;
-        }
-    }
-    leftWidth = std::max(leftWidth, innerWidth - widest(rightColumn));
-    const auto place = [&](const std::vector<QWidget*>& column, int left, int width) {
-        int top = kTop;
-        for (QWidget* widget : column) {
-            widget->setGeometry(left, top, width, kRow);
-            top += kRow;
-        }
-        return top;
-    };
-    place(leftColumn, kMargin, leftWidth);
-    const int rightLeft = kMargin + leftWidth + kGap;
-    const int rightWidth = GroupBox1->width() - kMargin - rightLeft;
-    const int rightBottom = place(rightColumn, rightLeft, rightWidth);
-    CheckBox28->setGeometry(rightLeft, rightBottom + kRow, rightWidth, kRow + 4);
-
-    auto* GroupBox2 = new QGroupBox(QStringLiteral("Устранить:"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(0, 464, 345, 73);
-    GroupBox2->setFont(optionFont(font(), 11));
-    struct RemoveBox {
-        const char* name;
-        const char* caption;
-        bool CleaningOptions::*member;
-        const char* hint;
-    };
-    const std::array<RemoveBox, 4> removeBoxes{{
-        {"CheckBox17", "переопределение стилей", &CleaningOptions::removeStyleOverrides, ""},
-        {"CheckBox5", "переопределение стилей (кроме таблиц)",
-         &CleaningOptions::removeStyleOverridesExceptTables, ""},
-        {"CheckBox29", "импортирование стилей", &CleaningOptions::removeStyleImports, ""},
-        {"CheckBox18", "использование дескрипторов <span> и <div>", &CleaningOptions::removeSpanDiv,
-         "данные дескрипторы позволяют применять к конкретным элементам атрибуты "
-         "форматирования текста"},
-    }};
+void TForm1::buildRemoveBoxes(QGroupBox* group) {
+    constexpr int kMargin = 6;
+    constexpr int kRow = 14;
+    group->setFont(optionFont(font(), 11));
     // The group is only 73 pixels high: its title sits on the frame line, as the classic
     // group boxes draw it, so that four rows fit below it.
-    GroupBox2->setStyleSheet(QStringLiteral(
+    group->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
-    constexpr int kRemoveRow = 14;
-    int top = GroupBox2->height() - 4 * kRemoveRow - 3;
-    for (const RemoveBox& entry : removeBoxes) {
-        QCheckBox* box = optionBox(QString::fromLatin1(entry.name), GroupBox2,
-                                   QString::fromUtf8(entry.caption), entry.member);
-        box->setToolTip(QString::fromUtf8(entry.hint));
-        box->setGeometry(kMargin, top, GroupBox2->width() - 2 * kMargin, kRemoveRow);
-        top += kRemoveRow;
+    int top = group->height() - 4 * kRow - 3;
+    for (const RemoveBox& entry : kRemoveBoxes) {
+        QCheckBox* box = optionBox(QString::fromLatin1(entry.name), group, fromUtf8(entry.caption),
+                                   entry.member);
+        box->setToolTip(fromUtf8(entry.hint));
+        box->setGeometry(kMargin, top, group->width() - 2 * kMargin, kRow);
+        top += kRow;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cleaning/cleaning_command.h"
-#include "pageio/progress_gauge.h"
 #include "cleaning/selector_tables.h"
 #include "options/cleaning_options.h"
+#include "pageio/progress_gauge.h"
 
 #include <QWidget>
 #include <exception>
@@ -17,7 +17,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QToolButton;
 
 namespace qb::app {
 
@@ -76,10 +75,15 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
 
   private:
     void FormCreate();
+    // The controls of the window's table, and the connections between them.
     void buildControls();
-    void buildOptionBoxes();
-    QToolButton* speedButton(const char* name, const QRect& place, const QString& hint,
-                             int helpContext);
+    void connectFileLists();
+    void buildPopupMenu();
+    void buildStatusPanels();
+    // The property switches in two columns of "Существенные атрибуты:", with "все элементы".
+    void buildPropertyBoxes(QGroupBox* group);
+    // The four switches of "Устранить:".
+    void buildRemoveBoxes(QGroupBox* group);
     QCheckBox* optionBox(const QString& name, QWidget* parent, const QString& caption,
                          bool CleaningOptions::*member);
     // Shows the record in the boxes, raising no events.

@@ -1,11 +1,25 @@
 #include "app/settings_window.h"
 
+#include "app/control_table.h"
 #include "app/help.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 namespace qb::app {
+
+namespace {
+
+using enum ControlKind;
+
+// clang-format off
+constexpr ControlRow<TForm3> kControls[] = {
+    // name       kind      place              caption                            hint help picture font handler
+    {"CheckBox1", checkBox, {24, 16, 218, 17}, "проверять ссылки на доступность", "",  0,   {},     0,   nullptr},
+    {"Button1",   button,   {8, 136, 233, 25}, "OK",                              "",  0,   {},     0,   &TForm3::Button1Click},
+};
+// clang-format on
+
+} // namespace
 
 TForm3::TForm3(qb::CleaningOptions& options, QWidget* mainWindow)
     : options_(options), mainWindow_(mainWindow) {
@@ -19,16 +33,11 @@ TForm3::TForm3(qb::CleaningOptions& options, QWidget* mainWindow)
     windowFont.setStretch(QFont::SemiCondensed); // the caption fits the narrow window
     setFont(windowFont);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("проверять ссылки на доступность"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(24, 16, 218, 17);
+    createControls<TForm3>(this, this, kControls);
+    CheckBox1 = controlNamed<QCheckBox>(this, "CheckBox1");
     CheckBox1->setChecked(options_.checkLinks);
+    // The box takes effect at once, however it is switched.
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { options_.checkLinks = on; });
-
-    auto* Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 136, 233, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
 void TForm3::showEvent(QShowEvent* event) {

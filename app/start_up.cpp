@@ -11,7 +11,7 @@ Windows startUp(QuillbrookApplication& app) {
     Windows windows;
     windows.Form1 = std::make_unique<TForm1>();
     windows.Form3 = std::make_unique<TForm3>(windows.Form1->options(), windows.Form1.get());
-    windows.Form2 = std::make_unique<TForm2>(windows.Form1.get());
+    windows.Form2 = std::make_unique<TForm2>(windows.Form1.get(), windows.Form1->fileList());
     windows.Form1->setOtherWindows(windows.Form2.get(), windows.Form3.get());
     windows.Form1->show();
     return windows;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/main_window.h"
 #include "app/ad_removal_window.h"
+#include "app/main_window.h"
 #include "app/settings_window.h"
 
 #include <memory>

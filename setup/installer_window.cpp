@@ -15,21 +15,72 @@ namespace qb::setup {
 
 namespace {
 
-template <typename Control>
-Control* place(QWidget* form, const char* name, const QString& text, const QRect& geometry) {
-    auto* control = new Control(text, form);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
+enum class Kind { label, edit, button, checkBox };
+using enum Kind;
+
+// One control of the window: object name, kind, place (left, top, width, height), text and the
+// handler its click starts (null for none).
+struct ControlRow {
+    const char* name;
+    Kind kind;
+    QRect place;
+    const char* text;
+    void (TForm1::*click)();
+};
+
+// The controls in Tab order, which is the order they are made in. On screen the check boxes run
+// desktop, quick launch, start menu from top to bottom. The folder field's text is the user's
+// home folder, filled in when the window is made.
+// clang-format off
+constexpr ControlRow kControls[] = {
+    // name       kind      place               text                                      click
+    {"Label1",    label,    {0, 24, 128, 13},   "Укажите путь установки:",                nullptr},
+    {"Edit1",     edit,     {0, 40, 273, 21},   "",                                       nullptr},
+    {"Button1",   button,   {192, 136, 75, 25}, "Продолжить",                             &TForm1::Button1Click},
+    {"Button2",   button,   {272, 136, 75, 25}, "Отмена",                                 &TForm1::Button2Click},
+    {"Button3",   button,   {272, 40, 75, 25},  "Просмотр",                               &TForm1::Button3Click},
+    {"CheckBox3", checkBox, {0, 70, 153, 17},   "Shortcut on the Desktop",                nullptr},
+    {"CheckBox2", checkBox, {0, 118, 161, 17},  "Shortcut in the Startmenu",              nullptr},
+    {"CheckBox1", checkBox, {0, 94, 209, 17},   "Shortcut in the Quckick launch toolbar", nullptr},
+};
+// clang-format on
 
 // A push button that neither Enter nor Esc triggers.
-QPushButton* placeButton(QWidget* form, const char* name, const QString& text,
-                         const QRect& geometry) {
-    auto* button = place<QPushButton>(form, name, text, geometry);
+QPushButton* plainButton(const QString& text, QWidget* form) {
+    auto* button = new QPushButton(text, form);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QWidget* newControl(Kind kind, const QString& text, QWidget* form) {
+    switch (kind) {
+    case label:
+        return new QLabel(text, form);
+    case edit:
+        return new QLineEdit(text, form);
+    case button:
+        return plainButton(text, form);
+    case checkBox:
+        return new QCheckBox(text, form);
+    }
+    return nullptr;
+}
+
+void createControls(TForm1* form) {
+    for (const ControlRow& row : kControls) {
+        QWidget* control = newControl(row.kind, QString::fromUtf8(row.text), form);
+        control->setObjectName(QString::fromLatin1(row.name));
+        control->setGeometry(row.place);
+        if (row.click != nullptr) {
+            QObject::connect(static_cast<QPushButton*>(control), &QPushButton::clicked, form,
+                             row.click);
+        }
+    }
+}
+
+template <typename Control> Control* controlNamed(const QWidget* form, const char* name) {
+    return form->findChild<Control*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -46,32 +97,13 @@ TForm1::TForm1(const QString& sourceFolder, QWidget* parent)
     move(305, 204);
     setWindowOpacity(1.0);
 
-    Label1 = place<QLabel>(this, "Label1", QStringLiteral("Укажите путь установки:"),
-                           QRect(0, 24, 128, 13));
-    Edit1 = place<QLineEdit>(this, "Edit1", QDir::homePath() + QStringLiteral("/Quillbrook/"),
-                             QRect(0, 40, 273, 21));
-    Button1 = placeButton(this, "Button1", QStringLiteral("Продолжить"), QRect(192, 136, 75, 25));
-    Button2 = placeButton(this, "Button2", QStringLiteral("Отмена"), QRect(272, 136, 75, 25));
-    Button3 = placeButton(this, "Button3", QStringLiteral("Просмотр"), QRect(272, 40, 75, 25));
-    CheckBox3 = place<QCheckBox>(this, "CheckBox3", QStringLiteral("Shortcut on the Desktop"),
-                                 QRect(0, 70, 153, 17));
-    CheckBox2 = place<QCheckBox>(this, "CheckBox2", QStringLiteral("Shortcut in the Startmenu"),
-                                 QRect(0, 118, 161, 17));
-    CheckBox1 = place<QCheckBox>(this, "CheckBox1",
-                                 QStringLiteral("Shortcut in the Quckick launch toolbar"),
-                                 QRect(0, 94, 209, 17));
-
-    setTabOrder(Edit1, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, CheckBox3);
-    setTabOrder(CheckBox3, CheckBox2);
-    setTabOrder(CheckBox2, CheckBox1);
+    createControls(this);
+    Edit1 = controlNamed<QLineEdit>(this, "Edit1");
+    CheckBox1 = controlNamed<QCheckBox>(this, "CheckBox1");
+    CheckBox2 = controlNamed<QCheckBox>(this, "CheckBox2");
+    CheckBox3 = controlNamed<QCheckBox>(this, "CheckBox3");
+    Edit1->setText(QDir::homePath() + QStringLiteral("/Quillbrook/"));
     Edit1->setFocus();
-
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 }
 
 void TForm1::Button1Click() {

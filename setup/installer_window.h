@@ -5,9 +5,7 @@
 
 class QCheckBox;
 class QCloseEvent;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace qb::setup {
 
@@ -34,11 +32,7 @@ class TForm1 : public QWidget {
 
   private:
     QString sourceFolder_;
-    QLabel* Label1;
     QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
     QCheckBox* CheckBox1; // quick launch
     QCheckBox* CheckBox2; // start menu
     QCheckBox* CheckBox3; // desktop

@@ -1,5 +1,5 @@
-#include "setup/installer_window.h"
 #include "setup/application_title.h"
+#include "setup/installer_window.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
+#include "app/error_handler.h"
 #include "app/main_window.h"
 #include "app_test_support.h"
 #include "pageio/file_error.h"
-#include "app/error_handler.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "app/main_window.h"
 #include "app/ad_removal_window.h"
-#include "app_test_support.h"
 #include "app/file_list.h"
+#include "app/main_window.h"
 #include "app/pie_gauge.h"
+#include "app_test_support.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +60,7 @@ class MainWindowTest : public QObject {
         listFolder();
         click(rowOf("a.htm"));
         click(rowOf("c.htm"), Qt::ControlModifier);
-        TForm2 form2(form_.get());
+        TForm2 form2(form_.get(), list_);
         QCOMPARE(child<QLineEdit>(&form2, "Edit1")->text(), QStringLiteral("!-- ADV BEGIN --"));
         QTest::mouseClick(child<QPushButton>(&form2, "Button1"), Qt::LeftButton);
 

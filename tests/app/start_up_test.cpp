@@ -113,6 +113,26 @@ class StartUpTest : public QObject {
         QVERIFY(!windows_.Form1->options().checkLinks);
     }
 
+    void theAdRemoverWorksOnTheMainWindowsList() {
+        const std::filesystem::path folder =
+            std::filesystem::path(folder_.path().toStdString()) / "ads";
+        std::filesystem::create_directory(folder);
+        std::ofstream(folder / "a.htm")
+            << "<p>one</p><!-- ADV BEGIN --><img src=\"ad.gif\"><!-- ADV END --><p>two</p>";
+        FileListBox* list = windows_.Form1->fileList();
+        list->setDirectory(folder);
+        list->selectEntry(0);
+        recorder_.boxes.clear();
+        QTest::mouseClick(child<QPushButton>(windows_.Form2.get(), "Button1"), Qt::LeftButton);
+
+        std::ifstream page(folder / "a.htm", std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(page), {}),
+                 std::string("<p>one</p><p>two</p>"));
+        QCOMPARE(recorder_.texts(),
+                 QStringList{QStringLiteral("Реклама удалена!Для дальнейшей обработки\r\n"
+                                            "нажмите выйти.")});
+    }
+
   private:
     QTemporaryDir folder_;
     MessageRecorder recorder_;

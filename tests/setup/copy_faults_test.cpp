@@ -1,11 +1,11 @@
 // The installer's copy with each of its file operations made to fail in turn, over real files:
 // the failure is reported, every file in the destination is a whole copy, and the installation is
 // not finished over an incomplete copy.
-#include "setup/installer_window.h"
-#include "setup/file_ops.h"
 #include "file_tree.h"
-#include "setup/folder_copy.h"
 #include "seam_recorder.h"
+#include "setup/file_ops.h"
+#include "setup/folder_copy.h"
+#include "setup/installer_window.h"
 #include "test_home.h"
 
 #include <QCheckBox>

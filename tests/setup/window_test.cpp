@@ -1,7 +1,7 @@
-#include "setup/installer_window.h"
-#include "setup/application_title.h"
 #include "file_tree.h"
 #include "seam_recorder.h"
+#include "setup/application_title.h"
+#include "setup/installer_window.h"
 #include "test_home.h"
 
 #include <QCheckBox>
