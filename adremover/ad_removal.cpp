@@ -1,8 +1,8 @@
 #include "adremover/ad_removal.h"
 
+#include "adremover/ad_texts.h"
 #include "adremover/deletable_file.h"
 #include "pageio/file_ops.h"
-#include "adremover/ad_texts.h"
 
 #include <utility>
 
@@ -42,8 +42,7 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
     return std::move(outcomes_);
 }
 
-bool AdRemoval::rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
-                        PageOutcome& outcome) {
+bool AdRemoval::rewrite(const PageJob& job, TextReader& in, ByteWriter& out, PageOutcome& outcome) {
     const BlockCut cut = cutAdBlock(in, out, markers_);
     if (cut.result != BlockSearch::cut) {
         outcome.error = missingMarkerReason(cut.result, markers_);

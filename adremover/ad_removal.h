@@ -69,5 +69,4 @@ class AdRemoval : private PageRewrite {
     std::vector<RemovalOutcome> outcomes_;
 };
 
-
 } // namespace qb

@@ -3,15 +3,14 @@
 #include "typical_page.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
 
 void FirstSweepTypicalPage(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("qb-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qb-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto page = dir / "page.htm";
     qb::bench::writeTypicalPage(page, static_cast<std::size_t>(state.range(0)) << 20);

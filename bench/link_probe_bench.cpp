@@ -72,7 +72,8 @@ int main() {
     const int before = server.totalRequests();
     const Outcome same =
         cleanPageOfLinks(std::vector<std::string>(kLinks, server.url("/same.htm")));
-    std::printf("page of %d anchors to one link: %.2f s (%d marked OK), %d request(s) to the server\n",
-                kLinks, same.seconds, same.answered, server.totalRequests() - before);
+    std::printf(
+        "page of %d anchors to one link: %.2f s (%d marked OK), %d request(s) to the server\n",
+        kLinks, same.seconds, same.answered, server.totalRequests() - before);
     return 0;
 }

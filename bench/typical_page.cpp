@@ -24,12 +24,10 @@ std::string block(std::size_t i) {
     return "<p class=MsoNormal style='margin-left:18.0pt;text-indent:-18.0pt'><span "
            "style='font-size:14.0pt;font-family:Arial'>" +
            kText + " " + n + ". " + kText + ", " + kText +
-           ".</span><span lang=EN-US> </span><o:p></o:p></p>\r\n" +
-           "<p class=MsoBodyText>" + kText + ", " + kText + ", <b>" + kText + "</b> " + kText +
-           " <a href=\"page" + n +
-           ".htm#part\" title=\"x\">" + kText + "</a>.</p>\r\n" +
-           "<p class=MsoNormal>" + kText + ", " + kText + ", " + kText + ". " + kText + ", " +
-           kText + " " + kText + ".</p>\r\n" +
+           ".</span><span lang=EN-US> </span><o:p></o:p></p>\r\n" + "<p class=MsoBodyText>" +
+           kText + ", " + kText + ", <b>" + kText + "</b> " + kText + " <a href=\"page" + n +
+           ".htm#part\" title=\"x\">" + kText + "</a>.</p>\r\n" + "<p class=MsoNormal>" + kText +
+           ", " + kText + ", " + kText + ". " + kText + ", " + kText + " " + kText + ".</p>\r\n" +
            "<table border=1 cellpadding=0><tr><td width=200 valign=top><p class=MsoNormal>"
            "<img width=32 height=32 src=\"image" +
            n + ".gif\" alt=\"\">" + kText + "</p></td></tr></table>\r\n";

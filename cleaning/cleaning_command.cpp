@@ -3,8 +3,8 @@
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
-#include "pageio/page_replace.h"
 #include "cleaning/second_sweep.h"
+#include "pageio/page_replace.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "cleaning/selector_tables.h"
+#include "options/cleaning_options.h"
 #include "pageio/byte_writer.h"
 #include "pageio/page_batch.h"
 #include "pageio/page_outcome.h"
 #include "pageio/progress_gauge.h"
-#include "cleaning/selector_tables.h"
 #include "pageio/text_reader.h"
-#include "options/cleaning_options.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,10 +22,10 @@ class LinkProber;
 class LinkReport;
 
 struct CommandSetup {
-    std::filesystem::path reportPath;     // the link report, used while links are checked
+    std::filesystem::path reportPath; // the link report, used while links are checked
     ProgressSink* progress = nullptr;
     MessageSink* messages = nullptr;
-    LinkProber* prober = nullptr;         // needed while links are checked
+    LinkProber* prober = nullptr; // needed while links are checked
     // The records of style override removal, kept for the whole run of the program; without
     // them the command keeps its own for as long as it lives.
     SelectorTables* tables = nullptr;
@@ -36,7 +36,7 @@ struct CommandSetup {
 // The apply command: cleans the selected pages in order, each in place, keeping the previous
 // text as page name + "~".
 class CleaningCommand : private PageRewrite {
-public:
+  public:
     CleaningCommand(const CleaningOptions& options, CommandSetup setup);
     ~CleaningCommand() override;
 
@@ -49,7 +49,7 @@ public:
     // Cleans one page into `out`, changing no file but the link report.
     void cleanInto(const std::filesystem::path& page, ByteWriter& out);
 
-private:
+  private:
     // PageRewrite: the first sweep and, while style overrides are removed, the second sweep,
     // which reads the first one's result from a scratch file. The link report's heading names
     // the page as the user selected it.

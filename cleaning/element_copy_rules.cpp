@@ -11,14 +11,15 @@ namespace {
 // An element whose content passes through untouched: its start text, and the end marker
 // (searched for in both cases, written in lower case) that ends it.
 struct CopiedElement {
-    std::string_view start;       // written, followed by the terminator
-    std::string_view endMarker;   // lower case; its length is the token window
+    std::string_view start;     // written, followed by the terminator
+    std::string_view endMarker; // lower case; its length is the token window
 };
 
 std::string upperCase(std::string_view text) {
     std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
     return upper;
 }
 
@@ -40,10 +41,18 @@ void copyElement(SweepState& s, const CopiedElement& element) {
 
 } // namespace
 
-void conditionalCommentRule(SweepState& s) { copyElement(s, {"!--[if", "![endif]-->"}); }
-void scriptRule(SweepState& s) { copyElement(s, {"script", "/script>"}); }
-void noscriptRule(SweepState& s) { copyElement(s, {"noscript", "/noscript>"}); }
-void tableRule(SweepState& s) { copyElement(s, {"table", "/table>"}); }
+void conditionalCommentRule(SweepState& s) {
+    copyElement(s, {"!--[if", "![endif]-->"});
+}
+void scriptRule(SweepState& s) {
+    copyElement(s, {"script", "/script>"});
+}
+void noscriptRule(SweepState& s) {
+    copyElement(s, {"noscript", "/noscript>"});
+}
+void tableRule(SweepState& s) {
+    copyElement(s, {"table", "/table>"});
+}
 
 void commentOrDeclarationRule(SweepState& s) {
     s.handled = true;
@@ -53,8 +62,9 @@ void commentOrDeclarationRule(SweepState& s) {
 void lowerCaseTagRule(SweepState& s) {
     s.handled = true;
     std::string name(s.nameAsRead());
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
     s.out.writeChars(name);
     if (s.terminator == '>') {
         s.out.writeByte('>');

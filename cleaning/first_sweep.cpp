@@ -11,7 +11,9 @@ namespace {
 // The sweep adds one step per handled tag while the gauge is below this.
 constexpr int kSweepProgressCap = 95;
 
-bool endsName(char c) { return c == ' ' || c == '>' || c == '\r' || c == kEndMark; }
+bool endsName(char c) {
+    return c == ' ' || c == '>' || c == '\r' || c == kEndMark;
+}
 
 } // namespace
 
@@ -22,7 +24,9 @@ void SweepState::copyThroughTagEnd() {
     }
 }
 
-void SweepState::skipThroughTagEnd() { current = in.skipUntil('>'); }
+void SweepState::skipThroughTagEnd() {
+    current = in.skipUntil('>');
+}
 
 void SweepState::writeTerminator() {
     if (terminator != kEndMark) {
@@ -84,7 +88,8 @@ bool readBufferedTagName(SweepState& s, bool stopAfterSpan) {
         ++end;
     }
     const std::string_view name = ahead.substr(start, end - start);
-    if (stopAfterSpan && name.size() >= 4 && (name.starts_with("span") || name.starts_with("SPAN"))) {
+    if (stopAfterSpan && name.size() >= 4 &&
+        (name.starts_with("span") || name.starts_with("SPAN"))) {
         s.tagName = name.substr(0, 4);
         s.in.consume(start + 4);
         s.current = ' ';
@@ -223,8 +228,7 @@ void FirstSweep::readTagAndDispatch() {
 }
 
 void FirstSweep::generalRule() {
-    if (!s_.options.removesStyleOverrides() || s_.terminator == '>' ||
-        s_.terminator == kEndMark) {
+    if (!s_.options.removesStyleOverrides() || s_.terminator == '>' || s_.terminator == kEndMark) {
         s_.copyTagUnchanged();
         return;
     }

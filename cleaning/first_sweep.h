@@ -7,13 +7,13 @@ namespace qb {
 // The first sweep over a page: copies text, reads each tag's name after its "<", and hands the
 // tag to the element rule its key selects, or to the general rule.
 class FirstSweep {
-public:
+  public:
     explicit FirstSweep(SweepState& state) : s_(state) {}
 
     // Reads the whole input and writes the cleaned page.
     void run();
 
-private:
+  private:
     // Reads the tag after a "<", writes the "<" unless its rule does, and runs the rule.
     void readTagAndDispatch();
     void generalRule();

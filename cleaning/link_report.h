@@ -2,8 +2,8 @@
 
 #include "pageio/byte_writer.h"
 
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ namespace qb {
 // Asks whether a link answers. Implemented by the network layer; the core never talks to the
 // network itself.
 class LinkProber {
-public:
+  public:
     virtual ~LinkProber() = default;
     // Whether the computer has a network connection at all.
     virtual bool isConnected() = 0;
@@ -30,7 +30,7 @@ public:
 // for its probe's answer; lines reach the file in the order they were added, as soon as every
 // line before them is complete.
 class LinkReport {
-public:
+  public:
     static constexpr std::string_view kFileName = "Ссылки.txt";
 
     // Creates the report empty (an existing one is overwritten).
@@ -45,7 +45,7 @@ public:
     // else "ext  " + value, followed by "     OK" when the probe answers true.
     void writeLink(std::string_view linkValue, std::optional<std::shared_future<bool>> answer);
 
-private:
+  private:
     struct PendingLine {
         std::string text;
         std::optional<std::shared_future<bool>> answer; // "     OK" is added when true

@@ -9,13 +9,13 @@ namespace qb {
 // result: paragraph start tags lose their attributes, and every style sheet keeps only the rules
 // whose selectors are in use.
 class SecondSweep {
-public:
+  public:
     SecondSweep(SweepState& state, const UsedSelectors& used, const ParagraphChoice& choice)
         : s_(state), used_(used), choice_(choice) {}
 
     void run();
 
-private:
+  private:
     void readTagAndDispatch();
     void paragraphRule();
     void styleRule();

@@ -13,7 +13,7 @@ namespace qb {
 // How often each paragraph class is used, in the order the classes were first met. Selectors are
 // "p." + the class value as read.
 class ParagraphClassTable {
-public:
+  public:
     struct Entry {
         std::string selector;
         std::uint64_t count = 0;
@@ -22,7 +22,7 @@ public:
     void countUse(std::string_view selector);
     const std::vector<Entry>& entries() const noexcept { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
     // Looked up by view, without building a text for every paragraph.
     struct TextHash {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "options/cleaning_options.h"
 #include "pageio/byte_writer.h"
 #include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
-#include "options/cleaning_options.h"
 
 #include <filesystem>
 #include <string>
@@ -25,19 +25,19 @@ struct SweepState {
     ByteWriter& out;
     const CleaningOptions& options;
     ProgressGauge& gauge;
-    LinkReport* report = nullptr;  // open only while links are checked
-    LinkProber* prober = nullptr;  // asked only while links are checked
+    LinkReport* report = nullptr; // open only while links are checked
+    LinkProber* prober = nullptr; // asked only while links are checked
     std::filesystem::path pageFolder;
     SelectorTables* tables = nullptr; // records classes while style overrides are removed
 
-    char current = 0;         // the last character read by the sweep or a rule
+    char current = 0; // the last character read by the sweep or a rule
     // The tag name as read. It is a view into the reader's buffer, or into nameStore when the
     // name had to be read byte by byte, so it is only valid until the input is read further:
     // a rule that needs it after that keeps a copy.
     std::string_view tagName;
     std::string nameStore;
-    char terminator = 0;      // what ended the name: space, ">", CR or the end mark
-    bool handled = false;     // an element rule took the current tag
+    char terminator = 0;  // what ended the name: space, ">", CR or the end mark
+    bool handled = false; // an element rule took the current tag
 
     // The name as written back: empty when the name's first character is ">" (only the first
     // character can be one), the whole name otherwise.

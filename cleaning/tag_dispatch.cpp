@@ -114,7 +114,9 @@ ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options
     return ElementRule::general;
 }
 
-bool mayHaveOwnRule(char first) { return kNameStarts[static_cast<unsigned char>(first)]; }
+bool mayHaveOwnRule(char first) {
+    return kNameStarts[static_cast<unsigned char>(first)];
+}
 
 bool writesOpeningBracketAtOnce(ElementRule rule) {
     return rule != ElementRule::spanStart && rule != ElementRule::spanEnd;

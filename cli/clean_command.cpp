@@ -1,9 +1,9 @@
 #include "cli/clean_command.h"
 
-#include "pageio/byte_writer.h"
 #include "cleaning/cleaning_command.h"
 #include "cli/run_report.h"
 #include "net/network_link_prober.h"
+#include "pageio/byte_writer.h"
 
 #include <iostream>
 #include <unistd.h>

@@ -13,10 +13,10 @@
 // and the time per byte stays bounded.
 #include "adremover/ad_block.h"
 #include "adremover/ad_removal.h"
+#include "fuzz_support.h"
 #include "pageio/byte_writer.h"
 #include "pageio/page_replace.h"
 #include "pageio/text_reader.h"
-#include "fuzz_support.h"
 
 #include <optional>
 #include <set>

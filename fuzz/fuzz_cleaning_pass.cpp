@@ -16,14 +16,14 @@
 // to its end mark); reading one byte at a time gives the same page and report; and
 // the time per byte stays bounded.
 #include "cleaning/cleaning_command.h"
-#include "pageio/file_error.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
-#include "pageio/page_checks.h"
-#include "pageio/page_replace.h"
 #include "cleaning/second_sweep.h"
 #include "fuzz_support.h"
 #include "options/property_table.h"
+#include "pageio/file_error.h"
+#include "pageio/page_checks.h"
+#include "pageio/page_replace.h"
 
 #include <future>
 

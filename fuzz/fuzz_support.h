@@ -3,14 +3,14 @@
 // What the fuzz targets share: breaking off with a message when an invariant fails, a scratch
 // folder for the pages, switches taken from the input's first bytes, and the check that the
 // time a command takes grows linearly with the page.
+#include "support/temp_dir.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "support/temp_dir.h"
 
 namespace qb::fuzz {
 

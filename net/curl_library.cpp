@@ -10,8 +10,7 @@ namespace {
 
 constexpr const char* kLibraryName = "libcurl.so.4";
 
-template <typename Function>
-void resolve(void* library, const char* name, Function& function) {
+template <typename Function> void resolve(void* library, const char* name, Function& function) {
     void* symbol = ::dlsym(library, name);
     if (symbol == nullptr) {
         throw std::runtime_error(std::string(kLibraryName) + ": " + name + " is missing");

@@ -20,7 +20,9 @@ std::unique_ptr<BackgroundFlush> BackgroundFlush::start(int fd) noexcept {
     return flush;
 }
 
-BackgroundFlush::~BackgroundFlush() { (void)stop(); }
+BackgroundFlush::~BackgroundFlush() {
+    (void)stop();
+}
 
 void BackgroundFlush::request() noexcept {
     {

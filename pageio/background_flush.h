@@ -13,7 +13,7 @@ namespace qb {
 // Waiting for the disk in steps as the data is made is what shortens it: a hint to start
 // writeback does not empty the disk's own cache, a flush does.
 class BackgroundFlush {
-public:
+  public:
     // Starts the thread for `fd`, or returns nullptr when no thread can be started (the final
     // flush then does all the work, as without this).
     static std::unique_ptr<BackgroundFlush> start(int fd) noexcept;
@@ -30,7 +30,7 @@ public:
     // of the same file would not see it again.
     int stop(bool givingUp = false) noexcept;
 
-private:
+  private:
     explicit BackgroundFlush(int fd) : fd_(fd) {}
     void serve() noexcept;
 
@@ -46,7 +46,7 @@ private:
 // Asks for a background flush of a file once every `step` bytes written to it. The flushing
 // thread starts at the first step, so a shorter file never starts one.
 class FlushSchedule {
-public:
+  public:
     void setStep(std::uint64_t step) noexcept {
         step_ = step;
         requestedAt_ = 0;
@@ -59,7 +59,7 @@ public:
     // failed, or 0.
     int stop(bool givingUp = false) noexcept;
 
-private:
+  private:
     std::uint64_t step_ = 0; // 0: no background flush
     std::uint64_t requestedAt_ = 0;
     std::unique_ptr<BackgroundFlush> flush_;

@@ -17,7 +17,9 @@ constexpr const char* kWriteFailed = "Не удалось записать фа�
 
 ByteWriter::ByteWriter(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
 
-ByteWriter::~ByteWriter() { abandon(); }
+ByteWriter::~ByteWriter() {
+    abandon();
+}
 
 void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t mode) {
     abandon();

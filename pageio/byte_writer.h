@@ -15,7 +15,7 @@ namespace qb {
 // A page output written one byte at a time, in order, nothing translated. Bytes are buffered
 // and reach the file in the order written; all of them are in it once close() returns.
 class ByteWriter {
-public:
+  public:
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
     explicit ByteWriter(std::size_t bufferSize = kDefaultBufferSize);
@@ -73,7 +73,7 @@ public:
     const std::filesystem::path& path() const noexcept { return path_; }
     std::uint64_t bytesWritten() const noexcept { return written_ + used_; }
 
-private:
+  private:
     void openWith(const std::filesystem::path& path, int flags, mode_t mode);
     void drain();
     void writeBytesSlow(std::string_view bytes);

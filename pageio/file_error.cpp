@@ -12,7 +12,7 @@ std::string describe(const std::filesystem::path& path, const std::string& actio
 }
 
 class PageErrorCategory : public std::error_category {
-public:
+  public:
     const char* name() const noexcept override { return "quillbrook-page"; }
     std::string message(int value) const override {
         switch (static_cast<PageErrc>(value)) {

@@ -11,7 +11,7 @@ namespace qb {
 // operating system's error code. Problems the program detects itself (a page in UTF-16, an
 // entry that is not a regular file) use the codes of pageErrorCategory().
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(std::filesystem::path path, std::string action, std::error_code code);
 
     const std::filesystem::path& path() const noexcept { return path_; }
@@ -20,14 +20,14 @@ public:
     // Builds the error from errno as it stands after a failed system call.
     static FileError fromErrno(const std::filesystem::path& path, std::string action);
 
-private:
+  private:
     std::filesystem::path path_;
     std::error_code code_;
 };
 
 enum class PageErrc {
     notRegularFile = 1,
-    wideEncoding, // the page starts with a UTF-16 or UTF-32 byte-order mark
+    wideEncoding,        // the page starts with a UTF-16 or UTF-32 byte-order mark
     changedWhileCleaned, // another program wrote the page while its new text was made
 };
 

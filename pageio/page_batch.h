@@ -40,7 +40,7 @@ struct PageJob {
 // The part of a page command that is its own: how a page's new text comes about, what happens
 // once the page is in place, and how each page's fate is told.
 class PageRewrite {
-public:
+  public:
     virtual ~PageRewrite() = default;
     // Writes the new text of `job.page`, read from `in`, to `out`. Returns false to leave the
     // page as it is (an input error of the command's own, explained in `outcome.error`).
@@ -63,7 +63,7 @@ public:
 // A page is only ever replaced by its complete, flushed new text; on any failure it stays as it
 // was and its temporary file is gone.
 class PageBatch {
-public:
+  public:
     explicit PageBatch(BatchSetup setup);
 
     struct Result {
@@ -77,10 +77,9 @@ public:
     Result run(const std::vector<std::filesystem::path>& pages, PageRewrite& command);
 
     // The new text of one selected page written to `out`; no file is changed.
-    void rewriteInto(const std::filesystem::path& selected, PageRewrite& command,
-                     ByteWriter& out);
+    void rewriteInto(const std::filesystem::path& selected, PageRewrite& command, ByteWriter& out);
 
-private:
+  private:
     struct Entry;
 
     void prepare(Entry& entry, PageRewrite& command);

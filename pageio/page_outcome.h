@@ -24,7 +24,7 @@ struct PageOutcome {
 // Where a page command's messages go: the desktop shows each in a modal box, the command line
 // prints or counts them.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     // Returns when the user has read the message.
     virtual void showMessage(std::string_view text) = 0;

@@ -154,12 +154,13 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     }
 }
 
-void discardTemporary(const std::filesystem::path& temp) noexcept { ::unlink(temp.c_str()); }
+void discardTemporary(const std::filesystem::path& temp) noexcept {
+    ::unlink(temp.c_str());
+}
 
 PendingReplacement::PendingReplacement(std::filesystem::path page, std::filesystem::path temp,
                                        int tempFd, const struct stat& pageStatus)
-    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd),
-      read_(pageStateOf(pageStatus)) {}
+    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd), read_(pageStateOf(pageStatus)) {}
 
 PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
     : page_(std::move(other.page_)), temp_(std::move(other.temp_)), fd_(other.fd_),
@@ -181,7 +182,9 @@ PendingReplacement& PendingReplacement::operator=(PendingReplacement&& other) no
     return *this;
 }
 
-PendingReplacement::~PendingReplacement() { closeDescriptor(); }
+PendingReplacement::~PendingReplacement() {
+    closeDescriptor();
+}
 
 void PendingReplacement::closeDescriptor() noexcept {
     if (fd_ >= 0) {
@@ -190,7 +193,9 @@ void PendingReplacement::closeDescriptor() noexcept {
     }
 }
 
-void PendingReplacement::flush() { syncDescriptor(fd_, temp_); }
+void PendingReplacement::flush() {
+    syncDescriptor(fd_, temp_);
+}
 
 void PendingReplacement::swapIn() {
     const int fd = std::exchange(fd_, -1);

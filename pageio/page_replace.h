@@ -33,7 +33,7 @@ void discardTemporary(const std::filesystem::path& temp) noexcept;
 
 // A page whose new text is complete in its temporary file, waiting to be swapped in.
 class PendingReplacement {
-public:
+  public:
     // `pageStatus` is the page as it was when its reading started: the page is not replaced if
     // it has changed since.
     PendingReplacement(std::filesystem::path page, std::filesystem::path temp, int tempFd,
@@ -58,7 +58,7 @@ public:
     // Gives up: the temporary file is removed and the page stays as it was.
     void discard() noexcept;
 
-private:
+  private:
     void closeDescriptor() noexcept;
 
     std::filesystem::path page_;

@@ -4,7 +4,7 @@ namespace qb {
 
 // Receives every change of the progress position (the desktop's pie gauge, a terminal line).
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void progressChanged(int position) = 0;
 };
@@ -12,7 +12,7 @@ public:
 // The progress position of a command, 0 to 100. Each caller advances it only while it is below
 // that caller's own cap, so the gauge climbs during a page and never passes the caps.
 class ProgressGauge {
-public:
+  public:
     explicit ProgressGauge(ProgressSink* sink = nullptr) : sink_(sink) {}
 
     int position() const noexcept { return position_; }
@@ -21,7 +21,7 @@ public:
     // Adds one while the position is below `cap`.
     void advanceBelow(int cap);
 
-private:
+  private:
     int position_ = 0;
     ProgressSink* sink_;
 };

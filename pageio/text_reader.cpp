@@ -13,7 +13,9 @@ namespace qb {
 
 TextReader::TextReader(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
 
-TextReader::~TextReader() { releaseDescriptor(); }
+TextReader::~TextReader() {
+    releaseDescriptor();
+}
 
 void TextReader::open(const std::filesystem::path& path) {
     releaseDescriptor();

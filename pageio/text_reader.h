@@ -19,7 +19,7 @@ inline constexpr char kEndMark = '\x1a';
 // A page read one byte at a time, exactly as the bytes stand in the file (no line-break
 // translation, no code-page conversion). Reads go through an internal buffer.
 class TextReader {
-public:
+  public:
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
     explicit TextReader(std::size_t bufferSize = kDefaultBufferSize);
@@ -93,7 +93,7 @@ public:
     // read again.
     void unreadLast() noexcept { --pos_; }
 
-private:
+  private:
     char readCharSlow();
     char copyUntilSlow(ByteWriter& out, char stop);
     bool fill(); // false when the input is exhausted (or an end mark is next)
@@ -106,8 +106,8 @@ private:
 
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
-    std::size_t limit_ = 0;   // end of the readable bytes: the buffer's end or its first end mark
-    bool exhausted_ = false;  // end of file or an end mark reached
+    std::size_t limit_ = 0;  // end of the readable bytes: the buffer's end or its first end mark
+    bool exhausted_ = false; // end of file or an end mark reached
     bool ownsFd_ = false;
     int fd_ = -1;
     std::filesystem::path path_;

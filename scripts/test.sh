@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then builds and runs the
+# Checks that every C++ source is formatted as .clang-format says, builds everything with
+# warnings as errors and runs every test, then builds and runs the
 # suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the page I/O,
 # cleaning and network tests under ThreadSanitizer (their code runs threads: the background flush,
 # the link probes), then runs each fuzz target for about ten seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
+
+echo "=== formatting ==="
+scripts/check_format.sh
 
 jobs=$(nproc)
 for preset in default asan; do

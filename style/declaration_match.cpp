@@ -1,8 +1,8 @@
 #include "style/declaration_match.h"
 
 #include "options/cleaning_options.h"
-#include "style/letter_case.h"
 #include "options/property_table.h"
+#include "style/letter_case.h"
 
 #include <algorithm>
 #include <array>

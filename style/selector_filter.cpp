@@ -16,7 +16,7 @@ struct RuleInProgress {
     std::string kept;       // "h1, h2" so far
     std::string lineBreaks; // CR LF for every CR met since its first selector
     int useCount = 0;
-    bool started = false;   // a selector of this rule has been read
+    bool started = false; // a selector of this rule has been read
 
     void keep(std::string_view selector) {
         if (!kept.empty()) {
@@ -43,14 +43,14 @@ std::string withoutBlanks(const std::string& text) {
 }
 
 class SelectorFilter {
-public:
+  public:
     SelectorFilter(TextReader& in, ByteWriter& out, const UsedSelectors& used,
                    const ParagraphChoice& choice)
         : in_(in), out_(out), used_(used), choice_(choice) {}
 
     void run();
 
-private:
+  private:
     // Reads the next character into c_; false at the end of the input.
     bool next() {
         c_ = in_.readChar();

@@ -1,8 +1,8 @@
 #include "style/sheet_reader.h"
 
+#include "options/cleaning_options.h"
 #include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
-#include "options/cleaning_options.h"
 #include "style/declaration_match.h"
 
 #include <string>

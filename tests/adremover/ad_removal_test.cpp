@@ -1,7 +1,7 @@
 // The command over a list of pages: order, messages, the input error path ending the command,
 // folders and wide encodings, and a real page with a hosting provider's block.
-#include "pageio/file_error.h"
 #include "cleaning/messages.h"
+#include "pageio/file_error.h"
 #include "removal_harness.h"
 
 namespace qb::test {

@@ -1,6 +1,6 @@
-#include "app_test_support.h"
 #include "app/help.h"
 #include "app/start_up.h"
+#include "app_test_support.h"
 
 #include <QFile>
 #include <QRegularExpression>

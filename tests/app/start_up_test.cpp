@@ -1,7 +1,7 @@
-#include "app_test_support.h"
 #include "app/file_list.h"
 #include "app/folder_lists.h"
 #include "app/start_up.h"
+#include "app_test_support.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,13 +1,12 @@
 // The apply command over real files: order, messages, the link report's headings, the gauge,
 // and the safe replacement of pages under failures.
 #include "cleaning/cleaning_command.h"
-#include "pageio/file_error.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
+#include "pageio/file_error.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace qb {
@@ -20,7 +19,7 @@ using test::writeFile;
 
 // Records what the user would see: messages (with the gauge at that moment), finished pages.
 class Recorder : public MessageSink, public ProgressSink, public LinkProber {
-public:
+  public:
     void showMessage(std::string_view text) override {
         messages.emplace_back(text);
         gaugeAtMessages.push_back(gauge);
@@ -46,7 +45,7 @@ public:
 };
 
 class CleaningCommandTest : public ::testing::Test {
-protected:
+  protected:
     CleaningCommand command(bool stopAtFirstFailure = true, std::size_t group = 1) {
         CommandSetup setup;
         setup.reportPath = dir / std::string(LinkReport::kFileName);

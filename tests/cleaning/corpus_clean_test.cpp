@@ -5,9 +5,8 @@
 #include "pageio/file_error.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace qb {
 namespace {
@@ -17,8 +16,8 @@ using test::TempDir;
 using test::writeFile;
 
 bool startsWithWideMark(const std::string& page) {
-    return page.size() >= 2 && ((page[0] == '\xFF' && page[1] == '\xFE') ||
-                                (page[0] == '\xFE' && page[1] == '\xFF'));
+    return page.size() >= 2 &&
+           ((page[0] == '\xFF' && page[1] == '\xFE') || (page[0] == '\xFE' && page[1] == '\xFF'));
 }
 
 std::string lowerAscii(std::string text) {

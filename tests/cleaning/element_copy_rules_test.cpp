@@ -15,7 +15,9 @@ struct CopyCase {
     bool removeSpanDiv = true;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ElementCopyRules : public ::testing::TestWithParam<CopyCase> {};
 
@@ -39,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CopyCase{"doctype unchanged", "<!DOCTYPE html>\r\n<p>", "<!DOCTYPE html>\r\n<p>"},
         CopyCase{"comment unchanged", "<!-- x -->y", "<!-- x -->y"},
-        CopyCase{"comment copied to its first bracket only",
-                 "<!-- a > <span>b</span> -->", "<!-- a > b -->"},
+        CopyCase{"comment copied to its first bracket only", "<!-- a > <span>b</span> -->",
+                 "<!-- a > b -->"},
         CopyCase{"conditional comment untouched inside, markers lowered",
                  "<!--[IF gte mso 9]><SPAN>x</SPAN><![ENDIF]-->y<span>z</span>",
                  "<!--[if gte mso 9]><SPAN>x</SPAN><![endif]-->yz"},
@@ -49,15 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "<!--[if x]>a<![Endif]--><span>b</span><![endif]-->c"},
         CopyCase{"html lowered", "<HTML>", "<html>"},
         CopyCase{"html attributes kept", "<HTML lang=ru>", "<html lang=ru>"},
-        CopyCase{"a CR after the name becomes a space", "<META\r\nname=x>",
-                 "<meta \nname=x>"},
+        CopyCase{"a CR after the name becomes a space", "<META\r\nname=x>", "<meta \nname=x>"},
         CopyCase{"link lowered", "<LINK rel=stylesheet href=a.css>",
                  "<link rel=stylesheet href=a.css>"},
         CopyCase{"mixed-case meta goes to the general rule", "<Meta name=x>", "<Meta name=x>",
                  false},
         CopyCase{"script copied whole", kScript + "<span>y</span>", kScript + "y"},
-        CopyCase{"upper-case script lowered at its ends",
-                 "<SCRIPT>a</b</SCRIPT>", "<script>a</b</script>"},
+        CopyCase{"upper-case script lowered at its ends", "<SCRIPT>a</b</SCRIPT>",
+                 "<script>a</b</script>"},
         CopyCase{"script end tag in mixed case is not recognised",
                  "<script>a</Script><span>b</span></script>",
                  "<script>a</Script><span>b</span></script>"},
@@ -82,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<style></style><p>x</p>"},
         CopyCase{"end tag dropped as it stood", "<style>h1 {margin: 0}</style  >x",
                  "<style>h1 \r\n{ margin: 0;}\r\n</style>x"},
-        CopyCase{"page ending inside the sheet", "<style>h1 {margin: 0",
-                 "<style></style>"},
+        CopyCase{"page ending inside the sheet", "<style>h1 {margin: 0", "<style></style>"},
         CopyCase{"table goes to the general rule otherwise",
                  "<TABLE border=1><td><span>x</span></td></TABLE>",
                  "<TABLE border=1><td>x</td></TABLE>", false}),

@@ -2,7 +2,6 @@
 #include "sweep_harness.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace qb {
@@ -10,8 +9,8 @@ namespace {
 
 using test::caseName;
 using test::readFile;
-using test::Swept;
 using test::sweepText;
+using test::Swept;
 using test::TempDir;
 using test::writeFile;
 
@@ -22,7 +21,9 @@ struct SweepCase {
     bool removeSpanDiv = true;
 };
 
-void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstSweepCases : public ::testing::TestWithParam<SweepCase> {};
 

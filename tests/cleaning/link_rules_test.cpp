@@ -4,7 +4,6 @@
 #include "sweep_harness.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace qb {
@@ -20,7 +19,9 @@ struct LinkCase {
     std::string expected;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LinkRules : public ::testing::TestWithParam<LinkCase> {};
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<img width=320 height=240 src=\"a b.jpg\" alt=\"x\">text",
                  "<img src=\"a b.jpg\">text"},
         LinkCase{"upper-case image", "<IMG>text", "<img>text"},
-        LinkCase{"upper-case source attribute", "<IMG WIDTH=5 SRC=\"x.gif\">", "<img src=\"x.gif\">"},
+        LinkCase{"upper-case source attribute", "<IMG WIDTH=5 SRC=\"x.gif\">",
+                 "<img src=\"x.gif\">"},
         LinkCase{"mixed-case source is not recognised", "<img Src=\"x.gif\">t", "<img>t"},
         LinkCase{"unquoted source kept through the bracket", "<img alt=x src=x.gif width=5>t",
                  "<img src=x.gif width=5>t"},
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Answers from a table of values and counts what it was asked.
 class TableProber : public LinkProber {
-public:
+  public:
     bool isConnected() override { return true; }
     std::shared_future<bool> probe(std::string_view value,
                                    const std::filesystem::path& pageFolder) override {
@@ -80,7 +82,7 @@ public:
 };
 
 class LinkReportTest : public ::testing::Test {
-protected:
+  protected:
     std::string clean(std::string_view page, bool checkLinks) {
         writeFile(dir / "a.htm", page);
         CleaningOptions options;
@@ -102,17 +104,17 @@ TEST_F(LinkReportTest, ListsEachQuotedValueWithTheProbesAnswer) {
                              "<a href=\"http://example.test/gone\">3</a><a name=\"x\">4</a>"
                              "<a href=unquoted>5</a><a href=\"page.htm#part\">6</a>";
     clean(page, true);
-    EXPECT_EQ(readFile(dir / "report.txt"),
-              "\r\n           " + (dir / "a.htm").string() + " :\r\n\r\n"
-              "     \"#top\"\r\n"
-              "ext  \"http://example.test/ok\"     OK\r\n"
-              "ext  \"http://example.test/gone\"\r\n"
-              "ext  \"x\"\r\n"
-              "     \"page.htm#part\"\r\n");
+    EXPECT_EQ(readFile(dir / "report.txt"), "\r\n           " + (dir / "a.htm").string() +
+                                                " :\r\n\r\n"
+                                                "     \"#top\"\r\n"
+                                                "ext  \"http://example.test/ok\"     OK\r\n"
+                                                "ext  \"http://example.test/gone\"\r\n"
+                                                "ext  \"x\"\r\n"
+                                                "     \"page.htm#part\"\r\n");
     // The probe gets each quoted value without its quotes; the unquoted one is never asked for.
-    EXPECT_EQ(prober.asked, (std::vector<std::string>{"#top", "http://example.test/ok",
-                                                      "http://example.test/gone", "x",
-                                                      "page.htm#part"}));
+    EXPECT_EQ(prober.asked,
+              (std::vector<std::string>{"#top", "http://example.test/ok",
+                                        "http://example.test/gone", "x", "page.htm#part"}));
     EXPECT_EQ(prober.folders.front(), dir.path());
 }
 

@@ -20,7 +20,9 @@ struct ClassCase {
     std::vector<std::string> usedSelectors;    // tag.class pairs recorded, in order
 };
 
-void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClassCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClassRule : public ::testing::TestWithParam<ClassCase> {};
 
@@ -57,25 +59,38 @@ TEST_P(ClassRule, CutsTagsToNameAndClassAndRecordsTheClass) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassRule,
     ::testing::Values(
-        ClassCase{"paragraph keeps its class only", "<p align=center class=Main style=x>t",
-                  "<p class=Main>t", {"p.Main"}, {}},
+        ClassCase{"paragraph keeps its class only",
+                  "<p align=center class=Main style=x>t",
+                  "<p class=Main>t",
+                  {"p.Main"},
+                  {}},
         ClassCase{"cell keeps its class", "<td width=10 class=x>", "<td class=x>", {}, {"td.x"}},
         ClassCase{"upper-case attribute", "<TD CLASS=X>", "<TD class=X>", {}, {"TD.X"}},
         ClassCase{"no class leaves the bare tag", "<div align=center>x", "<div>x", {}, {}},
-        ClassCase{"paragraphs without a class are not counted", "<p><p align=left><p class=a>",
-                  "<p><p><p class=a>", {"p.a"}, {}},
-        ClassCase{"quoted class with a space", "<p class=\"Main text\" id=1>",
-                  "<p class=\"Main text\">", {"p.\"Main text\""}, {}},
-        ClassCase{"apostrophes quote too", "<div class='a b'>", "<div class='a b'>", {},
-                  {"div.'a b'"}},
-        ClassCase{"a stray quote ends at the bracket", "<td code=\"applet.class\" width=3>text",
-                  "<td class=\" width=3>text", {}, {"td.\" width=3"}},
-        ClassCase{"class value at the bracket", "<font class=x>", "<font class=x>", {},
-                  {"font.x"}},
-        ClassCase{"a tag pair recorded once", "<b class=x><b class=x>", "<b class=x><b class=x>",
-                  {}, {"b.x"}},
-        ClassCase{"page ending inside the class value", "<p class=Ma", "<p class=Ma", {"p.Ma"},
+        ClassCase{"paragraphs without a class are not counted",
+                  "<p><p align=left><p class=a>",
+                  "<p><p><p class=a>",
+                  {"p.a"},
                   {}},
+        ClassCase{"quoted class with a space",
+                  "<p class=\"Main text\" id=1>",
+                  "<p class=\"Main text\">",
+                  {"p.\"Main text\""},
+                  {}},
+        ClassCase{
+            "apostrophes quote too", "<div class='a b'>", "<div class='a b'>", {}, {"div.'a b'"}},
+        ClassCase{"a stray quote ends at the bracket",
+                  "<td code=\"applet.class\" width=3>text",
+                  "<td class=\" width=3>text",
+                  {},
+                  {"td.\" width=3"}},
+        ClassCase{"class value at the bracket", "<font class=x>", "<font class=x>", {}, {"font.x"}},
+        ClassCase{"a tag pair recorded once",
+                  "<b class=x><b class=x>",
+                  "<b class=x><b class=x>",
+                  {},
+                  {"b.x"}},
+        ClassCase{"page ending inside the class value", "<p class=Ma", "<p class=Ma", {"p.Ma"}, {}},
         ClassCase{"page ending before the class", "<p align=x", "<p", {}, {}}),
     [](const auto& param) { return test::caseName(param.param.name); });
 
@@ -108,7 +123,9 @@ struct SheetCase {
     std::string expected;
 };
 
-void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SecondSweepCases : public ::testing::TestWithParam<SheetCase> {};
 
@@ -143,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p>a<p>b<p>c"},
         SheetCase{"sheet judged by the selectors in use and the dominant class", kSheet,
                   "<style>p \r\n{ margin: 0;}\r\n\r\n\r\na, td.x \r\n{ color: red;}\r\n</style>"},
-        SheetCase{"start tag attributes dropped", "<STYLE type=\"text/css\">a \r\n{ x;}\r\n</STYLE>",
+        SheetCase{"start tag attributes dropped",
+                  "<STYLE type=\"text/css\">a \r\n{ x;}\r\n</STYLE>",
                   "<style>a \r\n{ x;}\r\n</STYLE>"},
         SheetCase{"style inside a conditional comment untouched",
                   "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->",

@@ -17,7 +17,7 @@ struct Swept {
 };
 
 class RecordingProgress : public ProgressSink {
-public:
+  public:
     void progressChanged(int position) override { positions.push_back(position); }
     std::vector<int> positions;
 };
@@ -26,8 +26,8 @@ public:
 // buffered by `bufferSize` bytes (1 makes every read cross a buffer boundary), and returns what
 // it wrote.
 template <typename Sweep>
-std::string sweepFile(std::string_view input, const CleaningOptions& options,
-                      ProgressGauge& gauge, std::size_t bufferSize, Sweep sweep) {
+std::string sweepFile(std::string_view input, const CleaningOptions& options, ProgressGauge& gauge,
+                      std::size_t bufferSize, Sweep sweep) {
     TempDir dir;
     writeFile(dir / "page.htm", input);
     TextReader in(bufferSize);
@@ -75,9 +75,8 @@ inline std::string secondSweepText(std::string_view input, const UsedSelectors& 
                                    const ParagraphChoice& choice, std::size_t bufferSize) {
     CleaningOptions options;
     ProgressGauge gauge;
-    return sweepFile(input, options, gauge, bufferSize, [&](SweepState& state) {
-        SecondSweep(state, used, choice).run();
-    });
+    return sweepFile(input, options, gauge, bufferSize,
+                     [&](SweepState& state) { SecondSweep(state, used, choice).run(); });
 }
 
 } // namespace qb::test

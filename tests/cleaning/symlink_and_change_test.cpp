@@ -1,10 +1,10 @@
 // Pages selected through symbolic links, and pages that another program writes while they are
 // cleaned, over real files.
 #include "cleaning/cleaning_command.h"
-#include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
+#include "pageio/file_error.h"
+#include "pageio/file_ops.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

@@ -110,7 +110,9 @@ struct FailingPage {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FailingPage& page, std::ostream* os) { *os << page.name; }
+void PrintTo(const FailingPage& page, std::ostream* os) {
+    *os << page.name;
+}
 
 class CleanFailingPages : public ::testing::TestWithParam<FailingPage> {};
 

@@ -24,14 +24,22 @@ TEST(LinkCheckPass, WritesTheReportInPageOrderWithTheServersAnswers) {
 
     TempDir dir;
     writeFile(dir / "here.htm", "local");
-    const std::string page = "<a href=\"" + server.url("/slow-ok") + "\">1</a>"
-                             "<a href=\"" + server.url("/ok") + "\">2</a>"
-                             "<a href=\"" + server.url("/gone") + "\">3</a>"
+    const std::string page = "<a href=\"" + server.url("/slow-ok") +
+                             "\">1</a>"
+                             "<a href=\"" +
+                             server.url("/ok") +
+                             "\">2</a>"
+                             "<a href=\"" +
+                             server.url("/gone") +
+                             "\">3</a>"
                              "<a href=\"#top\">4</a>"
-                             "<a href=\"" + server.url("/moved") + "\">5</a>"
+                             "<a href=\"" +
+                             server.url("/moved") +
+                             "\">5</a>"
                              "<a href=\"here.htm#x\">6</a>"
                              "<a href=\"missing.htm\">7</a>"
-                             "<a href=\"" + server.url("/ok") + "\">8</a>";
+                             "<a href=\"" +
+                             server.url("/ok") + "\">8</a>";
     writeFile(dir / "a.htm", page);
 
     CleaningOptions options;
@@ -50,9 +58,8 @@ TEST(LinkCheckPass, WritesTheReportInPageOrderWithTheServersAnswers) {
                   line("ext  ", server.url("/slow-ok"), true) +
                   line("ext  ", server.url("/ok"), true) +
                   line("ext  ", server.url("/gone"), false) + line("     ", "#top", false) +
-                  line("ext  ", server.url("/moved"), true) +
-                  line("     ", "here.htm#x", true) + line("ext  ", "missing.htm", false) +
-                  line("ext  ", server.url("/ok"), true));
+                  line("ext  ", server.url("/moved"), true) + line("     ", "here.htm#x", true) +
+                  line("ext  ", "missing.htm", false) + line("ext  ", server.url("/ok"), true));
     EXPECT_EQ(server.requestCount("/ok"), 1);
     EXPECT_EQ(server.totalRequests(), 4);
 }

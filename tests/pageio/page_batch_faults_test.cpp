@@ -74,8 +74,8 @@ std::string oldText(const Scenario& s, std::size_t i) {
     if (s.command == Command::cleaning) {
         return "<  p style=\"color: red\">page " + n + "</p>\r\n<  b>bold</b>\r\n";
     }
-    return "<p>page " + n + "</p><" + std::string(kDefaultStartText) + "><img src=\"" +
-           picture(i) + "\"><" + std::string(kDefaultEndText) + "><p>end</p>";
+    return "<p>page " + n + "</p><" + std::string(kDefaultStartText) + "><img src=\"" + picture(i) +
+           "\"><" + std::string(kDefaultEndText) + "><p>end</p>";
 }
 const std::string kOlderBackup = "the backup of an earlier run";
 
@@ -119,8 +119,8 @@ std::vector<Told> runCleaning(const Scenario& s, const std::vector<fs::path>& pa
     setup.batch = {s.onFailure, s.flushGroupSize};
     std::vector<Told> told;
     for (const PageOutcome& o : CleaningCommand(options, setup).run(pages)) {
-        told.push_back({o.page, o.status == PageStatus::cleaned, o.status == PageStatus::failed,
-                        o.error, {}});
+        told.push_back(
+            {o.page, o.status == PageStatus::cleaned, o.status == PageStatus::failed, o.error, {}});
     }
     return told;
 }
@@ -208,8 +208,9 @@ TEST_P(PageBatchFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
                 const std::string now = readFile(pages[i]);
                 const std::string backup = pages[i].string() + "~";
                 const bool pictureKept = pictures && fs::exists(dir / picture(i));
-                const auto outcome = std::find_if(run.outcomes.begin(), run.outcomes.end(),
-                                                  [&](const Told& o) { return o.page == pages[i]; });
+                const auto outcome =
+                    std::find_if(run.outcomes.begin(), run.outcomes.end(),
+                                 [&](const Told& o) { return o.page == pages[i]; });
                 const bool announced = outcome != run.outcomes.end();
                 if (announced && pictures) {
                     // The picture is gone exactly when the outcome says so.

@@ -5,13 +5,12 @@
 #include "pageio/token_reads.h"
 #include "support/temp_dir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
-
+#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
-#include <random>
 
 namespace qb {
 namespace {
@@ -23,7 +22,7 @@ using test::writeFile;
 // Reader and writer over files of a temporary folder; the reader's buffer size is a parameter
 // so every case also runs with one-byte reads, where every refill boundary is crossed.
 class Streams : public ::testing::TestWithParam<std::size_t> {
-protected:
+  protected:
     void openInput(std::string_view bytes) {
         writeFile(dir / "in", bytes);
         in.open(dir / "in");
@@ -50,7 +49,8 @@ TEST_P(Streams, EmptyInputIsAtEndAndReadsTheEndMark) {
 }
 
 TEST_P(Streams, ByteTwentySixEndsTheInputForGood) {
-    openInput("ab\x1a" "cd");
+    openInput("ab\x1a"
+              "cd");
     EXPECT_EQ(in.readChar(), 'a');
     EXPECT_EQ(in.readChar(), 'b');
     EXPECT_TRUE(in.atEnd());
@@ -86,7 +86,8 @@ TEST_P(Streams, SkipBlanksStopsBeforeTheFirstVisibleCharacter) {
 }
 
 TEST_P(Streams, CopyUntilWritesEverythingBeforeTheStopCharacter) {
-    openInput("ab\xE9\r\n<c<\x1a" "d");
+    openInput("ab\xE9\r\n<c<\x1a"
+              "d");
     EXPECT_EQ(in.copyUntil(out, '<'), '<');
     EXPECT_EQ(in.copyUntil(out, '<'), '<');
     EXPECT_EQ(in.copyUntil(out, '<'), kEndMark);
@@ -103,7 +104,9 @@ struct TokenCase {
     const char* written;             // what copyUntilToken writes in all (null: scanToken)
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TokenReads : public ::testing::TestWithParam<TokenCase> {};
 
@@ -130,25 +133,54 @@ TEST_P(TokenReads, GiveTheExpectedTokensAndWrites) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TokenReads,
     ::testing::Values(
-        TokenCase{"scan finds src after other attributes", " width=5 src=x.gif>", 3, 's', 'S',
-                  {" wi", "dth", "=5 ", "src"}, nullptr},
-        TokenCase{"scan restarts mid-window at a start character", " title=oh href=x>", 4, 'h',
-                  'n', {" tit", "le=o", "href"}, nullptr},
-        TokenCase{"scan returns > and drops the window", "ab>cd", 4, 'x', 'x', {">", "cd"},
+        TokenCase{"scan finds src after other attributes",
+                  " width=5 src=x.gif>",
+                  3,
+                  's',
+                  'S',
+                  {" wi", "dth", "=5 ", "src"},
                   nullptr},
+        TokenCase{"scan restarts mid-window at a start character",
+                  " title=oh href=x>",
+                  4,
+                  'h',
+                  'n',
+                  {" tit", "le=o", "href"},
+                  nullptr},
+        TokenCase{
+            "scan returns > and drops the window", "ab>cd", 4, 'x', 'x', {">", "cd"}, nullptr},
         TokenCase{"scan > during collection", "hr>ef", 4, 'h', 'h', {">", "ef"}, nullptr},
         TokenCase{"scan short at end of input", "xy", 5, 'c', 'C', {"xy", ""}, nullptr},
         TokenCase{"scan upper-case start character", "aCLASS=", 5, 'c', 'C', {"CLASS"}, nullptr},
-        TokenCase{"copy script body up to its end marker", "a<b></script>", 8, '/', '/',
-                  {"/script>"}, "a<b><"},
-        TokenCase{"copy conditional comment end", "abc<![endif]-->", 11, '!', '!',
-                  {"![endif]-->"}, "abc<"},
-        TokenCase{"copy without start character writes nothing", "abcdefgh", 3, '/', '/',
-                  {"abc", "def", "gh"}, ""},
-        TokenCase{"copy restarts on every start character", "x/a/b/tbl", 3, '/', '/',
-                  {"/tb", "l"}, "x/a/b"},
-        TokenCase{"copy keeps > as an ordinary character", "a>/x>", 3, '/', '/', {"/x>"},
-                  "a>"}),
+        TokenCase{"copy script body up to its end marker",
+                  "a<b></script>",
+                  8,
+                  '/',
+                  '/',
+                  {"/script>"},
+                  "a<b><"},
+        TokenCase{"copy conditional comment end",
+                  "abc<![endif]-->",
+                  11,
+                  '!',
+                  '!',
+                  {"![endif]-->"},
+                  "abc<"},
+        TokenCase{"copy without start character writes nothing",
+                  "abcdefgh",
+                  3,
+                  '/',
+                  '/',
+                  {"abc", "def", "gh"},
+                  ""},
+        TokenCase{"copy restarts on every start character",
+                  "x/a/b/tbl",
+                  3,
+                  '/',
+                  '/',
+                  {"/tb", "l"},
+                  "x/a/b"},
+        TokenCase{"copy keeps > as an ordinary character", "a>/x>", 3, '/', '/', {"/x>"}, "a>"}),
     [](const auto& param) {
         std::string name = param.param.name;
         for (char& ch : name) {
@@ -203,7 +235,9 @@ TEST(FileErrorTest, AWriteThatFailsPartWayThrows) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {4096, 4096};
+        struct rlimit limit {
+            4096, 4096
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ByteWriter out(1000);
         out.create(dir / "out");

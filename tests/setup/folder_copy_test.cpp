@@ -1,6 +1,6 @@
 #include "file_tree.h"
-#include "setup/folder_copy.h"
 #include "seam_recorder.h"
+#include "setup/folder_copy.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "file_tree.h"
 #include "seam_recorder.h"
 #include "setup/shortcuts.h"
-#include "test_home.h"
 #include "setup/user_dirs.h"
+#include "test_home.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -41,7 +41,9 @@ struct SheetCase {
     std::string unread = kAfter;
 };
 
-void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelectorFilterCases : public ::testing::TestWithParam<SheetCase> {};
 
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SheetCase{"dominant class becomes p, h1 dropped, a kept",
                   "p.Main \r\n{ margin: 0;}\r\nh1 \r\n{ font-size: 2em;}\r\n"
-                  "a, td.x \r\n{ color: red;}\r\n</style>" + kAfter,
+                  "a, td.x \r\n{ color: red;}\r\n</style>" +
+                      kAfter,
                   "p \r\n{ margin: 0;}\r\n\r\n\r\na, td.x \r\n{ color: red;}\r\n</style>"},
         SheetCase{"kept selectors separated by commas",
                   "td.x, h2.y, h3 \r\n{ a: b;}\r\n</style>" + kAfter,

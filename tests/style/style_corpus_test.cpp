@@ -1,6 +1,6 @@
 // The style declaration filter over every style element of the real pages of the corpus.
-#include "style/letter_case.h"
 #include "options/property_table.h"
+#include "style/letter_case.h"
 #include "style_filter_harness.h"
 
 #include <algorithm>

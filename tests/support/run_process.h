@@ -10,15 +10,15 @@
 namespace qb::test {
 
 struct ProcessResult {
-    int exitCode = -1;  // -1 when the process ended by a signal
-    int signal = 0;     // the signal that ended it, else 0
-    std::string out;    // standard output
-    std::string err;    // standard error
+    int exitCode = -1; // -1 when the process ended by a signal
+    int signal = 0;    // the signal that ended it, else 0
+    std::string out;   // standard output
+    std::string err;   // standard error
 };
 
 struct ProcessOptions {
-    std::filesystem::path workingDir;  // empty: the test's own
-    std::string input;                 // standard input
+    std::filesystem::path workingDir;     // empty: the test's own
+    std::string input;                    // standard input
     std::vector<std::string> environment; // extra NAME=VALUE entries
     // The largest file the program may write (RLIMIT_FSIZE), with SIGXFSZ ignored so that a
     // write past it fails with EFBIG instead of killing the program. Empty: no limit set.
