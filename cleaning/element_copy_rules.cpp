@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace qb {
 
@@ -57,6 +58,48 @@ void tableRule(SweepState& s) {
 void commentOrDeclarationRule(SweepState& s) {
     s.handled = true;
     s.copyTagUnchanged();
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+bool isLetter(char c, char lower) {
+    return c == lower || c == lower - 'a' + 'A';
+}
+
+// Whether an instruction's name (starting with "?") and what ended it open a PHP block:
+// "<?php" in any letter case, "<?=", or "<?" followed by a blank (or by the end of the page).
+bool opensPhpBlock(std::string_view name, char terminator) {
+    const char afterMark = name.size() > 1 ? name[1] : terminator;
+    if (afterMark == '=' || isBlank(afterMark)) {
+        return true;
+    }
+    return name.size() >= 4 && isLetter(name[1], 'p') && isLetter(name[2], 'h') &&
+           isLetter(name[3], 'p');
+}
+
+} // namespace
+
+void instructionRule(SweepState& s) {
+    s.handled = true;
+    if (!opensPhpBlock(s.tagName, s.terminator)) {
+        s.copyTagUnchanged();
+        return;
+    }
+    // PHP code may hold ">" anywhere ("$a->b", "if ($a > 1)"): only "?>" ends the block. A name
+    // holds no ">", so the block can only have ended already with the terminator, as in "<?php?>".
+    const bool ended = s.terminator == '>' && s.tagName.size() > 1 && s.tagName.back() == '?';
+    s.out.writeChars(s.tagName);
+    s.writeTerminator();
+    if (ended || s.terminator == kEndMark) {
+        return;
+    }
+    if (s.in.copyUntilMarker(s.out, "?>", "?>")) {
+        s.out.writeChars("?>");
+    }
 }
 
 void lowerCaseTagRule(SweepState& s) {

@@ -5,7 +5,9 @@ namespace qb {
 struct SweepState;
 
 // Element rules of the first sweep. Each is called with the tag key and terminator read, consumes
-// the rest of its tag (or element), writes what it keeps, and sets `handled`.
+// the rest of its tag (or element), writes what it keeps, and sets `handled`. The second sweep
+// calls the rules that copy a conditional comment, a script, a noscript element or an
+// instruction whole, so that what the first sweep protected stays protected.
 
 // "span>" / "SPAN>": the name stopped right after "span"; nothing, not even "<", is written yet.
 void spanStartRule(SweepState& s);
@@ -21,6 +23,11 @@ void noscriptRule(SweepState& s);
 void tableRule(SweepState& s);
 // Any other key starting with "!": a comment or a declaration, copied through its first ">".
 void commentOrDeclarationRule(SweepState& s);
+// A key starting with "?": an instruction, copied whole. A PHP block ("<?php" in any letter
+// case, "<?=", or "<?" and a blank) runs through the next "?>", or to the end of the page when
+// none follows; any other instruction ("<?xml ...?>", Word's "<?xml:namespace ... />") runs
+// through its next ">".
+void instructionRule(SweepState& s);
 // "html>", "meta>", "link>" (either case): the name comes out in lower case, attributes stay.
 void lowerCaseTagRule(SweepState& s);
 

@@ -221,6 +221,9 @@ void FirstSweep::readTagAndDispatch() {
     case ElementRule::styleElement:
         styleElementRule(s_);
         return;
+    case ElementRule::instruction:
+        instructionRule(s_);
+        return;
     case ElementRule::general:
         generalRule();
         return;

@@ -2,6 +2,7 @@
 
 #include "cleaning/element_rules.h"
 #include "cleaning/first_sweep.h"
+#include "cleaning/tag_dispatch.h"
 #include "cleaning/unchanged_tags.h"
 #include "style/selector_filter.h"
 
@@ -9,11 +10,14 @@ namespace qb {
 
 namespace {
 
-// Whether a tag whose name starts with `c` may be one the sweep changes: "p", "!--[if" or
-// "style", in lower or upper case. A name read after blanks, or starting with ">", is written
-// back differently from how it stands, so those take the long way too.
+// Whether a tag whose name starts with `c` may be one the sweep changes, or one that starts an
+// element it copies whole: "p", "!--[if", "style", "script", "noscript" (in lower or upper case)
+// or an instruction ("?"; a PHP block may hold ">" before its end). A name read after blanks, or
+// starting with ">", is written back differently from how it stands, so those take the long way
+// too.
 bool mayBeChanged(char c) {
-    return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == ' ' || c == '>';
+    return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == 'n' || c == 'N' ||
+           c == '?' || c == ' ' || c == '>';
 }
 
 } // namespace
@@ -40,6 +44,8 @@ void SecondSweep::readTagAndDispatch() {
     readTagName(s_, false);
     s_.out.writeByte('<');
     // Names are compared as views, length first. Keep mayBeChanged in step with these names.
+    // Conditional comments, scripts, noscript elements and instructions are copied whole, as in
+    // the first sweep: their content is not markup the sweep may rewrite.
     const std::string_view name = s_.tagName;
     if (name == "p" || name == "P") {
         paragraphRule();
@@ -47,6 +53,12 @@ void SecondSweep::readTagAndDispatch() {
         conditionalCommentRule(s_);
     } else if (name == "style" || name == "STYLE") {
         styleRule();
+    } else if (name == "script" || name == "SCRIPT") {
+        scriptRule(s_);
+    } else if (name == "noscript" || name == "NOSCRIPT") {
+        noscriptRule(s_);
+    } else if (isInstructionName(name)) {
+        instructionRule(s_);
     } else {
         s_.copyTagUnchanged();
     }

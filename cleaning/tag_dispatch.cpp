@@ -53,8 +53,8 @@ constexpr std::array<LengthBucket, kLongestKey + 1> kBuckets = [] {
     return buckets;
 }();
 
-// The first characters of the table's names, and "!" (comments and declarations): a name starting
-// with any other character goes to the general rule at once.
+// The first characters of the table's names, "!" (comments and declarations) and "?"
+// (instructions): a name starting with any other character goes to the general rule at once.
 constexpr std::array<bool, 256> kNameStarts = [] {
     std::array<bool, 256> starts{};
     for (const DispatchEntry& entry : kDispatchTable) {
@@ -62,6 +62,7 @@ constexpr std::array<bool, 256> kNameStarts = [] {
         starts[static_cast<unsigned char>(entry.upper.front())] = true;
     }
     starts['!'] = true;
+    starts['?'] = true;
     return starts;
 }();
 
@@ -97,8 +98,11 @@ ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options
     if (name == conditional.lower || name == conditional.upper) {
         return conditional.rule;
     }
-    if (!name.empty() && name.front() == '!') {
+    if (name.front() == '!') {
         return ElementRule::commentOrDeclaration;
+    }
+    if (isInstructionName(name)) {
+        return ElementRule::instruction;
     }
     if (name.size() > kLongestKey) {
         return ElementRule::general;
