@@ -24,6 +24,9 @@ class PageErrorCategory : public std::error_category {
         case PageErrc::changedWhileCleaned:
             return "другая программа изменила страницу во время обработки; страница оставлена "
                    "такой, какой та её записала, обработайте её ещё раз";
+        case PageErrc::backupNameTaken:
+            return "имя резервной копии занято папкой, ссылкой или устройством; страница "
+                   "оставлена как была";
         }
         return "неизвестная ошибка";
     }

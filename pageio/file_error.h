@@ -29,6 +29,7 @@ enum class PageErrc {
     notRegularFile = 1,
     wideEncoding,        // the page starts with a UTF-16 or UTF-32 byte-order mark
     changedWhileCleaned, // another program wrote the page while its new text was made
+    backupNameTaken,     // page name + "~" is a folder, a link or a device, not a backup
 };
 
 const std::error_category& pageErrorCategory() noexcept;

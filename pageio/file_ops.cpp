@@ -79,6 +79,11 @@ int rename(const char* from, const char* to) noexcept {
     return faulted("rename") ? -1 : ::rename(from, to);
 }
 
+int renameNoReplace(const char* from, const char* to) noexcept {
+    return faulted("renameNoReplace") ? -1
+                                      : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
 int link(const char* from, const char* to) noexcept {
     return faulted("link") ? -1 : ::link(from, to);
 }

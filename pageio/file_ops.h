@@ -61,6 +61,9 @@ int close(int fd) noexcept;
 int stat(const char* path, struct stat* status) noexcept;
 int lstat(const char* path, struct stat* status) noexcept;
 int rename(const char* from, const char* to) noexcept;
+// A rename that fails with EEXIST instead of replacing `to`; EINVAL where the file system cannot
+// tell (renameat2 with RENAME_NOREPLACE).
+int renameNoReplace(const char* from, const char* to) noexcept;
 int link(const char* from, const char* to) noexcept;
 int unlink(const char* path) noexcept;
 

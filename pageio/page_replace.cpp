@@ -102,6 +102,40 @@ void syncDescriptor(int fd, const std::filesystem::path& path) {
     }
 }
 
+// Whether page name + "~" already holds a backup (a regular file). A name taken by anything else
+// (a folder, a link, a device) is refused: it is no backup, and nothing may be put in its place.
+bool backupExists(const std::filesystem::path& backup) {
+    struct stat status {};
+    if (fileops::lstat(backup.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        throw FileError::fromErrno(backup, "Не удалось открыть файл");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw FileError(backup, "Страница не заменена", PageErrc::backupNameTaken);
+    }
+    return true;
+}
+
+// Gives the prepared backup its name. A backup that another program put there meanwhile is the
+// older one and stays; ours is then dropped.
+void nameBackup(const std::filesystem::path& backupTemp, const std::filesystem::path& backup) {
+    if (fileops::renameNoReplace(backupTemp.c_str(), backup.c_str()) == 0) {
+        return;
+    }
+    if (errno == EEXIST) {
+        discardTemporary(backupTemp);
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        throw FileError::fromErrno(backup,
+                                   "Не удалось переименовать \"" + backupTemp.string() + "\" в");
+    }
+    // A file system that cannot rename without replacing: the name was free a moment ago.
+    renameEntry(backupTemp, backup);
+}
+
 // Another program may have written the page while its new text was made from what it held
 // before; that newer text must not be swapped away.
 void requireUnchanged(const std::filesystem::path& page, const PageState& read) {
@@ -202,8 +236,17 @@ void PendingReplacement::swapIn() {
     if (fileops::close(fd) != 0) {
         throw FileError::fromErrno(temp_, "Не удалось закрыть файл");
     }
+    const auto backup = backupPathFor(page_);
+    if (backupExists(backup)) {
+        // The backup holds the page as it was before it was first changed: it stays, and only
+        // the page takes its new text.
+        requireUnchanged(page_, read_);
+        renameEntry(temp_, page_);
+        temp_.clear();
+        return;
+    }
     // The old text is linked under a temporary name first and takes the backup's name only
-    // once the new page is in place, so that an older backup survives a failed swap.
+    // once the new page is in place.
     const auto backupTemp = backupTemporaryPathFor(page_);
     try {
         prepareBackup(page_, backupTemp);
@@ -215,10 +258,10 @@ void PendingReplacement::swapIn() {
     }
     temp_.clear();
     try {
-        renameEntry(backupTemp, backupPathFor(page_));
+        nameBackup(backupTemp, backup);
     } catch (...) {
         // Without its backup the new page is not kept: the old text goes back under the page's
-        // name (one rename), the older backup stays as it was.
+        // name (one rename).
         if (fileops::rename(backupTemp.c_str(), page_.c_str()) != 0) {
             throw FileError::fromErrno(backupTemp,
                                        "Страница заменена, но её прежний текст остался в файле");

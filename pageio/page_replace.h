@@ -49,11 +49,13 @@ class PendingReplacement {
 
     // Waits until the new text is on the disk.
     void flush();
-    // Gives the temporary file the page's name, in one rename, and keeps the old page as its
-    // backup (an older backup is replaced): the page name always holds either the complete old
-    // page or the complete new one. A page that another program has changed since its reading
-    // started is not replaced (PageErrc::changedWhileCleaned). On failure the page and an older
-    // backup are left as they were.
+    // Gives the temporary file the page's name, in one rename: the page name always holds either
+    // the complete old page or the complete new one. Page name + "~" keeps the page as it was
+    // before it was first changed: when it does not exist the old page becomes the backup, and
+    // an existing backup (a regular file) is left untouched. A backup name taken by a folder, a
+    // link or a device (PageErrc::backupNameTaken), or a page that another program has changed
+    // since its reading started (PageErrc::changedWhileCleaned), is refused and the page is not
+    // replaced. On failure the page and its backup are left as they were.
     void swapIn();
     // Gives up: the temporary file is removed and the page stays as it was.
     void discard() noexcept;

@@ -21,12 +21,12 @@ TEST_F(RemovalTest, NothingSelectedStillEndsWithTheClosingMessage) {
     EXPECT_EQ(recorder.messages, onlyMessage(kAdsRemovedMessage));
 }
 
-TEST_F(RemovalTest, AnOlderBackupIsReplaced) {
+TEST_F(RemovalTest, AnOlderBackupIsKept) {
     const auto a = page("a.htm", kWithBlock);
     writeFile(dir / "a.htm~", "the backup of an earlier run");
     run({a});
     EXPECT_EQ(readFile(a), kFreed);
-    EXPECT_EQ(readFile(dir / "a.htm~"), kWithBlock);
+    EXPECT_EQ(readFile(dir / "a.htm~"), "the backup of an earlier run");
     EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
 }
 

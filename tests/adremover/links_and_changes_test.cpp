@@ -87,7 +87,7 @@ TEST_F(RemovalTest, APageWrittenMeanwhileIsNotReplaced) {
     writeFile(dir / "a.htm~", kOlderBackup);
     fileops::FaultPlan plan;
     plan.beforeOperation = [&](const char* operation) {
-        if (std::string_view(operation) == "link" && readFile(a) == oldText(0)) {
+        if (std::string_view(operation) == "stat" && readFile(a) == oldText(0)) {
             std::ofstream(a, std::ios::binary | std::ios::app) << "<p>added meanwhile</p>";
         }
     };

@@ -109,12 +109,12 @@ TEST_F(CleaningCommandTest, CleansEachPageInPlaceAndKeepsTheOldOneAsBackup) {
     EXPECT_EQ(recorder.gauge, 0);
 }
 
-TEST_F(CleaningCommandTest, AnOlderBackupIsReplaced) {
+TEST_F(CleaningCommandTest, AnOlderBackupIsKept) {
     const auto a = page("a.htm", "<  b>new old</b>");
     writeFile(dir / "a.htm~", "the backup of an earlier cleaning");
     command().run({a});
     EXPECT_EQ(readFile(a), "<b>new old</b>");
-    EXPECT_EQ(readFile(dir / "a.htm~"), "<  b>new old</b>");
+    EXPECT_EQ(readFile(dir / "a.htm~"), "the backup of an earlier cleaning");
     EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
 }
 

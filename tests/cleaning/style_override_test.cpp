@@ -183,12 +183,14 @@ TEST(StyleOverrideCommand, PagesOfOneRunShareTheTablesAndReplaceOnce) {
     CommandSetup setup;
     setup.tables = &tables;
     CleaningCommand(options, setup).run({dir / "a.htm", dir / "b.htm"});
+    EXPECT_EQ(readFile(dir / "a.htm"), "<p>1<p>2<p>3");
     CleaningCommand(options, setup).run({dir / "c.htm", dir / "a.htm"});
 
     EXPECT_EQ(readFile(dir / "b.htm"), "<p>4<p>5<p>6");
     EXPECT_EQ(readFile(dir / "b.htm~"), "<p class=B>4<p class=B>5<p class=B align=left>6");
     EXPECT_EQ(readFile(dir / "c.htm"), "<td class=x>7");
-    EXPECT_EQ(readFile(dir / "a.htm~"), "<p>1<p>2<p>3");
+    // The backup keeps a.htm as it was before the first run.
+    EXPECT_EQ(readFile(dir / "a.htm~"), "<p class=Main>1<p class=Main>2<p class=A>3");
     // a.htm counted twice, b.htm once: Main 2+0+0, A 1, B 3 -> B has 3 of 6 and is dominant.
     std::vector<std::pair<std::string, std::uint64_t>> counts;
     for (const auto& e : tables.paragraphClasses.entries()) {

@@ -164,7 +164,7 @@ void saveByRename(const fs::path& path) {
 }
 
 // The other program's newer text is kept: the page is not replaced, nothing of the run is left,
-// an older backup stays, and the user is told.
+// an older backup stays (or none is made), and the user is told.
 TEST_F(PageCommandTest, APageWrittenMeanwhileIsNotReplaced) {
     struct Case {
         const char* name;
@@ -173,40 +173,50 @@ TEST_F(PageCommandTest, APageWrittenMeanwhileIsNotReplaced) {
     };
     const Case cases[] = {
         {"appended while read", appendTo, nullptr},
-        {"appended just before the swap", appendTo, "link"},
-        {"saved by rename just before the swap", saveByRename, "link"},
+        {"appended just before the swap", appendTo, "stat"},
+        {"saved by rename just before the swap", saveByRename, "stat"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        recorder.messages.clear();
-        // Span elements step the gauge, so the sweep reports progress while it reads.
-        writeFile(page, kOld + "<p class=MsoNormal><span lang=RU>x</span><span>y</span></p>");
-        writeFile(pages / "page.htm~", "an older backup");
-        fileops::FaultPlan plan;
-        if (c.when == nullptr) {
-            recorder.onProgress = [&] { c.write(page); };
-        } else {
-            plan.beforeOperation = [&, done = false](const char* operation) mutable {
-                if (!done && std::string_view(operation) == c.when) {
-                    done = true;
-                    c.write(page);
-                }
-            };
+    for (const bool olderBackup : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (olderBackup ? ", older backup" : ", no backup"));
+            recorder.messages.clear();
+            // Span elements step the gauge, so the sweep reports progress while it reads.
+            writeFile(page, kOld + "<p class=MsoNormal><span lang=RU>x</span><span>y</span></p>");
+            if (olderBackup) {
+                writeFile(pages / "page.htm~", "an older backup");
+            }
+            fileops::FaultPlan plan;
+            if (c.when == nullptr) {
+                recorder.onProgress = [&] { c.write(page); };
+            } else {
+                plan.beforeOperation = [&, done = false](const char* operation) mutable {
+                    if (!done && std::string_view(operation) == c.when) {
+                        done = true;
+                        c.write(page);
+                    }
+                };
+            }
+            std::vector<PageOutcome> outcomes;
+            {
+                fileops::FaultScope scope(plan);
+                outcomes = clean(page);
+            }
+            EXPECT_FALSE(recorder.onProgress) << "the sweep showed no progress";
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_EQ(outcomes[0].status, PageStatus::failed);
+            EXPECT_NE(outcomes[0].error.find("другая программа изменила страницу"),
+                      std::string::npos)
+                << outcomes[0].error;
+            EXPECT_NE(readFile(page).find("meanwhile"), std::string::npos);
+            if (olderBackup) {
+                EXPECT_EQ(readFile(pages / "page.htm~"), "an older backup");
+                EXPECT_EQ(listFolder(pages), "page.htm page.htm~");
+            } else {
+                EXPECT_EQ(listFolder(pages), "page.htm");
+            }
+            EXPECT_FALSE(saidDone(recorder));
+            fs::remove(pages / "page.htm~");
         }
-        std::vector<PageOutcome> outcomes;
-        {
-            fileops::FaultScope scope(plan);
-            outcomes = clean(page);
-        }
-        EXPECT_FALSE(recorder.onProgress) << "the sweep showed no progress";
-        ASSERT_EQ(outcomes.size(), 1u);
-        EXPECT_EQ(outcomes[0].status, PageStatus::failed);
-        EXPECT_NE(outcomes[0].error.find("другая программа изменила страницу"), std::string::npos)
-            << outcomes[0].error;
-        EXPECT_NE(readFile(page).find("meanwhile"), std::string::npos);
-        EXPECT_EQ(readFile(pages / "page.htm~"), "an older backup");
-        EXPECT_EQ(listFolder(pages), "page.htm page.htm~");
-        EXPECT_FALSE(saidDone(recorder));
     }
 }
 

@@ -1,5 +1,6 @@
 // quillbrook-cli clean killed at random moments: the page holds either its complete old text or
-// its complete new one, never a mix, and a backup holds the old text.
+// its complete new one, never a mix; a backup made by the run holds the old text, and an older
+// backup stays as it was.
 #include "cli_helpers.h"
 
 #include <chrono>
@@ -83,9 +84,13 @@ TEST(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
         TempDir dir;
         const auto page = dir / "page.htm";
         writeFile(page, oldText);
+        const bool olderBackup = run % 2 == 1;
+        if (olderBackup) {
+            writeFile(dir / "page.htm~", "an older backup");
+        }
         const auto wait = std::chrono::microseconds(delay(random));
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " +
-                     std::to_string(wait.count()) + " us");
+        SCOPED_TRACE("run " + std::to_string(run) + (olderBackup ? " over an older backup" : "") +
+                     ", killed after " + std::to_string(wait.count()) + " us");
 
         const pid_t pid = startClean(page);
         ASSERT_GT(pid, 0);
@@ -97,7 +102,9 @@ TEST(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
         const std::string text = readFile(page);
         EXPECT_TRUE(text == oldText || text == newText)
             << "the page holds " << text.size() << " bytes";
-        if (std::filesystem::exists(dir / "page.htm~")) {
+        if (olderBackup) {
+            EXPECT_EQ(readFile(dir / "page.htm~"), "an older backup");
+        } else if (std::filesystem::exists(dir / "page.htm~")) {
             EXPECT_TRUE(readFile(dir / "page.htm~") == oldText);
         }
     }

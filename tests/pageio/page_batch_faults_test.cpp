@@ -218,7 +218,9 @@ TEST_P(PageBatchFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
                 }
                 if (now == newText[i]) {
                     ++replaced;
-                    EXPECT_EQ(readFile(backup), oldText(s, i)) << pages[i];
+                    // An older backup stays; otherwise the old text became the backup.
+                    EXPECT_EQ(readFile(backup), s.olderBackup ? kOlderBackup : oldText(s, i))
+                        << pages[i];
                     if (announced) {
                         EXPECT_TRUE(outcome->replaced) << pages[i];
                     }
@@ -289,7 +291,7 @@ TEST(BackgroundFlush, AFailureLeavesTheLargePageAsItWasAndIsTold) {
             if (!failing) {
                 EXPECT_FALSE(run.thrown);
                 EXPECT_NE(readFile(page), large);
-                EXPECT_EQ(readFile(page.string() + "~"), large);
+                EXPECT_EQ(readFile(page.string() + "~"), kOlderBackup);
                 continue;
             }
             ASSERT_TRUE(run.thrown);
