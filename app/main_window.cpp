@@ -14,6 +14,7 @@
 #include "pageio/file_error.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -358,6 +359,11 @@ void TForm1::showEvent(QShowEvent* event) {
         firstShow_ = false;
         DirectoryListBox1->setDirectory(std::filesystem::current_path());
     }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void TForm1::CheckBox28Click() {

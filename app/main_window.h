@@ -72,6 +72,8 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing the main window ends the program.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormCreate();

@@ -19,7 +19,8 @@ struct Windows {
 };
 
 // Start-up: the program title, F1 help, then Form1 (the main window, whose creation installs
-// the error handler), Form3 and Form2 hidden, and the main window shown.
+// the error handler), Form3 and Form2 hidden, and the main window shown. The program ends when
+// the main window is closed or by its "закрыть" command, not when the last window goes away.
 Windows startUp(QuillbrookApplication& app);
 
 } // namespace qb::app

@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +103,60 @@ class StartUpTest : public QObject {
         QTest::mouseClick(other->findChild<QAbstractButton*>(back), Qt::LeftButton);
         QVERIFY(windows_.Form1->isVisible());
         QVERIFY(!other->isVisible());
+    }
+
+    // The main window is hidden while the ad remover window shows its messages; answering one
+    // leaves the program running and the ad remover window shown.
+    void aMessageAnsweredWhileTheMainWindowIsHiddenDoesNotEndTheProgram_data() {
+        QTest::addColumn<QString>("page"); // the one listed page, selected; none when empty
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no file") << QString() << QStringLiteral("Вы не выбрали файл!");
+        QTest::newRow("input error")
+            << QStringLiteral("<p>no block</p>") << QStringLiteral("ОШИБКА ВВОДА!");
+        QTest::newRow("removed") << QStringLiteral("<!-- ADV BEGIN --><!-- ADV END -->")
+                                 << QStringLiteral("Реклама удалена!Для дальнейшей обработки\r\n"
+                                                   "нажмите выйти.");
+    }
+    void aMessageAnsweredWhileTheMainWindowIsHiddenDoesNotEndTheProgram() {
+        QFETCH(QString, page);
+        QFETCH(QString, message);
+        const std::filesystem::path folder =
+            std::filesystem::path(folder_.path().toStdString()) / QTest::currentDataTag();
+        std::filesystem::create_directory(folder);
+        if (!page.isEmpty()) {
+            std::ofstream(folder / "a.htm") << page.toStdString();
+        }
+        FileListBox* list = windows_.Form1->fileList();
+        list->setDirectory(folder);
+        list->selectEntry(0);
+        QTest::mouseClick(child<QAbstractButton>(windows_.Form1.get(), "SpeedButton1"),
+                          Qt::LeftButton);
+        QVERIFY(!windows_.Form1->isVisible());
+
+        // The real box, answered with OK once it is up.
+        QStringList shown;
+        messageBox = [&shown](MessageKind kind, const QString& text) {
+            shown.append(text);
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+            showRealMessageBox(kind, text);
+        };
+        QTimer::singleShot(0, [this] {
+            QTest::mouseClick(child<QPushButton>(windows_.Form2.get(), "Button1"), Qt::LeftButton);
+            QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
+        });
+        const int exitCode = QCoreApplication::exec();
+        recorder_.install();
+
+        QCOMPARE(exitCode, 7); // ended by the test, not by the closed box
+        QCOMPARE(shown, QStringList{message});
+        QVERIFY(windows_.Form2->isVisible());
+        QVERIFY(!windows_.Form1->isVisible());
+        QTest::mouseClick(child<QPushButton>(windows_.Form2.get(), "Button2"), Qt::LeftButton);
+        QVERIFY(windows_.Form1->isVisible());
     }
 
     void settingsBoxSwitchesLinkChecking() {
