@@ -6,6 +6,7 @@
 #include "app/file_list.h"
 #include "app/message_box.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 
 namespace qb::app {
@@ -68,6 +69,14 @@ void TForm2::Button1Click() {
 void TForm2::Button2Click() {
     mainWindow_->show();
     hide();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    // The window manager may offer a close button or key anyway: closing by it is "выйти".
+    if (event->spontaneous() && isVisible()) {
+        Button2Click();
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace qb::app

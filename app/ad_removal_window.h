@@ -11,7 +11,8 @@ namespace qb::app {
 class FileListBox;
 
 // The ad remover window: the start and end markers of the advertising block, "удалить" and
-// "выйти". It has no close box; "выйти" goes back to the main window.
+// "выйти". It has no close box; "выйти" goes back to the main window, and so does closing it
+// through the window system.
 class TForm2 : public QWidget, public qb::MessageSink {
     Q_OBJECT
   public:
@@ -25,6 +26,9 @@ class TForm2 : public QWidget, public qb::MessageSink {
     // window's file list.
     void Button1Click();
     void Button2Click();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     QWidget* mainWindow_;

@@ -4,6 +4,7 @@
 #include "app/help.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 
 namespace qb::app {
 
@@ -48,6 +49,14 @@ void TForm3::showEvent(QShowEvent* event) {
 void TForm3::Button1Click() {
     mainWindow_->show();
     hide();
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+    // The window manager may offer a close button or key anyway: closing by it is "OK".
+    if (event->spontaneous() && isVisible()) {
+        Button1Click();
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace qb::app

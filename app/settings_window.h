@@ -9,7 +9,8 @@ class QCheckBox;
 namespace qb::app {
 
 // The settings window: whether the cleaning pass checks links. It has no close box; "OK" goes
-// back to the main window. The box takes effect at once.
+// back to the main window, and so does closing it through the window system. The box takes effect
+// at once.
 class TForm3 : public QWidget {
     Q_OBJECT
   public:
@@ -20,6 +21,7 @@ class TForm3 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     qb::CleaningOptions& options_;

@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +159,33 @@ class StartUpTest : public QObject {
         QVERIFY(windows_.Form2->isVisible());
         QVERIFY(!windows_.Form1->isVisible());
         QTest::mouseClick(child<QPushButton>(windows_.Form2.get(), "Button2"), Qt::LeftButton);
+        QVERIFY(windows_.Form1->isVisible());
+    }
+
+    // The window manager may close a window that has no close box of its own: the main window
+    // comes back, as by the window's own way back.
+    void aWindowClosedByTheWindowSystemGoesBackToTheMainWindow_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("settings") << "BitBtn1"
+                                  << "Form3";
+        QTest::newRow("ad remover") << "SpeedButton1"
+                                    << "Form2";
+    }
+    void aWindowClosedByTheWindowSystemGoesBackToTheMainWindow() {
+        QFETCH(QString, opener);
+        QFETCH(QString, window);
+        QWidget* other = window == "Form3" ? static_cast<QWidget*>(windows_.Form3.get())
+                                           : static_cast<QWidget*>(windows_.Form2.get());
+        QTest::mouseClick(windows_.Form1->findChild<QAbstractButton*>(opener), Qt::LeftButton);
+        QVERIFY(other->isVisible());
+        QVERIFY(!windows_.Form1->isVisible());
+
+        // What a window manager's close button sends: a close event from the window system.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::sendEvent(other->windowHandle(), &close);
+        QVERIFY(!other->isVisible());
         QVERIFY(windows_.Form1->isVisible());
     }
 
