@@ -42,6 +42,14 @@ QStatusBar* statusBar(QWidget* parent) {
     return bar;
 }
 
+// `font` in the classic dialog face, else in one of the faces of Arial's widths, `pixels` high.
+QFont dialogFont(QFont font, int pixels) {
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
 } // namespace
 
 QString fromUtf8(std::string_view text) {
@@ -101,9 +109,7 @@ void setPicture(QWidget* control, const Picture& picture) {
 }
 
 void setFontPixels(QWidget* control, int pixels) {
-    QFont font = control->font();
-    font.setPixelSize(pixels);
-    control->setFont(font);
+    control->setFont(dialogFont(control->font(), pixels));
 }
 
 } // namespace qb::app

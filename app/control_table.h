@@ -60,6 +60,9 @@ QWidget* newControl(ControlKind kind, QWidget* parent);
 // contents, a group's title.
 void setCaption(QWidget* control, const QString& caption);
 void setPicture(QWidget* control, const Picture& picture);
+// Gives the control a font of its own size, in the classic dialog face where the system has it,
+// else in one of the faces of Arial's widths: the captions were placed for that face's widths,
+// and the toolkit's default face is wider and would cut them.
 void setFontPixels(QWidget* control, int pixels);
 
 // Makes the control of `row` in `parent` and connects its handler on `form`; returns it.

@@ -10,6 +10,7 @@ packages=(
   libcli11-dev
   libcurl4-openssl-dev
   qt6-base-dev
+  fonts-urw-base35
   desktop-file-utils
   diffutils util-linux
 )

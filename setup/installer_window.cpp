@@ -41,7 +41,7 @@ constexpr ControlRow kControls[] = {
     {"Button3",   button,   {272, 40, 75, 25},  "Просмотр",                               &TForm1::Button3Click},
     {"CheckBox3", checkBox, {0, 70, 153, 17},   "Shortcut on the Desktop",                nullptr},
     {"CheckBox2", checkBox, {0, 118, 161, 17},  "Shortcut in the Startmenu",              nullptr},
-    {"CheckBox1", checkBox, {0, 94, 209, 17},   "Shortcut in the Quckick launch toolbar", nullptr},
+    {"CheckBox1", checkBox, {0, 94, 209, 17},   "Shortcut in the Quick launch toolbar",    nullptr},
 };
 // clang-format on
 
@@ -79,6 +79,16 @@ void createControls(TForm1* form) {
     }
 }
 
+// The window's font: the classic 8-point dialog face where the system has it, else one of the
+// faces of Arial's widths, which hold the captions in the places made for that face (the
+// toolkit's default face is wider and would cut them).
+QFont dialogFont(QFont font) {
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
 template <typename Control> Control* controlNamed(const QWidget* form, const char* name) {
     return form->findChild<Control*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
@@ -89,10 +99,7 @@ TForm1::TForm1(const QString& sourceFolder, QWidget* parent)
     : QWidget(parent), sourceFolder_(sourceFolder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Программа установки Quillbrook"));
-    QFont designFont = font();
-    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")});
-    designFont.setPixelSize(11);
-    setFont(designFont);
+    setFont(dialogFont(font()));
     setFixedSize(349, 162);
     move(305, 204);
     setWindowOpacity(1.0);

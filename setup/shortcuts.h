@@ -20,7 +20,7 @@ struct InstallChoices {
 // Every shortcut is a desktop entry of this name.
 inline constexpr char kShortcutFileName[] = "Quillbrook.desktop";
 // Shown after each shortcut, spelled as the installer always has.
-inline constexpr char kInstalledMessage[] = "Quillbrook succsefully installed!";
+inline constexpr char kInstalledMessage[] = "Quillbrook successfully installed!";
 
 // The installed program that shortcuts start: the `quillbrook` executable in the installation
 // folder, as an absolute path (a relative folder counts from the current directory).

@@ -344,7 +344,7 @@ void ShortcutsTest::finishInstallation() {
     QStringList states;
     for (const SeamRecorder::Message& message : seams.messages) {
         QCOMPARE(message.kind, MessageKind::Information);
-        QCOMPARE(message.text, QStringLiteral("Quillbrook succsefully installed!"));
+        QCOMPARE(message.text, QStringLiteral("Quillbrook successfully installed!"));
         states.append(message.state);
     }
     QCOMPARE(states, statesAtMessages);

@@ -2,6 +2,7 @@
 #include "seam_recorder.h"
 #include "setup/application_title.h"
 #include "setup/installer_window.h"
+#include "support/caption_room.h"
 #include "test_home.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ class WindowTest : public QObject {
     void window();
     void controls_data();
     void controls();
+    void captionsFit();
     void tabOrder();
     void enterAndEscapeDoNothing();
     void browse_data();
@@ -130,7 +132,7 @@ void WindowTest::controls_data() {
                                << "Shortcut in the Startmenu";
     QTest::newRow("CheckBox1") << "CheckBox1"
                                << "QCheckBox" << QRect(0, 94, 209, 17)
-                               << "Shortcut in the Quckick launch toolbar";
+                               << "Shortcut in the Quick launch toolbar";
 }
 
 void WindowTest::controls() {
@@ -156,6 +158,12 @@ void WindowTest::controls() {
         QVERIFY(!pushButton->isDefault());
         QVERIFY(!pushButton->autoDefault());
     }
+}
+
+// Every caption is readable at the window's own size, in the fonts this machine has.
+void WindowTest::captionsFit() {
+    const QStringList cut = qb::test::cutCaptions(form_.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void WindowTest::tabOrder() {
@@ -272,7 +280,7 @@ void WindowTest::continueWritesTheTickedShortcuts() {
 
     QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
 
-    QCOMPARE(seams_->texts(), QStringList(3, QStringLiteral("Quillbrook succsefully installed!")));
+    QCOMPARE(seams_->texts(), QStringList(3, QStringLiteral("Quillbrook successfully installed!")));
     for (const SeamRecorder::Message& message : seams_->messages)
         QCOMPARE(message.parent, form_.get());
     QCOMPARE(seams_->exitCodes, QList<int>{0});
