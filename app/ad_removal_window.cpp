@@ -5,6 +5,7 @@
 #include "app/control_table.h"
 #include "app/file_list.h"
 #include "app/message_box.h"
+#include "app/window_turns.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -67,14 +68,13 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
-    mainWindow_->show();
-    hide();
+    returnTo(mainWindow_, this);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
     // The window manager may offer a close button or key anyway: closing by it is "выйти".
     if (event->spontaneous() && isVisible()) {
-        Button2Click();
+        returnTo(mainWindow_, this);
     }
     QWidget::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "app/folder_lists.h"
 #include "app/message_box.h"
 #include "app/pie_gauge.h"
+#include "app/window_turns.h"
 #include "cleaning/messages.h"
 #include "launch/uc_shell.h"
 #include "net/network_link_prober.h"
@@ -452,15 +453,13 @@ void TForm1::Button2Click() {
 
 void TForm1::BitBtn1Click() {
     if (form3_ != nullptr) {
-        form3_->show();
-        hide();
+        openOver(this, form3_);
     }
 }
 
 void TForm1::SpeedButton1Click() {
     if (form2_ != nullptr) {
-        form2_->show();
-        hide();
+        openOver(this, form2_);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/control_table.h"
 #include "app/help.h"
+#include "app/window_turns.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -47,14 +48,13 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::Button1Click() {
-    mainWindow_->show();
-    hide();
+    returnTo(mainWindow_, this);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
     // The window manager may offer a close button or key anyway: closing by it is "OK".
     if (event->spontaneous() && isVisible()) {
-        Button1Click();
+        returnTo(mainWindow_, this);
     }
     QWidget::closeEvent(event);
 }

@@ -163,7 +163,8 @@ class StartUpTest : public QObject {
     }
 
     // The window manager may close a window that has no close box of its own: the main window
-    // comes back, as by the window's own way back.
+    // comes back where it stood, as by the window's own way back. Each window opens centred
+    // over the main window.
     void aWindowClosedByTheWindowSystemGoesBackToTheMainWindow_data() {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("window");
@@ -177,9 +178,12 @@ class StartUpTest : public QObject {
         QFETCH(QString, window);
         QWidget* other = window == "Form3" ? static_cast<QWidget*>(windows_.Form3.get())
                                            : static_cast<QWidget*>(windows_.Form2.get());
+        const QPoint mainPlace(40, 30);
+        windows_.Form1->move(mainPlace);
         QTest::mouseClick(windows_.Form1->findChild<QAbstractButton*>(opener), Qt::LeftButton);
         QVERIFY(other->isVisible());
         QVERIFY(!windows_.Form1->isVisible());
+        QCOMPARE(other->frameGeometry().center(), windows_.Form1->frameGeometry().center());
 
         // What a window manager's close button sends: a close event from the window system.
         QCloseEvent close;
@@ -187,6 +191,7 @@ class StartUpTest : public QObject {
         QCoreApplication::sendEvent(other->windowHandle(), &close);
         QVERIFY(!other->isVisible());
         QVERIFY(windows_.Form1->isVisible());
+        QCOMPARE(windows_.Form1->pos(), mainPlace);
     }
 
     void settingsBoxSwitchesLinkChecking() {
