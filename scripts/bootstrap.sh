@@ -10,7 +10,7 @@ packages=(
   libcli11-dev
   libcurl4-openssl-dev
   qt6-base-dev
-  fonts-urw-base35
+  fonts-urw-base35 qt6-translations-l10n
   desktop-file-utils
   diffutils util-linux
 )
