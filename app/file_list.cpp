@@ -16,6 +16,19 @@ QString toQString(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
+// The list's mask, pattern by pattern.
+constexpr QLatin1StringView kMask("*.php;*.htm*;*.txt");
+
+// The names the list shows: each pattern of the mask, and the same pattern with "~" appended, so
+// that the backup of every page listed (its name + "~") is listed too.
+QStringList nameFilters() {
+    QStringList filters;
+    for (const QString& pattern : QString(kMask).split(QLatin1Char(';'))) {
+        filters << pattern << pattern + QLatin1Char('~');
+    }
+    return filters;
+}
+
 } // namespace
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
@@ -44,8 +57,7 @@ void FileListBox::setDirectory(const std::filesystem::path& folder) {
 void FileListBox::reRead() {
     std::filesystem::current_path(directory_);
     QDir dir(toQString(directory_));
-    dir.setNameFilters(
-        {QStringLiteral("*.php"), QStringLiteral("*.htm*"), QStringLiteral("*.txt")});
+    dir.setNameFilters(nameFilters());
     dir.setFilter(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Name);
     quiet_ = true;

@@ -212,6 +212,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(selectedRows(), std::set<int>({3}));
     }
 
+    // The list shows the pages of its mask and the backup of each (name + "~"), nothing else.
+    void listShowsThePagesAndTheirBackups() {
+        for (const char* name : {"x.php", "x.php~", "x.htm", "x.html~", "x.txt~", "x.doc", "x.doc~",
+                                 "x.php~~", "x.phpx"}) {
+            write(name, "x");
+        }
+        listFolder();
+        QCOMPARE(entryTexts(), QStringList({"x.htm", "x.html~", "x.php", "x.php~", "x.txt~"}));
+    }
+
     void statusBarShowsTheSizeOfTheCurrentSelectedFile() {
         write("a.htm", std::string(1234, 'x'));
         write("b.htm", "12");
