@@ -1,7 +1,7 @@
+#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/selector_tables.h"
 #include "cleaning/sweep_state.h"
-#include "pageio/token_reads.h"
 
 namespace qb {
 
@@ -45,48 +45,17 @@ void recordClass(SweepState& s, std::string_view tag, const std::string& value) 
     }
 }
 
-// How the search for the class attribute ended.
-enum class ClassSearch { found, tagEnd, pageEnd };
-
-// Reads on to the class attribute or the tag's end, window by window.
-ClassSearch scanForClass(SweepState& s) {
-    using namespace std::string_view_literals;
-    std::string token;
-    const auto isClass = [&token] { return token == "class"sv || token == "CLASS"sv; };
-    do {
-        token = scanToken(s.in, 5, 'c', 'C');
-    } while (token != ">"sv && !isClass() && !s.in.atEnd());
-    if (token == ">"sv) {
-        return ClassSearch::tagEnd;
-    }
-    return isClass() ? ClassSearch::found : ClassSearch::pageEnd;
-}
-
-// Reads on to the class attribute or the tag's end: in place when the tag's end is buffered.
-ClassSearch searchForClass(SweepState& s) {
-    switch (searchBufferedTag(s.in, "class", "CLASS")) {
-    case NameSearch::first:
-    case NameSearch::second:
-        return ClassSearch::found;
-    case NameSearch::tagEnd:
-        return ClassSearch::tagEnd;
-    case NameSearch::notBuffered:
-        break;
-    }
-    return scanForClass(s);
-}
-
 } // namespace
 
 void classRule(SweepState& s) {
     // Reading on may move the reader's buffer under the tag name: keep a copy.
     const std::string tag(s.tagName);
-    const ClassSearch search = searchForClass(s);
-    if (search == ClassSearch::tagEnd) {
+    const AttributeSearch found = findAttribute(s.in, "class", "CLASS");
+    if (found == AttributeSearch::tagEnd) {
         s.out.writeByte('>');
         return;
     }
-    if (search == ClassSearch::pageEnd) {
+    if (found == AttributeSearch::pageEnd) {
         return;
     }
     s.out.writeChars(" class");

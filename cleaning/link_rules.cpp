@@ -1,7 +1,7 @@
+#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/link_report.h"
 #include "cleaning/sweep_state.h"
-#include "pageio/token_reads.h"
 
 namespace qb {
 
@@ -12,33 +12,6 @@ void dropRestOfTag(SweepState& s) {
     s.skipThroughTagEnd();
     if (s.current == '>') {
         s.out.writeByte('>');
-    }
-}
-
-// Reads tokens until one of the two attribute names or ">" comes, or the input ends; everything
-// read meanwhile is dropped. Returns the token, or an empty text at the end of the input.
-std::string findAttribute(SweepState& s, std::size_t n, char c1, char c2, std::string_view name1,
-                          std::string_view name2) {
-    // The names' first characters are the start characters and their others are not, so when
-    // the tag's end is buffered a plain search finds what the windows would.
-    switch (searchBufferedTag(s.in, name1, name2)) {
-    case NameSearch::first:
-        return std::string(name1);
-    case NameSearch::second:
-        return std::string(name2);
-    case NameSearch::tagEnd:
-        return ">";
-    case NameSearch::notBuffered:
-        break;
-    }
-    for (;;) {
-        std::string token = scanToken(s.in, n, c1, c2);
-        if (token == std::string_view(">") || token == name1 || token == name2) {
-            return token;
-        }
-        if (s.in.atEnd()) {
-            return {};
-        }
     }
 }
 
@@ -100,12 +73,12 @@ void imageRule(SweepState& s) {
         s.out.writeChars("img>");
         return;
     }
-    const std::string token = findAttribute(s, 3, 's', 'S', "src", "SRC");
-    if (token.empty()) {
+    const AttributeSearch found = findAttribute(s.in, "src", "SRC");
+    if (found == AttributeSearch::pageEnd) {
         s.out.writeChars("img");
         return;
     }
-    if (token == ">") {
+    if (found == AttributeSearch::tagEnd) {
         s.out.writeChars("img>");
         return;
     }
@@ -122,17 +95,16 @@ void anchorRule(SweepState& s) {
         s.out.writeChars("a>");
         return;
     }
-    const std::string token = findAttribute(s, 4, 'h', 'n', "href", "name");
+    const AttributeSearch found = findAttribute(s.in, "href", "name");
     s.out.writeByte('a');
-    if (token.empty()) {
+    if (found == AttributeSearch::pageEnd) {
         return;
     }
-    if (token == ">") {
+    if (found == AttributeSearch::tagEnd) {
         s.out.writeByte('>');
         return;
     }
-    s.out.writeByte(' ');
-    s.out.writeChars(token);
+    s.out.writeChars(found == AttributeSearch::first ? " href" : " name");
 
     // The link value collected is the quoted part, both quotes included.
     std::string linkValue;

@@ -52,26 +52,4 @@ std::string copyUntilToken(TextReader& in, ByteWriter& out, std::size_t n, char 
     return readToken(in, &out, n, c1, c2);
 }
 
-NameSearch searchBufferedTag(TextReader& in, std::string_view first, std::string_view second) {
-    const std::string_view ahead = in.buffered();
-    const std::size_t tagEnd = ahead.find('>');
-    if (tagEnd == std::string_view::npos) {
-        return NameSearch::notBuffered;
-    }
-    const std::string_view attributes = ahead.substr(0, tagEnd);
-    for (std::size_t i = 0; i + first.size() <= attributes.size(); ++i) {
-        const char c = attributes[i];
-        if (c != first.front() && c != second.front()) {
-            continue;
-        }
-        const std::string_view word = attributes.substr(i, first.size());
-        if (word == first || word == second) {
-            in.consume(i + word.size());
-            return word == first ? NameSearch::first : NameSearch::second;
-        }
-    }
-    in.consume(tagEnd + 1);
-    return NameSearch::tagEnd;
-}
-
 } // namespace qb

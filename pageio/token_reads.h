@@ -24,15 +24,4 @@ std::string scanToken(TextReader& in, std::size_t n, char c1, char c2);
 // written, so every character read is either written, in order, or part of the result.
 std::string copyUntilToken(TextReader& in, ByteWriter& out, std::size_t n, char c1, char c2);
 
-// How a search of a tag's attributes for a name ended.
-enum class NameSearch { first, second, tagEnd, notBuffered };
-
-// Searches the rest of a tag for `first` or `second` (of one length), reading through the one
-// found, or through the ">" when neither comes before it. This is what repeated scanToken calls
-// with the names' first characters as start characters find, when the names' other characters
-// are not start characters. It looks at the reader's buffered bytes only: when the ">" is not
-// among them nothing is read and the result is notBuffered, for the caller to scan token by
-// token.
-NameSearch searchBufferedTag(TextReader& in, std::string_view first, std::string_view second);
-
 } // namespace qb

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<a href=page.htm>link text</a>"},
         LinkCase{"name before href wins", "<a name=\"n\" href=\"h.htm\">y</a>",
                  "<a name=\"n\">y</a>"},
-        LinkCase{"the search looks inside values too", "<a title=\"the href\" href=\"h\">y</a>",
-                 "<a href\" href=\">y</a>"},
+        LinkCase{"a name inside another value is not the attribute",
+                 "<a title=\"the href\" href=\"h\">y</a>", "<a href=\"h\">y</a>"},
         LinkCase{"anchor ending inside its value", "<a href=\"x", "<a href=\"x"}),
     [](const auto& param) { return test::caseName(param.param.name); });
 

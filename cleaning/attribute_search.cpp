@@ -1,0 +1,172 @@
+#include "cleaning/attribute_search.h"
+
+#include "pageio/text_reader.h"
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+
+namespace qb {
+
+namespace {
+
+// Bytes up to 32 separate attributes. The end mark is one of them by value, so the loops that
+// skip blanks look for it first.
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// The bytes that end a name (a blank, "=" or ">") and those that end a value without quotes (a
+// blank or ">"), looked up once per byte. The end mark is a blank here too.
+struct ByteClasses {
+    std::array<bool, 256> endsName{};
+    std::array<bool, 256> endsValue{};
+};
+constexpr ByteClasses kBytes = [] {
+    ByteClasses classes;
+    for (std::size_t b = 0; b <= 32; ++b) {
+        classes.endsName[b] = classes.endsValue[b] = true;
+    }
+    classes.endsName['='] = true;
+    classes.endsName['>'] = classes.endsValue['>'] = true;
+    return classes;
+}();
+
+bool endsName(char c) {
+    return kBytes.endsName[static_cast<unsigned char>(c)];
+}
+bool endsValue(char c) {
+    return kBytes.endsValue[static_cast<unsigned char>(c)];
+}
+
+// The rest of a tag whose ">" is among the reader's buffered bytes, read in place. `text` ends
+// with that ">", which stops every loop of the search, so the end of the input is never met.
+class BufferedTag {
+  public:
+    explicit BufferedTag(std::string_view text) : text_(text) {}
+    char peek() const { return text_[at_]; }
+    void step() { ++at_; }
+    std::size_t readCount() const { return at_; }
+
+    // Steps over a name and returns it.
+    std::string_view readName() {
+        const std::size_t start = at_;
+        while (!endsName(text_[at_])) {
+            ++at_;
+        }
+        return text_.substr(start, at_ - start);
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// The longest name a search over the reader can tell apart from longer ones.
+constexpr std::size_t kLongestName = 8;
+
+// The rest of a tag read from the reader byte by byte; peek gives the end mark at the end of the
+// input.
+class StreamedTag {
+  public:
+    explicit StreamedTag(TextReader& in) : in_(in) {}
+    char peek() { return in_.atEnd() ? kEndMark : in_.buffered().front(); }
+    void step() { in_.consume(1); }
+
+    // Steps over a name and returns its first kLongestName + 1 bytes: enough to tell it from
+    // every name of up to kLongestName bytes, without holding a long one whole.
+    std::string_view readName() {
+        std::size_t length = 0;
+        for (char c = peek(); !endsName(c); c = peek()) {
+            if (length < name_.size()) {
+                name_[length++] = c;
+            }
+            step();
+        }
+        return std::string_view(name_.data(), length);
+    }
+
+  private:
+    TextReader& in_;
+    std::array<char, kLongestName + 1> name_{};
+};
+
+// Steps over blanks from `c`, the byte at hand; returns the first byte that is not one.
+template <typename Tag> char skipBlanks(Tag& tag, char c) {
+    while (c != kEndMark && isBlank(c)) {
+        tag.step();
+        c = tag.peek();
+    }
+    return c;
+}
+
+// Steps over an attribute's value, which starts at `c`: a quoted value through its closing quote,
+// any other up to a blank or ">". A ">" ends a quoted value too, being the tag's end. Returns the
+// byte after the value.
+template <typename Tag> char skipValue(Tag& tag, char c) {
+    if (c == '"' || c == '\'') {
+        const char quote = c;
+        do {
+            tag.step();
+            c = tag.peek();
+        } while (c != quote && c != '>' && c != kEndMark);
+        if (c == quote) {
+            tag.step();
+            c = tag.peek();
+        }
+        return c;
+    }
+    while (!endsValue(c)) {
+        tag.step();
+        c = tag.peek();
+    }
+    return c;
+}
+
+// The search itself, the same over buffered bytes and over the reader.
+template <typename Tag>
+AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_view second) {
+    char c = tag.peek();
+    for (;;) {
+        c = skipBlanks(tag, c);
+        if (c == kEndMark) {
+            return AttributeSearch::pageEnd;
+        }
+        if (c == '>') {
+            tag.step();
+            return AttributeSearch::tagEnd;
+        }
+        const std::string_view name = tag.readName();
+        if (name == first) {
+            return AttributeSearch::first;
+        }
+        if (name == second) {
+            return AttributeSearch::second;
+        }
+        c = skipBlanks(tag, tag.peek());
+        if (c == '=') {
+            tag.step();
+            c = skipValue(tag, skipBlanks(tag, tag.peek()));
+        }
+    }
+}
+
+} // namespace
+
+AttributeSearch findAttribute(TextReader& in, std::string_view first, std::string_view second) {
+    // Nearly always the whole tag is buffered: it is then read in place and consumed at once.
+    const std::string_view ahead = in.buffered();
+    if (const std::size_t tagEnd = ahead.find('>'); tagEnd != std::string_view::npos) {
+        BufferedTag tag(ahead.substr(0, tagEnd + 1));
+        const AttributeSearch result = searchAttributes(tag, first, second);
+        in.consume(tag.readCount());
+        return result;
+    }
+    if (first.size() > kLongestName || second.size() > kLongestName) {
+        throw std::invalid_argument("attribute name too long to search for");
+    }
+    StreamedTag tag(in);
+    return searchAttributes(tag, first, second);
+}
+
+} // namespace qb
