@@ -13,8 +13,10 @@
 // Invariants: the page is replaced by the cleaned text and kept as its backup, with nothing else
 // left in its folder (only a UTF-16/32 page is refused, and then it stays as it was); neither
 // the page nor the link report holds a byte 26; a page without "<" comes out as it went in (up
-// to its end mark); reading one byte at a time gives the same page and report; and
-// the time per byte stays bounded.
+// to its end mark); reading one byte at a time gives the same page and report; a tag given
+// attributes that only mention the names the rules look for (in longer names and in values),
+// placed before the page's own, keeps what it kept without them; and the time per byte stays
+// bounded.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
@@ -250,6 +252,43 @@ void checkPass(const PassInput& input) {
             "reading one byte at a time gives another link report than reading it whole");
 }
 
+// Attributes that only mention "src", "SRC", "href", "name", "class" and "CLASS": inside longer
+// names, and in values of every form (unquoted, in either quote, with blanks around "=", right
+// before a name that follows its closing quote), and a name without a value. They end with a
+// blank, so what follows them starts a new attribute.
+constexpr std::string_view kDecoyAttributes =
+    "xclass=src srcset=\"src SRC href\" hreflang = 'name class CLASS' ismap "
+    "data-SRC=name alt=\"x\"title=href ";
+
+// The page behind the start of an image, anchor or other tag, once as it is and once with the
+// decoy attributes first: the image, anchor and class rules drop every attribute before the one
+// they keep, so both come out the same; a tag that the general rule copies as it stands (style
+// overrides kept) keeps the decoys where they were.
+void checkDecoyAttributes(const PassInput& input) {
+    static constexpr std::string_view kTags[] = {"img", "IMG", "a", "A", "div", "TD", "p"};
+    const std::string_view tag = kTags[hashBytes(input.whole) % std::size(kTags)];
+    const std::string start = "<" + std::string(tag) + " ";
+    const std::string plainPage = start + std::string(input.page);
+    const std::string decoyedPage = start + std::string(kDecoyAttributes) + std::string(input.page);
+    PassInput plain = input;
+    plain.page = plainPage;
+    PassInput decoyed = input;
+    decoyed.page = decoyedPage;
+    const Cleaned without = runSweeps(plain, makeFolders(), TextReader::kDefaultBufferSize,
+                                      ByteWriter::kDefaultBufferSize);
+    const Cleaned with = runSweeps(decoyed, makeFolders(), TextReader::kDefaultBufferSize,
+                                   ByteWriter::kDefaultBufferSize);
+    const bool linkTag = tag == "img" || tag == "IMG" || tag == "a" || tag == "A";
+    std::string expected = without.text;
+    if (!linkTag && !input.options.removesStyleOverrides()) {
+        expected.insert(start.size(), kDecoyAttributes);
+    }
+    require(with.text == expected,
+            "attributes that only mention the attribute names changed what a tag kept");
+    require(with.report == without.report,
+            "attributes that only mention the attribute names changed the link report");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -257,6 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const PassInput parsed = parse(input);
     checkPass(parsed);
+    checkDecoyAttributes(parsed);
     if (scaleCheckDue(input)) {
         const std::string_view switches = input.substr(0, std::min(size, kSwitchBytes));
         checkLinearTime(parsed.page, [&](std::string_view page) {
