@@ -261,7 +261,10 @@ void TForm1::buildStatusPanels() {
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel2 = new QLabel(StatusBar1);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
-    StatusBar1->addWidget(StatusPanel1);
+    // The path takes what the size leaves of the bar; a long path is cut on the right rather
+    // than pushing the size out of sight.
+    StatusPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusBar1->addWidget(StatusPanel1, 1);
     StatusBar1->addWidget(StatusPanel2);
 }
 
@@ -529,10 +532,11 @@ void TForm1::FileListBox1Click() {
             throw qb::FileError(file, "Не удалось открыть файл", error);
         }
     }
-    StatusPanel1->setFixedWidth(frameGeometry().width() - 100);
-    StatusPanel2->setFixedWidth(100);
     StatusPanel1->setText(file.empty() ? QString() : toQString(file));
     StatusPanel2->setText(QStringLiteral("  %1   байт").arg(size));
+    // The size section is 100 pixels wide, or as wide as its text needs (sizes of 10 MB and
+    // more); the path section has the rest of the bar.
+    StatusPanel2->setFixedWidth(std::max(100, StatusPanel2->sizeHint().width()));
     Button1->setEnabled(true);
     Button3->setEnabled(true);
 }

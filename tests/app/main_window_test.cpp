@@ -222,6 +222,37 @@ class MainWindowTest : public QObject {
         QCOMPARE(entryTexts(), QStringList({"x.htm", "x.html~", "x.php", "x.php~", "x.txt~"}));
     }
 
+    // The size section is wide enough for its text, and lies inside the status bar, whatever
+    // the size and however long the path.
+    void statusBarTextFitsItsSection_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qulonglong>("size");
+        QTest::newRow("small") << "a.htm" << qulonglong(12);
+        QTest::newRow("10 MB") << "b.htm" << qulonglong(10'485'760);
+        QTest::newRow("3 GiB") << "c.htm" << qulonglong(3ULL << 30);
+        QTest::newRow("long name")
+            << QString(200, QLatin1Char('n')) + ".htm" << qulonglong(123'456'789);
+    }
+    void statusBarTextFitsItsSection() {
+        QFETCH(QString, name);
+        QFETCH(qulonglong, size);
+        { std::ofstream created(path(name.toStdString())); }
+        fs::resize_file(path(name.toStdString()), size); // sparse: no disk space used
+        listFolder();
+        click(0);
+        QCoreApplication::processEvents(); // the bar lays out its sections
+
+        auto* sizePanel = child<QLabel>(form_.get(), "StatusPanel2");
+        auto* bar = child<QWidget>(form_.get(), "StatusBar1");
+        QCOMPARE(sizePanel->text(), QStringLiteral("  %1   байт").arg(size));
+        QVERIFY2(sizePanel->fontMetrics().horizontalAdvance(sizePanel->text()) <=
+                     sizePanel->contentsRect().width(),
+                 qPrintable(sizePanel->text()));
+        QVERIFY(sizePanel->width() >= 100);
+        QVERIFY(bar->rect().contains(sizePanel->geometry()));
+        QVERIFY(sizePanel->isVisible());
+    }
+
     void statusBarShowsTheSizeOfTheCurrentSelectedFile() {
         write("a.htm", std::string(1234, 'x'));
         write("b.htm", "12");
