@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -393,8 +394,15 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::MyException(QObject* /*sender*/, const std::exception& error) {
-    messageBox(isConversionError(error) ? MessageKind::Plain : MessageKind::Error,
-               errorReportText(error));
+    reportError(error, QString());
+}
+
+void TForm1::reportError(const std::exception& error, const QString& more) {
+    QString text = errorReportText(error);
+    if (!more.isEmpty()) {
+        text += QLatin1Char('\n') + more;
+    }
+    messageBox(isConversionError(error) ? MessageKind::Plain : MessageKind::Error, text);
 }
 
 void TForm1::showMessage(std::string_view text) {
@@ -406,6 +414,7 @@ void TForm1::progressChanged(int position) {
 }
 
 void TForm1::pageFinished(const qb::PageOutcome& outcome) {
+    ++pagesFinished_;
     if (outcome.status != qb::PageStatus::cleaned) {
         return;
     }
@@ -421,11 +430,17 @@ void TForm1::pageFinished(const qb::PageOutcome& outcome) {
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
     reselect(noted);
+    FileListBox1Click(); // the old name is gone from the status bar too
 }
 
 void TForm1::reselect(int noted) {
     FileListBox1->setItemIndex(noted + 7);
     FileListBox1->selectEntry(noted);
+    // The entry selected again is brought into sight as well; the focus frame 7 entries below it
+    // shows where the list goes on.
+    if (QListWidgetItem* entry = FileListBox1->item(noted)) {
+        FileListBox1->scrollToItem(entry);
+    }
 }
 
 void TForm1::Button1Click() {
@@ -441,7 +456,21 @@ void TForm1::Button1Click() {
     setup.batch.flushGroupSize = 1;
     qb::CleaningCommand command(options_, setup);
     const bool listHasEntries = FileListBox1->count() > 0;
-    command.run(pages, listHasEntries);
+    pagesFinished_ = 0;
+    try {
+        command.run(pages, listHasEntries);
+    } catch (const std::exception& error) {
+        // The run stops at the failing page; the report says how many of the pages selected
+        // after it were left as they were.
+        const std::size_t left = pages.size() - std::min(pages.size(), pagesFinished_ + 1);
+        if (left == 0) {
+            throw;
+        }
+        reportError(error, QStringLiteral("Обработка остановлена на этом файле. Оставлено без "
+                                          "изменений выбранных файлов: %1.")
+                               .arg(left));
+        return;
+    }
     if (!listHasEntries) {
         return;
     }
@@ -490,6 +519,8 @@ void TForm1::SpeedButton6Click() {
     if (FileListBox1->count() > 9) {
         reselect(noted);
     }
+    // The status bar no longer names a deleted file: it describes the list as it is now.
+    FileListBox1Click();
 }
 
 void TForm1::SpeedButton7Click() {
@@ -499,6 +530,7 @@ void TForm1::SpeedButton7Click() {
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
     reselect(noted);
+    FileListBox1Click(); // the old name is gone from the status bar too
 }
 
 void TForm1::SpeedButton9Click() {

@@ -94,8 +94,11 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     // making each entry current first; shows the no-file message and returns false when the
     // list is empty.
     bool forEachSelectedFile(const std::function<void(const std::filesystem::path& page)>& action);
-    // Selects the entry at `noted` and moves the focus frame 7 entries below it.
+    // Selects the entry at `noted`, moves the focus frame 7 entries below it and keeps the
+    // selected entry in sight.
     void reselect(int noted);
+    // The error report of MyException, with `more` on a line of its own when it is not empty.
+    void reportError(const std::exception& error, const QString& more);
 
     qb::CleaningOptions options_;
     qb::SelectorTables tables_; // the style override records live as long as the program
@@ -103,6 +106,7 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     QWidget* form2_ = nullptr;
     QWidget* form3_ = nullptr;
     bool firstShow_ = true;
+    std::size_t pagesFinished_ = 0; // pages of the running apply command announced so far
 
     DriveComboBox* DriveComboBox1 = nullptr;
     DirectoryListBox* DirectoryListBox1 = nullptr;

@@ -187,6 +187,82 @@ class MainWindowTest : public QObject {
         QVERIFY(recorder_.boxes.isEmpty());
     }
 
+    // After delete or "~" in a long list the entry selected again is in sight, and the status bar
+    // no longer names the file that was deleted or renamed.
+    void theEntrySelectedAgainIsInSight_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("suffix"); // of the listed names
+        QTest::newRow("delete") << "SpeedButton6"
+                                << ".htm";
+        QTest::newRow("tilde") << "SpeedButton7"
+                               << ".htm~";
+    }
+    void theEntrySelectedAgainIsInSight() {
+        QFETCH(QString, button);
+        QFETCH(QString, suffix);
+        for (int i = 0; i < 40; ++i) {
+            write(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')).toStdString() +
+                      suffix.toStdString(),
+                  "x");
+        }
+        listFolder();
+        click(36); // the focus frame cannot go 7 further
+        const QString chosen = QString::fromStdString(path("f36" + suffix.toStdString()).string());
+        QCOMPARE(panel("StatusPanel1"), chosen);
+        QTest::mouseClick(child<QToolButton>(form_.get(), button.toLatin1().constData()),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(selectedRows(), std::set<int>({36}));
+        const QRect shown = list_->viewport()->rect();
+        QVERIFY(shown.contains(list_->visualItemRect(list_->item(36))));
+        QVERIFY(panel("StatusPanel1") != chosen);
+        QVERIFY(recorder_.boxes.isEmpty());
+    }
+
+    // The apply command stops at the first page that fails; its report says how many of the
+    // pages selected after it were left as they were.
+    void aFailingPageReportsThePagesLeftAfterIt() {
+        const std::string page = "<html><body><span>text</span></body></html>";
+        for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm", "e.htm"}) {
+            write(name, page);
+        }
+        fs::create_directory(path("b.htm~")); // a backup name taken by a folder refuses b.htm
+        listFolder();
+        click(rowOf("a.htm"));
+        for (const char* name : {"b.htm", "c.htm", "e.htm"}) {
+            click(rowOf(name), Qt::ControlModifier);
+        }
+        QTest::mouseClick(child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+
+        QCOMPARE(recorder_.boxes.size(), 2);
+        QCOMPARE(recorder_.boxes[0].second, QStringLiteral("Операция выполнена!"));
+        QCOMPARE(recorder_.boxes[1].first, MessageKind::Error);
+        const QString report = recorder_.boxes[1].second;
+        QVERIFY2(report.contains(QStringLiteral("b.htm")), qPrintable(report));
+        QVERIFY2(report.endsWith(QStringLiteral(
+                     "\nОбработка остановлена на этом файле. Оставлено без изменений выбранных "
+                     "файлов: 2.")),
+                 qPrintable(report));
+        QCOMPARE(readFile(path("c.htm")), page);
+        QCOMPARE(readFile(path("e.htm")), page);
+    }
+
+    // A failure at the last selected page leaves nothing after it: the report is the error alone.
+    void aFailureAtTheLastPageIsReportedAlone() {
+        write("a.htm", "<p>a</p>");
+        write("b.htm", "<p>b</p>");
+        fs::create_directory(path("b.htm~"));
+        listFolder();
+        click(rowOf("a.htm"));
+        click(rowOf("b.htm"), Qt::ControlModifier);
+        QTest::mouseClick(child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+
+        QCOMPARE(recorder_.boxes.size(), 2);
+        QCOMPARE(recorder_.boxes[1].first, MessageKind::Error);
+        QVERIFY(!recorder_.boxes[1].second.contains(QLatin1Char('\n')));
+    }
+
     void tildeRenamesBackupsUnlessTheNameIsTaken() {
         write("a.htm~", "old a");
         write("b~.htm~~", "old b");
