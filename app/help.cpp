@@ -1,7 +1,10 @@
 #include "app/help.h"
 
+#include "app/message_box.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QUrl>
 #include <QVariant>
@@ -37,9 +40,19 @@ QString helpFilePath() {
 }
 
 void openRealHelpTopic(int context) {
-    QUrl url = QUrl::fromLocalFile(helpFilePath());
+    const QString page = helpFilePath();
+    if (!QFileInfo::exists(page)) {
+        messageBox(MessageKind::Error,
+                   QStringLiteral("Не удалось показать справку: нет файла справки %1.").arg(page));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(page);
     url.setFragment(QString::number(context));
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url)) {
+        messageBox(MessageKind::Error,
+                   QStringLiteral("Не удалось показать справку: не найдена программа, которая "
+                                  "открывает страницы (браузер или xdg-open)."));
+    }
 }
 
 bool HelpKey::eventFilter(QObject* watched, QEvent* event) {

@@ -18,7 +18,8 @@ int resolvedHelpContext(const QWidget* widget);
 // folder list has made current.
 QString helpFilePath();
 
-// Shows the topic of `context` (never 0). Tests replace it.
+// Shows the topic of `context` (never 0) in the desktop's browser; says why in a message box when
+// the page or a program to show it is missing. Tests replace it.
 extern std::function<void(int context)> showHelpTopic;
 void openRealHelpTopic(int context);
 

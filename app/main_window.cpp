@@ -23,9 +23,12 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <string>
 #include <system_error>
@@ -534,7 +537,17 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton9Click() {
-    qb::ShellLaunch("notepad.exe", FileListBox1->fileName().string(), "c:\\windows", 1);
+    const int failure =
+        qb::ShellLaunch("notepad.exe", FileListBox1->fileName().string(), "c:\\windows", 1);
+    if (failure == ENOENT) {
+        messageBox(MessageKind::Error,
+                   QStringLiteral("Не удалось открыть файл в текстовом редакторе: не найден ни "
+                                  "редактор (переменные VISUAL и EDITOR), ни программа xdg-open."));
+    } else if (failure != 0) {
+        messageBox(MessageKind::Error,
+                   QStringLiteral("Не удалось запустить текстовый редактор: %1.")
+                       .arg(QString::fromLocal8Bit(std::strerror(failure))));
+    }
 }
 
 void TForm1::SpeedButton10Click() {
@@ -542,11 +555,26 @@ void TForm1::SpeedButton10Click() {
 }
 
 void TForm1::N1Click() {
-    qb::ShellOpen("open", FileListBox1->fileName());
+    openCurrentFile();
 }
 
 void TForm1::FileListBox1DblClick() {
-    qb::ShellOpen("open", FileListBox1->fileName());
+    openCurrentFile();
+}
+
+void TForm1::openCurrentFile() {
+    const std::filesystem::path file = FileListBox1->fileName();
+    if (file.empty()) {
+        return;
+    }
+    // The file is handed to the desktop's opener, which finds the program for it.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+        messageBox(MessageKind::Error,
+                   QStringLiteral("Не удалось открыть файл: не найдена программа xdg-open, "
+                                  "которая открывает файлы в связанных с ними программах."));
+        return;
+    }
+    qb::ShellOpen("open", file);
 }
 
 void TForm1::nevidim() {

@@ -94,6 +94,8 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     // making each entry current first; shows the no-file message and returns false when the
     // list is empty.
     bool forEachSelectedFile(const std::function<void(const std::filesystem::path& page)>& action);
+    // Opens the current file with its program (N1, double click), or says why it cannot.
+    void openCurrentFile();
     // Selects the entry at `noted`, moves the focus frame 7 entries below it and keeps the
     // selected entry in sight.
     void reselect(int noted);

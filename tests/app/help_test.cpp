@@ -91,6 +91,18 @@ class HelpTest : public QObject {
         }
     }
 
+    // Where no program can show the help page (here the test platform opens nothing), F1 says
+    // so in a message box.
+    void helpThatCannotBeShownSaysWhy() {
+        recorder_.boxes.clear();
+        openRealHelpTopic(5);
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        QVERIFY2(
+            recorder_.boxes[0].second.startsWith(QStringLiteral("Не удалось показать справку: ")),
+            qPrintable(recorder_.boxes[0].second));
+    }
+
   private:
     QTemporaryDir folder_;
     MessageRecorder recorder_;

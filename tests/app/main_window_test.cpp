@@ -4,6 +4,7 @@
 #include "app/pie_gauge.h"
 #include "app_test_support.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +262,46 @@ class MainWindowTest : public QObject {
         QCOMPARE(recorder_.boxes.size(), 2);
         QCOMPARE(recorder_.boxes[1].first, MessageKind::Error);
         QVERIFY(!recorder_.boxes[1].second.contains(QLatin1Char('\n')));
+    }
+
+    // With no opener and no editor on the system, open and open in the text editor say so
+    // instead of doing nothing.
+    void openingWithoutAProgramSaysWhy_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("open") << "N1"
+                              << "Не удалось открыть файл: не найдена программа xdg-open, "
+                                 "которая открывает файлы в связанных с ними программах.";
+        QTest::newRow("text editor")
+            << "notepadexe1"
+            << "Не удалось открыть файл в текстовом редакторе: не найден ни редактор "
+               "(переменные VISUAL и EDITOR), ни программа xdg-open.";
+    }
+    void openingWithoutAProgramSaysWhy() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        write("a.htm", "x");
+        listFolder();
+        click(0);
+        const QTemporaryDir noPrograms;
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray visual = qgetenv("VISUAL");
+        const QByteArray editor = qgetenv("EDITOR");
+        qputenv("PATH", noPrograms.path().toLocal8Bit());
+        qunsetenv("VISUAL");
+        qunsetenv("EDITOR");
+        form_->findChild<QAction*>(action)->trigger();
+        qputenv("PATH", path);
+        if (!visual.isNull()) {
+            qputenv("VISUAL", visual);
+        }
+        if (!editor.isNull()) {
+            qputenv("EDITOR", editor);
+        }
+
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        QCOMPARE(recorder_.boxes[0].second, message);
     }
 
     void tildeRenamesBackupsUnlessTheNameIsTaken() {
