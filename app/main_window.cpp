@@ -433,7 +433,6 @@ void TForm1::pageFinished(const qb::PageOutcome& outcome) {
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
     reselect(noted);
-    FileListBox1Click(); // the old name is gone from the status bar too
 }
 
 void TForm1::reselect(int noted) {
