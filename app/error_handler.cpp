@@ -1,5 +1,7 @@
 #include "app/error_handler.h"
 
+#include "app/error_reasons.h"
+
 #include <stdexcept>
 
 namespace qb::app {
@@ -14,7 +16,7 @@ QString errorReportText(const std::exception& error) {
     if (isConversionError(error)) {
         return QStringLiteral("Извините, произошла непредвиденная ошибка.");
     }
-    QString text = QString::fromLocal8Bit(error.what());
+    QString text = errorMessage(error);
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
         text += QLatin1Char('.');
     }
