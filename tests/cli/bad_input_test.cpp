@@ -78,7 +78,9 @@ std::vector<BadInput> badInputs() {
         {.name = "NulBytesInsideThePage",
          .bytes = "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p><img alt=\0 "
                   "src=\"a\0.gif\">\0"s,
-         .cleanedByDefault = "<html>\0<body>\r\n<p>te\0xt</p><img src=\"a\0.gif\">\0"s},
+         // A NUL counts as a blank between attributes, so the value of "alt=" is the text
+         // after the blanks that follow it, and the image keeps no source.
+         .cleanedByDefault = "<html>\0<body>\r\n<p>te\0xt</p><img>\0"s},
         // The end mark ends the page for the cleaner; the backup keeps what follows it.
         {.name = "EndMarkInsideThePage",
          .bytes = "<p>before</p>\x1a<p>after the end mark</p>"s,
