@@ -2,6 +2,7 @@
 
 #include "adremover/ad_removal.h"
 #include "adremover/ad_texts.h"
+#include "app/command_thread.h"
 #include "app/control_table.h"
 #include "app/file_list.h"
 #include "app/message_box.h"
@@ -62,9 +63,13 @@ void TForm2::Button1Click() {
     qb::AdMarkers markers;
     markers.startText = Edit1_->text().toStdString();
     markers.endText = Edit2_->text().toStdString();
+    const bool listHasEntries = fileList_->count() > 0;
+    // The command runs beside the window; its messages come back through the relay, in order.
+    WindowRelay relay(this, this);
     qb::RemovalSetup setup;
-    setup.messages = this;
-    qb::AdRemoval(markers, setup).run(pages, fileList_->count() > 0);
+    setup.messages = &relay;
+    const CommandLock lock(this);
+    runBesideWindows([&] { qb::AdRemoval(markers, setup).run(pages, listHasEntries); });
 }
 
 void TForm2::Button2Click() {
@@ -72,6 +77,10 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
+    if (commandRunning()) {
+        event->ignore(); // the window stays until the command is over
+        return;
+    }
     // The window manager may offer a close button or key anyway: closing by it is "выйти".
     if (event->spontaneous() && isVisible()) {
         returnTo(mainWindow_, this);

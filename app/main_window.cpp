@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/command_thread.h"
 #include "app/control_table.h"
 #include "app/error_handler.h"
 #include "app/file_commands.h"
@@ -198,8 +199,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    Button1->setEnabled(false);
-    Button3->setEnabled(false);
+    enableApply(false);
     if (auto* app = qobject_cast<QuillbrookApplication*>(QCoreApplication::instance())) {
         app->errorHandler = [this](QObject* sender, const std::exception& error) {
             MyException(sender, error);
@@ -370,6 +370,12 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (commandRunning()) {
+        // A page may be half written: the program ends once the command is over, by a close
+        // command given then.
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     QCoreApplication::quit();
 }
@@ -448,10 +454,13 @@ void TForm1::reselect(int noted) {
 void TForm1::Button1Click() {
     const std::vector<std::filesystem::path> pages = FileListBox1->selectedPages();
     qb::NetworkLinkProber prober;
+    // The command runs beside the window; its messages and progress come back through the
+    // relay, in order.
+    WindowRelay relay(this, this, this);
     qb::CommandSetup setup;
     setup.reportPath = FileListBox1->directory() / "Ссылки.txt";
-    setup.progress = this;
-    setup.messages = this;
+    setup.progress = &relay;
+    setup.messages = &relay;
     setup.prober = &prober;
     setup.tables = &tables_;
     setup.batch.onFailure = FailurePolicy::stopAtFirstFailure;
@@ -460,7 +469,8 @@ void TForm1::Button1Click() {
     const bool listHasEntries = FileListBox1->count() > 0;
     pagesFinished_ = 0;
     try {
-        command.run(pages, listHasEntries);
+        const CommandLock lock(this, {Gauge1}, [this] { enableApply(applyEnabled_); });
+        runBesideWindows([&] { command.run(pages, listHasEntries); });
     } catch (const std::exception& error) {
         // The run stops at the failing page; the report says how many of the pages selected
         // after it were left as they were.
@@ -477,8 +487,15 @@ void TForm1::Button1Click() {
         return;
     }
     Gauge1->setProgress(0);
-    Button1->setEnabled(false);
-    Button3->setEnabled(false);
+    enableApply(false);
+}
+
+void TForm1::enableApply(bool enabled) {
+    applyEnabled_ = enabled;
+    if (!commandRunning()) {
+        Button1->setEnabled(enabled);
+        Button3->setEnabled(enabled);
+    }
 }
 
 void TForm1::Button2Click() {
@@ -577,8 +594,7 @@ void TForm1::openCurrentFile() {
 }
 
 void TForm1::nevidim() {
-    Button1->setEnabled(true);
-    Button3->setEnabled(true);
+    enableApply(true);
 }
 
 void TForm1::FileListBox1Click() {
@@ -596,8 +612,7 @@ void TForm1::FileListBox1Click() {
     // The size section is 100 pixels wide, or as wide as its text needs (sizes of 10 MB and
     // more); the path section has the rest of the bar.
     StatusPanel2->setFixedWidth(std::max(100, StatusPanel2->sizeHint().width()));
-    Button1->setEnabled(true);
-    Button3->setEnabled(true);
+    enableApply(true);
 }
 
 } // namespace qb::app

@@ -99,6 +99,9 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     // Selects the entry at `noted`, moves the focus frame 7 entries below it and keeps the
     // selected entry in sight.
     void reselect(int noted);
+    // Enables or disables "применить" and "OK". While a command runs they stay locked, and
+    // take the last state asked for when it ends.
+    void enableApply(bool enabled);
     // The error report of MyException, with `more` on a line of its own when it is not empty.
     void reportError(const std::exception& error, const QString& more);
 
@@ -108,6 +111,7 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     QWidget* form2_ = nullptr;
     QWidget* form3_ = nullptr;
     bool firstShow_ = true;
+    bool applyEnabled_ = false;
     std::size_t pagesFinished_ = 0; // pages of the running apply command announced so far
 
     DriveComboBox* DriveComboBox1 = nullptr;

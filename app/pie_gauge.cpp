@@ -1,5 +1,6 @@
 #include "app/pie_gauge.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -30,11 +31,27 @@ void PieGauge::paintEvent(QPaintEvent* /*event*/) {
     // clockwise from twelve o'clock.
     painter.drawPie(pie, 90 * 16, -progress_ * 360 * 16 / 100);
     painter.setPen(Qt::red);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(percentFont(painter.font(), pie.width() / 2));
     painter.drawText(rect(), Qt::AlignCenter, QString::number(progress_) + QLatin1Char('%'));
+}
+
+QFont PieGauge::percentFont(QFont font, qreal radius) {
+    // The widest text, "100%", centred, has its corners two pixels inside the circle (hinting
+    // may draw a figure a pixel wider than measured). Every percentage is written in that size,
+    // so the text does not jump as the gauge climbs.
+    constexpr int kLargest = 10;
+    constexpr int kSmallest = 6;
+    font.setBold(true);
+    for (int size = kLargest; size >= kSmallest; --size) {
+        font.setPixelSize(size);
+        const QRectF text = QFontMetricsF(font).tightBoundingRect(QStringLiteral("100%"));
+        const qreal halfWidth = text.width() / 2 + 2;
+        const qreal halfHeight = text.height() / 2 + 2;
+        if (halfWidth * halfWidth + halfHeight * halfHeight <= radius * radius) {
+            break;
+        }
+    }
+    return font;
 }
 
 } // namespace qb::app

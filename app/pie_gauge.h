@@ -12,8 +12,11 @@ class PieGauge : public QWidget {
     explicit PieGauge(QWidget* parent = nullptr);
 
     int progress() const noexcept { return progress_; }
-    // Clamped to 0..100; repaints at once, since a running command keeps the event loop busy.
+    // Clamped to 0..100; repaints at once, so that every step of a command is drawn.
     void setProgress(int position);
+    // The font of the percentage: `font` in bold, at the largest size up to 10 pixels at which
+    // "100%" fits inside a circle of `radius`.
+    static QFont percentFont(QFont font, qreal radius);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,12 @@
+#include "app/main_window.h"
+#include "app/pie_gauge.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "support/caption_room.h"
 
+#include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <filesystem>
 
 using namespace qb::app;
@@ -38,6 +42,39 @@ class CaptionsTest : public QObject {
         const QStringList cut = qb::test::cutCaptions(form);
         form->hide();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // The percentage is drawn inside the pie, "100%" too: the box around its red figures has
+    // its corners inside the circle, clear of its rim.
+    void theGaugePercentageStaysInsideItsCircle() {
+        auto* gauge = windows_.Form1->findChild<PieGauge*>(QStringLiteral("Gauge1"));
+        QVERIFY(gauge != nullptr);
+        gauge->setProgress(100);
+        const QImage image = gauge->grab().toImage();
+        QRect figures;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.red() - std::max(colour.green(), colour.blue()) > 60) {
+                    figures |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY(!figures.isEmpty()); // the figures were drawn
+        const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+        const qreal radius = (std::min(image.width(), image.height()) - 2) / 2.0 - 1;
+        const QRectF box = QRectF(figures);
+        for (const QPointF corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            const QPointF offset = corner - centre;
+            QVERIFY2(std::hypot(offset.x(), offset.y()) <= radius,
+                     qPrintable(QStringLiteral("figures %1,%2 %3x%4 in a circle of radius %5")
+                                    .arg(figures.x())
+                                    .arg(figures.y())
+                                    .arg(figures.width())
+                                    .arg(figures.height())
+                                    .arg(radius)));
+        }
     }
 
   private:

@@ -1,4 +1,5 @@
 #include "app/ad_removal_window.h"
+#include "app/command_thread.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
 #include "app/pie_gauge.h"
@@ -9,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +28,24 @@ std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Records the gauge's position each time it is drawn.
+class GaugePaintWatch : public QObject {
+  public:
+    GaugePaintWatch(PieGauge* gauge, QList<int>& drawn) : gauge_(gauge), drawn_(drawn) {
+        gauge->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == gauge_ && event->type() == QEvent::Paint) {
+            drawn_.append(gauge_->progress());
+        }
+        return false;
+    }
+
+  private:
+    PieGauge* gauge_;
+    QList<int>& drawn_;
+};
 
 } // namespace
 
@@ -63,7 +84,21 @@ class MainWindowTest : public QObject {
         click(rowOf("c.htm"), Qt::ControlModifier);
         TForm2 form2(form_.get(), list_);
         QCOMPARE(child<QLineEdit>(&form2, "Edit1")->text(), QStringLiteral("!-- ADV BEGIN --"));
+        // While its message is up, the command is still running and the window is locked, and
+        // closing it through the window system is refused.
+        bool lockedAtMessage = false;
+        recorder_.onMessage = [&](const QString&) {
+            lockedAtMessage = commandRunning() &&
+                              !child<QPushButton>(&form2, "Button1")->isEnabled() &&
+                              !child<QPushButton>(&form2, "Button2")->isEnabled() &&
+                              !child<QLineEdit>(&form2, "Edit1")->isEnabled() && !form2.close();
+        };
+        form2.show();
         QTest::mouseClick(child<QPushButton>(&form2, "Button1"), Qt::LeftButton);
+        recorder_.onMessage = nullptr;
+        QVERIFY(lockedAtMessage);
+        QVERIFY(child<QPushButton>(&form2, "Button1")->isEnabled());
+        QVERIFY(child<QLineEdit>(&form2, "Edit1")->isEnabled());
 
         QCOMPARE(readFile(path("a.htm")), std::string("<p>one</p><p>two</p>"));
         QCOMPARE(readFile(path("a.htm~")), "<p>one</p>" + block + "<p>two</p>");
@@ -118,6 +153,79 @@ class MainWindowTest : public QObject {
         QCOMPARE(entryTexts(),
                  QStringList({"a.htm", "a.htm~", "b.htm", "c.htm", "c.htm~", "[d.htm]"}));
         QCOMPARE(selectedRows(), std::set<int>({3}));
+    }
+
+    // A long command runs beside the window: the event loop turns (a timer fires), the gauge is
+    // drawn at its steps, and everything that would start a second command or end the program
+    // is refused until the command is over.
+    void aLongCommandKeepsTheWindowAlive() {
+        std::string page = "<html><body>";
+        for (int i = 0; i < 20000; ++i) {
+            page += "<p><img src=\"a.gif\" alt=\"x\" width=\"1\"><span>text</span></p>\n";
+        }
+        page += "</body></html>";
+        write("a.htm", page);
+        write("b.htm", page);
+        listFolder();
+        click(0);
+        click(1, Qt::ControlModifier);
+
+        QWidget* window = form_.get();
+        const QList<QWidget*> commands{child<QPushButton>(window, "Button1"),
+                                       child<QPushButton>(window, "Button3"),
+                                       child<QPushButton>(window, "Button2"),
+                                       child<QWidget>(window, "SpeedButton2"),
+                                       child<QWidget>(window, "SpeedButton1"),
+                                       child<QWidget>(window, "BitBtn1"),
+                                       child<QWidget>(window, "SpeedButton6"),
+                                       child<QWidget>(window, "GroupBox1"),
+                                       list_};
+        const auto anyEnabled = [&] {
+            return std::any_of(commands.begin(), commands.end(),
+                               [](QWidget* control) { return control->isEnabled(); });
+        };
+        int ticksDuringCommand = 0;
+        bool unlockedDuringCommand = false;
+        bool closedDuringCommand = false;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (!commandRunning()) {
+                return;
+            }
+            ++ticksDuringCommand;
+            unlockedDuringCommand = unlockedDuringCommand || anyEnabled();
+            QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+            QTest::mouseClick(child<QWidget>(window, "SpeedButton2"), Qt::LeftButton);
+            closedDuringCommand = closedDuringCommand || window->close() || !window->isVisible();
+        });
+        QList<int> gaugeDrawn;
+        GaugePaintWatch watch(child<PieGauge>(window, "Gauge1"), gaugeDrawn);
+        recorder_.onMessage = [&](const QString&) {
+            // The command waits for the box: it is still running, and still locked.
+            unlockedDuringCommand = unlockedDuringCommand || !commandRunning() || anyEnabled();
+        };
+        timer.start();
+        QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+        timer.stop();
+
+        QVERIFY(ticksDuringCommand > 0);
+        QVERIFY(!unlockedDuringCommand);
+        QVERIFY(!closedDuringCommand);
+        QVERIFY2(std::any_of(gaugeDrawn.begin(), gaugeDrawn.end(),
+                             [](int position) { return position > 0 && position < 100; }),
+                 "the gauge was never drawn between 0 and 100");
+        // One command ran: one message per page; each page cleaned once, its backup the original.
+        const QString done = QStringLiteral("Операция выполнена!");
+        QCOMPARE(recorder_.texts(), QStringList({done, done}));
+        QCOMPARE(readFile(path("a.htm~")), page);
+        QCOMPARE(readFile(path("b.htm~")), page);
+        // Afterwards the controls are back, except "применить" and "OK", which the finished
+        // command leaves disabled.
+        QVERIFY(child<QPushButton>(window, "Button2")->isEnabled());
+        QVERIFY(list_->isEnabled());
+        QVERIFY(!child<QPushButton>(window, "Button1")->isEnabled());
+        QVERIFY(!child<QPushButton>(window, "Button3")->isEnabled());
     }
 
     void applyWithLinkCheckingStartsWithTheConnectivityMessage() {
