@@ -15,6 +15,12 @@ packages=(
   diffutils util-linux
 )
 
+# The desktop walkthrough (scripts/desktop_walkthrough.sh) drives the program on a virtual X
+# server with a window manager and takes screenshots.
+if [ "${1:-}" = "--desktop-walkthrough" ]; then
+  packages+=(xvfb x11-utils xdotool openbox imagemagick)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Walks through the desktop program as a person would, on a virtual X server with a window
+# manager, and leaves screenshots to look at:
+#   scripts/desktop_walkthrough.sh [SCREENSHOT_FOLDER]      (default: build/walkthrough)
+# It builds the program, starts it on a scratch copy of samples/ plus a 50 MB page, and drives it
+# with xdotool: apply on a sample page and its message, the settings window closed by the window
+# manager, the ad remover with its input-error message and closed by the window manager, the
+# 50 MB page with screenshots taken while the gauge climbs, and "закрыть". It checks that the
+# program is still running after every message and window close, and that it ends with status 0
+# on "закрыть"; the screenshots are for a person to look at (the gauge strip shows the gauge in
+# every shot taken during the long command).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+shots=$(realpath -m "${1:-build/walkthrough}")
+scripts/bootstrap.sh --desktop-walkthrough
+
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)" --target quillbrook make_page >/dev/null
+
+rm -rf "$shots"
+mkdir -p "$shots"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillbrook-walkthrough.XXXXXX")
+cp -r samples/. "$scratch"
+build/default/bench/make_page 50 "$scratch/zz-big.htm"
+
+# The server picks a free display number and writes it to a file.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch.display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$scratch.display" ] && break; sleep 0.1; done
+display=:$(cat "$scratch.display")
+program=
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$scratch" "$scratch.display"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+# The program starts once the window manager has taken the screen (it says so on the root window).
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+step=0
+shot() { # shot NAME: a screenshot of the whole screen
+  step=$((step + 1))
+  import -window root "$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")"
+}
+alive() { # alive WHAT: the program must still run
+  if ! kill -0 "$program" 2>/dev/null; then
+    echo "FAILED: the program ended $1" >&2
+    exit 1
+  fi
+}
+window() { # window TITLE: the id of the visible window with exactly that title, waiting for it
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.1
+  done
+  echo "FAILED: the window \"$1\" did not come up" >&2
+  cat "$shots/program.log" >&2
+  exit 1
+}
+gone() { # gone TITLE: waits until no visible window has that title
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "FAILED: the window \"$1\" stayed" >&2
+  exit 1
+}
+click() { # click WINDOW X Y: a left click at a point of the window
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+messageBox() { # messageBox: the id of the message box that is up (titled as the main window)
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name '^Quillbrook$' 2>/dev/null); do
+      [ "$id" != "$main" ] && echo "$id" && return 0
+    done
+    sleep 0.1
+  done
+  echo "FAILED: no message box came up" >&2
+  exit 1
+}
+answer() { # answer NAME: presses Enter on the message box that is up, after a screenshot of it
+  local box
+  box=$(messageBox)
+  shot "$1"
+  xdotool windowactivate --sync "$box" key Return
+  sleep 0.5
+}
+closeByWindowManager() { # closeByWindowManager WINDOW: Alt+F4, which the window manager handles
+  xdotool windowactivate --sync "$1" key alt+F4
+  sleep 0.5
+}
+
+cd "$scratch"
+"$root/build/default/app/quillbrook" >"$shots/program.log" 2>&1 &
+program=$!
+main=$(window Quillbrook)
+sleep 0.5
+shot main-window
+
+# Apply on the first page of the list ("home.htm"): the message, then the list with its backup.
+click "$main" 60 241
+click "$main" 628 524
+answer apply-message
+alive "after the apply message"
+shot after-apply
+
+# The settings window, closed by the window manager: the main window comes back.
+click "$main" 424 524
+settings=$(window "настройки")
+shot settings-window
+closeByWindowManager "$settings"
+gone "настройки"
+window Quillbrook >/dev/null
+alive "after the settings window was closed by the window manager"
+shot main-after-settings
+
+# The ad remover: "удалить" on a page without the block gives the input error; OK keeps the
+# program and the window; closing it by the window manager brings the main window back.
+click "$main" 16 16
+remover=$(window "Удалить рекламу")
+shot ad-remover-window
+click "$remover" 58 78
+answer ad-remover-message
+alive "after the ad remover's message"
+window "Удалить рекламу" >/dev/null
+closeByWindowManager "$remover"
+gone "Удалить рекламу"
+window Quillbrook >/dev/null
+alive "after the ad remover was closed by the window manager"
+shot main-after-ad-remover
+
+# The 50 MB page (the last entry): screenshots while the command runs, until its message.
+click "$main" 60 241
+xdotool key --window "$main" End
+sleep 0.3
+xdotool mousemove --window "$main" 628 524 click 1
+# Screen dumps (xwd is quick) until the message box is up; turned into PNG files afterwards.
+during=0
+boxUp() { xdotool search --onlyvisible --name '^Quillbrook$' 2>/dev/null | grep -qv "^$main\$"; }
+while ! boxUp && [ "$during" -lt 300 ]; do
+  during=$((during + 1))
+  xwd -root -silent -out "$(printf '%s/gauge-%03d.xwd' "$shots" "$during")"
+done
+for dump in "$shots"/gauge-*.xwd; do
+  [ -e "$dump" ] || break
+  convert "$dump" "${dump%.xwd}.png" && rm "$dump"
+done
+answer big-page-message
+alive "after the 50 MB page"
+if [ "$during" -gt 0 ]; then
+  # One strip of the gauge as it stood in each screenshot taken during the command.
+  x=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left Y: *//p')
+  montage "$shots"/gauge-*.png -crop "41x41+$((x + 708))+$((y - 4))" +repage -tile x1 \
+    -geometry +2+2 "$shots/gauge-strip.png" 2>/dev/null || true
+fi
+echo "screenshots taken during the 50 MB page's command: $during"
+
+# "закрыть" ends the program with status 0.
+click "$main" 772 524
+status=0
+wait "$program" || status=$?
+program=
+if [ "$status" -ne 0 ]; then
+  echo "FAILED: \"закрыть\" ended the program with status $status" >&2
+  exit 1
+fi
+echo "walkthrough passed; screenshots in $shots"
