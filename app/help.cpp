@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QUrl>
@@ -35,8 +36,17 @@ int resolvedHelpContext(const QWidget* widget) {
     return 0;
 }
 
+QString helpFilePathFor(const QString& programDir) {
+    const QString beside = programDir + QStringLiteral("/help/HELP1.html");
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    // QB_INSTALLED_HELP_DIR: the installed help folder relative to the installed executable's.
+    return QDir::cleanPath(programDir + QStringLiteral("/" QB_INSTALLED_HELP_DIR "/HELP1.html"));
+}
+
 QString helpFilePath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/HELP1.html");
+    return helpFilePathFor(QCoreApplication::applicationDirPath());
 }
 
 void openRealHelpTopic(int context) {

@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev
   fonts-urw-base35 qt6-translations-l10n
   desktop-file-utils
+  dpkg-dev file lintian appstream
   diffutils util-linux
 )
 

@@ -2,7 +2,9 @@
 #include "app/start_up.h"
 #include "app_test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -89,6 +91,32 @@ class HelpTest : public QObject {
             QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(context)),
                      qPrintable(QString::number(context)));
         }
+    }
+
+    // The help page is looked up from the executable's folder: beside it first (the build tree,
+    // the distribution folder, an installation by setup), then where the packages put it.
+    void helpPageIsFoundFromTheProgramFolder_data() {
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QString>("expected");
+        const QString beside = QStringLiteral("usr/bin/help/HELP1.html");
+        const QString installed = QStringLiteral("usr/share/quillbrook/help/HELP1.html");
+        QTest::newRow("beside the program wins") << QStringList{beside, installed} << beside;
+        QTest::newRow("installed by the package") << QStringList{installed} << installed;
+        QTest::newRow("none: the installed one is named") << QStringList{} << installed;
+    }
+    void helpPageIsFoundFromTheProgramFolder() {
+        QFETCH(QStringList, pages);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const QString& page : pages) {
+            const QString path = root.filePath(page);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(helpFilePathFor(root.filePath(QStringLiteral("usr/bin"))),
+                 root.filePath(expected));
     }
 
     // Where no program can show the help page (here the test platform opens nothing), F1 says
