@@ -13,6 +13,8 @@ packages=(
   fonts-urw-base35 qt6-translations-l10n
   desktop-file-utils
   diffutils util-linux
+  # Only for bench/tree_vs_copy.sh, which times the batch cleaner a user would otherwise pick.
+  tidy
 )
 
 missing=()
