@@ -50,6 +50,7 @@ int runClean(const CleanRequest& request) {
     setup.prober = &prober;
     setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     setup.batch.flushGroupSize = kFlushGroupSize;
+    setup.batch.flushWhileRewriting = true;
     try {
         CleaningCommand command(request.options, setup);
         if (request.toStdout) {

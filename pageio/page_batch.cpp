@@ -4,6 +4,7 @@
 #include "pageio/page_replace.h"
 
 #include <exception>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -25,32 +26,65 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
                                  PageRewrite& command) {
     const std::size_t groupSize =
         stopsAtFirstFailure() || setup_.flushGroupSize == 0 ? 1 : setup_.flushGroupSize;
+    const bool overlap = !stopsAtFirstFailure() && setup_.flushWhileRewriting;
     Result result;
     std::vector<Entry> group;
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        Entry entry;
-        entry.job.index = index;
-        entry.job.selected = pages[index];
-        entry.outcome.page = pages[index];
-        try {
-            prepare(entry, command);
-        } catch (const std::exception& e) {
-            if (stopsAtFirstFailure()) {
-                commit(group, command, result);
-                throw;
+    // While going on after failures, a full group is flushed and swapped in on another thread
+    // while the next group is rewritten; it is told on this thread before the next one goes.
+    std::vector<Entry> settling;
+    std::future<Settled> settled;
+    const auto tellSettling = [&] {
+        if (settled.valid()) {
+            const Settled done = settled.get();
+            tell(settling, done, command, result);
+        }
+    };
+    try {
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            Entry entry;
+            entry.job.index = index;
+            entry.job.selected = pages[index];
+            entry.outcome.page = pages[index];
+            try {
+                prepare(entry, command);
+            } catch (const std::exception& e) {
+                if (stopsAtFirstFailure()) {
+                    commit(group, command, result);
+                    throw;
+                }
+                entry.outcome.status = PageStatus::failed;
+                entry.outcome.error = e.what();
             }
-            entry.outcome.status = PageStatus::failed;
-            entry.outcome.error = e.what();
+            const bool declined = entry.declined;
+            group.push_back(std::move(entry));
+            if (group.size() >= groupSize) {
+                if (overlap) {
+                    tellSettling();
+                    settling = std::move(group);
+                    group.clear();
+                    settled = std::async(std::launch::async,
+                                         [this, &settling] { return settle(settling); });
+                } else {
+                    commit(group, command, result);
+                }
+            }
+            if (declined && stopsAtFirstFailure()) {
+                result.stoppedEarly = true;
+                return result;
+            }
         }
-        const bool declined = entry.declined;
-        group.push_back(std::move(entry));
-        if (group.size() >= groupSize) {
-            commit(group, command, result);
+        tellSettling();
+    } catch (...) {
+        // The run ends early: the group on its way is finished and told, the group being made
+        // is given up.
+        if (settled.valid()) {
+            try {
+                tellSettling();
+            } catch (...) {
+            }
         }
-        if (declined && stopsAtFirstFailure()) {
-            result.stoppedEarly = true;
-            return result;
-        }
+        discardPending(group);
+        throw;
     }
     commit(group, command, result);
     return result;
@@ -69,7 +103,7 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
     entry.job.page = target.path;
     entry.job.scratchFolder = target.path.parent_path();
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
-    in_.open(target.path);
+    in_.open(target.path, entry.outcome.bytesBefore);
     refuseWideEncoding(target.path, in_);
 
     createTemporaryFor(out_, target.path, target.status);
@@ -96,6 +130,13 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
 // Flushes the group's new pages together, swaps each in and flushes their folders; then, in
 // list order, tells the command which pages are in place and announces every page.
 void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& result) {
+    const Settled done = settle(group);
+    tell(group, done, command, result);
+}
+
+// The group's disk work, which touches nothing but the group's own entries and their files.
+PageBatch::Settled PageBatch::settle(std::vector<Entry>& group) const {
+    Settled done;
     std::vector<PendingReplacement> pending;
     std::vector<Entry*> rewritten;
     for (auto& entry : group) {
@@ -106,7 +147,6 @@ void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& 
         }
     }
     flushTogether(pending);
-    std::exception_ptr pageFailure;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         PageOutcome& outcome = rewritten[i]->outcome;
         try {
@@ -119,36 +159,50 @@ void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& 
             outcome.error = e.what();
             if (stopsAtFirstFailure()) {
                 // Replaced one at a time: this page is the group's only one.
-                pageFailure = std::current_exception();
+                done.pageFailure = std::current_exception();
             }
         }
     }
     // A folder that cannot be flushed ends the command with its error once its pages, which are
     // in place, have been announced; the disk has just failed under them, so the command is not
     // told they are in place.
-    std::exception_ptr folderFailure;
     try {
         flushFolders(pending);
     } catch (...) {
-        folderFailure = std::current_exception();
+        done.folderFailure = std::current_exception();
     }
+    return done;
+}
+
+void PageBatch::tell(std::vector<Entry>& group, const Settled& done, PageRewrite& command,
+                     Result& result) {
     for (auto& entry : group) {
-        if (pageFailure && entry.outcome.status == PageStatus::failed && !entry.declined) {
+        if (done.pageFailure && entry.outcome.status == PageStatus::failed && !entry.declined) {
             continue; // told by the error that ends the command
         }
-        if (!folderFailure && entry.outcome.status == PageStatus::cleaned) {
+        if (!done.folderFailure && entry.outcome.status == PageStatus::cleaned) {
             command.replaced(entry.job, entry.outcome);
         }
         command.announce(entry.job, entry.outcome);
         result.outcomes.push_back(entry.outcome);
     }
     group.clear();
-    if (pageFailure) {
-        std::rethrow_exception(pageFailure);
+    if (done.pageFailure) {
+        std::rethrow_exception(done.pageFailure);
     }
-    if (folderFailure) {
-        std::rethrow_exception(folderFailure);
+    if (done.folderFailure) {
+        std::rethrow_exception(done.folderFailure);
     }
+}
+
+void PageBatch::discardPending(std::vector<Entry>& group) noexcept {
+    for (auto& entry : group) {
+        if (entry.replacement) {
+            entry.replacement->discard();
+            entry.replacement.reset();
+        }
+    }
+    group.clear();
 }
 
 void PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& command,

@@ -46,6 +46,8 @@ class PendingReplacement {
     const std::filesystem::path& page() const noexcept { return page_; }
     const std::filesystem::path& temp() const noexcept { return temp_; }
     int descriptor() const noexcept { return fd_; }
+    // The device of the page, as it was when its reading started.
+    dev_t device() const noexcept { return read_.device; }
 
     // Waits until the new text is on the disk.
     void flush();
@@ -61,21 +63,25 @@ class PendingReplacement {
     void discard() noexcept;
 
   private:
+    friend void flushTogether(std::span<PendingReplacement> pending) noexcept;
     void closeDescriptor() noexcept;
 
     std::filesystem::path page_;
     std::filesystem::path temp_;
     int fd_;
     PageState read_;
+    bool flushed_ = false; // on the disk already, by a flush of its whole file system
 };
 
 // Writes the data of a group of pending files to the disk together: one flush per file system,
-// which costs about as much as flushing a single file. Errors are collected by each file's
-// flush() afterwards, which is then cheap.
+// which costs about as much as flushing a single file. Where the system reports that flush's
+// failures and it succeeded, each file's flush() has nothing left to do; otherwise flush() flushes
+// the file on its own and so learns its fate.
 void flushTogether(std::span<PendingReplacement> pending) noexcept;
 
-// Makes renames in the pages' folders durable (one flush per distinct folder). A folder that
-// cannot be flushed is reported after the others have been; its pages have been replaced.
+// Makes renames in the pages' folders durable: several folders of one file system in one flush of
+// it, a single folder (or all of them, when that flush fails) on its own. A folder that cannot be
+// flushed is reported after the others have been; its pages have been replaced.
 void flushFolders(std::span<PendingReplacement> pending);
 
 } // namespace qb
