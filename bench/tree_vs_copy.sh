@@ -14,7 +14,7 @@
 #
 # Usage: bench/tree_vs_copy.sh [BUILD_DIR [SOURCE [COUNT]]]
 #   BUILD_DIR default build/default (quillbrook-cli built there), SOURCE default ../shared/corpus,
-#   COUNT default 5000. JOBS, when set, is passed to the clean as --jobs.
+#   COUNT default 5000.
 # Needs about 4 times the tree's size free under $TMPDIR (default /var/tmp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,11 +30,6 @@ python3 bench/make_page_tree.py "$source_dir" "$count" "$work/pristine"
 echo "tree: $(find "$work/pristine" -type f | wc -l) pages in" \
   "$(find "$work/pristine" -mindepth 1 -type d | wc -l) folders," \
   "$(du -sb "$work/pristine" | cut -f1) bytes, from $source_dir"
-
-jobs=()
-if [ -n "${JOBS:-}" ]; then
-  jobs=(--jobs "$JOBS")
-fi
 
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
@@ -56,7 +51,7 @@ run_clean() {
   mapfile -t pages < <(pages_of_tree)
   local t0 t1
   t0=$(now)
-  if ! "$cli" clean "${jobs[@]}" "$@" "${pages[@]}" 2>"$work/clean.log"; then
+  if ! "$cli" clean "$@" "${pages[@]}" 2>"$work/clean.log"; then
     echo "the clean failed:" >&2
     tail -n 5 "$work/clean.log" >&2
     exit 1
