@@ -3,9 +3,12 @@
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <future>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -20,12 +23,31 @@ struct PageBatch::Entry {
     bool declined = false; // the command left the page as it is
 };
 
+namespace {
+
+// Every page of a group keeps its new text's file open until the group is swapped in, and two
+// groups are open at once while one is flushed beside the next: a group may use at most half of
+// the descriptors the process may open, less a reserve for everything else.
+std::size_t largestGroupForDescriptors() noexcept {
+    constexpr rlim_t kReserve = 64;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    return limit.rlim_cur > kReserve + 2 ? static_cast<std::size_t>((limit.rlim_cur - kReserve) / 2)
+                                         : 1;
+}
+
+} // namespace
+
 PageBatch::PageBatch(BatchSetup setup) : setup_(setup) {}
 
 PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages,
                                  PageRewrite& command) {
     const std::size_t groupSize =
-        stopsAtFirstFailure() || setup_.flushGroupSize == 0 ? 1 : setup_.flushGroupSize;
+        stopsAtFirstFailure() || setup_.flushGroupSize == 0
+            ? 1
+            : std::min(setup_.flushGroupSize, largestGroupForDescriptors());
     const bool overlap = !stopsAtFirstFailure() && setup_.flushWhileRewriting;
     Result result;
     std::vector<Entry> group;
