@@ -15,16 +15,18 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& page);
 // Page name + "~", in the page's own folder: where the previous text is kept.
 std::filesystem::path backupPathFor(const std::filesystem::path& page);
 
-// Where the first sweep's result waits for the second sweep: a temporary file in `folder`,
+// Where a long first sweep result waits for the second sweep: a temporary file in `folder`,
 // named after the page and this process.
 std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
                                           const std::filesystem::path& folder);
-// Creates that file (a left-over of the same name is removed first; no link is followed).
+// Creates that file (a left-over of the same name is removed when the name is found taken; no
+// link is followed).
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate);
 
-// Creates the temporary file of `page` for writing. A left-over file or link of that name (from
-// an interrupted run) is removed first; the new file is created exclusively, so no link is ever
-// followed, and it gets the page's permissions.
+// Creates the temporary file of `page` for writing. The new file is created exclusively, so no
+// link is ever followed, and it gets the page's permissions; a left-over file or link of that
+// name (from an interrupted run) that makes the creation fail is removed and the file created
+// again.
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus);
 
