@@ -75,24 +75,35 @@ bool CleaningCommand::rewrite(const PageJob& job, TextReader& in, ByteWriter& ou
         firstSweep(in, out, folder);
         return true;
     }
-    const auto intermediate = intermediatePathFor(job.page, job.scratchFolder);
-    ByteWriter firstResult;
-    createIntermediate(firstResult, intermediate);
+    // The first sweep's result stays in memory while it is short; a longer one goes to a scratch
+    // file, so that memory stays flat however large the page.
+    std::filesystem::path intermediate;
+    firstResult_.keepInMemory(setup_.firstResultMemory, [&](ByteWriter& spilled) {
+        intermediate = intermediatePathFor(job.page, job.scratchFolder);
+        createIntermediate(spilled, intermediate);
+    });
     try {
-        firstSweep(in, firstResult, folder);
-        firstResult.close();
+        firstSweep(in, firstResult_, folder);
         in.close();
         const ParagraphChoice choice = tables_.prepareSecondSweep();
-        intermediate_.open(intermediate);
-        // Open, the file is read to its end without its name; a failure later leaves nothing.
-        discardTemporary(intermediate);
+        if (firstResult_.inMemory()) {
+            // The reader's previous buffer serves the next page's first result.
+            firstResult_.adoptBuffer(intermediate_.openBytes(firstResult_.takeMemory(), job.page));
+        } else {
+            firstResult_.close();
+            intermediate_.open(intermediate);
+            // Open, the file is read to its end without its name; a failure later leaves nothing.
+            discardTemporary(intermediate);
+        }
         secondSweep(out, choice);
         // The page's new text goes to the disk while the intermediate file's memory is freed.
         out.flush();
         intermediate_.close();
     } catch (...) {
-        firstResult.abandon();
-        discardTemporary(intermediate);
+        firstResult_.abandon();
+        if (!intermediate.empty()) {
+            discardTemporary(intermediate);
+        }
         throw;
     }
     return true;

@@ -31,6 +31,9 @@ struct CommandSetup {
     SelectorTables* tables = nullptr;
     // The desktop ends the command at the first failing page; the command line goes on.
     BatchSetup batch;
+    // While style overrides are removed, a page's first sweep result is kept in memory up to
+    // this many bytes, and goes to a scratch file beyond.
+    std::size_t firstResultMemory = 4u << 20;
 };
 
 // The apply command: cleans the selected pages in order, each in place, keeping the previous
@@ -51,8 +54,8 @@ class CleaningCommand : private PageRewrite {
 
   private:
     // PageRewrite: the first sweep and, while style overrides are removed, the second sweep,
-    // which reads the first one's result from a scratch file. The link report's heading names
-    // the page as the user selected it.
+    // which reads the first one's result from memory or, for a long one, a scratch file. The link
+    // report's heading names the page as the user selected it.
     bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                  PageOutcome& outcome) override;
     void announce(const PageJob& job, const PageOutcome& outcome) override;
@@ -69,6 +72,7 @@ class CleaningCommand : private PageRewrite {
     SelectorTables& tables_;
     PageBatch batch_;
     std::unique_ptr<LinkReport> report_; // open while a command that checks links runs
+    ByteWriter firstResult_;             // the first sweep's result, kept in memory while short
     TextReader intermediate_;            // the first sweep's result, read by the second
 };
 

@@ -1,6 +1,7 @@
 #include "cli/clean_arguments.h"
 
 #include "cleaning/link_report.h"
+#include "cli/page_paths.h"
 #include "options/property_table.h"
 
 #include <algorithm>
@@ -111,9 +112,7 @@ CleanRequest CleanArguments::request() const {
     }
     CleanRequest request;
     applyInOrder(request.options);
-    for (const std::string& page : pages_) {
-        request.pages.push_back(std::filesystem::absolute(page));
-    }
+    request.pages = absolutePages(pages_);
     request.reportPath = reportPath_;
     request.toStdout = toStdout_;
     return request;

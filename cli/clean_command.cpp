@@ -12,8 +12,9 @@ namespace qb::cli {
 
 namespace {
 
-// Pages whose new text is flushed to the disk together: one flush per group, not per page.
-constexpr std::size_t kFlushGroupSize = 64;
+// Pages whose new text is flushed to the disk together: one flush per group, not per page. The
+// batch makes groups smaller where the process may open few files.
+constexpr std::size_t kFlushGroupSize = 256;
 
 std::uint64_t sizeOf(const std::filesystem::path& page) {
     std::error_code error;
@@ -50,6 +51,7 @@ int runClean(const CleanRequest& request) {
     setup.prober = &prober;
     setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     setup.batch.flushGroupSize = kFlushGroupSize;
+    setup.batch.flushWhileRewriting = true;
     try {
         CleaningCommand command(request.options, setup);
         if (request.toStdout) {

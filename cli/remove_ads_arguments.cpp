@@ -1,5 +1,7 @@
 #include "cli/remove_ads_arguments.h"
 
+#include "cli/page_paths.h"
+
 namespace qb::cli {
 
 namespace {
@@ -37,9 +39,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     RemoveAdsRequest request;
     request.markers.startText = startText_;
     request.markers.endText = endText_;
-    for (const std::string& page : pages_) {
-        request.pages.push_back(std::filesystem::absolute(page));
-    }
+    request.pages = absolutePages(pages_);
     return request;
 }
 

@@ -15,36 +15,54 @@ namespace {
 constexpr const char* kWriteFailed = "Не удалось записать файл";
 }
 
-ByteWriter::ByteWriter(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+ByteWriter::ByteWriter(std::size_t bufferSize)
+    : bufferSize_(bufferSize == 0 ? 1 : bufferSize), buffer_(bufferSize_) {}
+
+void ByteWriter::ensureBuffer(std::size_t size) {
+    if (buffer_.size() < size) {
+        buffer_.resize(std::max(size, buffer_.capacity()));
+    }
+}
 
 ByteWriter::~ByteWriter() {
     abandon();
 }
 
-void ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t mode) {
+bool ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t mode,
+                          bool tellTaken) {
     abandon();
     int fd = fileops::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
+        if (tellTaken && errno == EEXIST) {
+            return false;
+        }
         throw FileError::fromErrno(path, "Не удалось создать файл");
     }
+    ensureBuffer(bufferSize_);
     fd_ = fd;
     ownsFd_ = true;
     path_ = path;
     used_ = 0;
     written_ = 0;
     flushSchedule_.setStep(0);
+    return true;
 }
 
 void ByteWriter::create(const std::filesystem::path& path) {
-    openWith(path, O_CREAT | O_TRUNC, 0666);
+    openWith(path, O_CREAT | O_TRUNC, 0666, false);
 }
 
 void ByteWriter::createExclusive(const std::filesystem::path& path, mode_t mode) {
-    openWith(path, O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    openWith(path, O_CREAT | O_EXCL | O_NOFOLLOW, mode, false);
+}
+
+bool ByteWriter::tryCreateExclusive(const std::filesystem::path& path, mode_t mode) {
+    return openWith(path, O_CREAT | O_EXCL | O_NOFOLLOW, mode, true);
 }
 
 void ByteWriter::attach(int fd, const std::filesystem::path& name) {
     abandon();
+    ensureBuffer(bufferSize_);
     fd_ = fd;
     ownsFd_ = false;
     path_ = name;
@@ -53,7 +71,59 @@ void ByteWriter::attach(int fd, const std::filesystem::path& name) {
     flushSchedule_.setStep(0);
 }
 
+void ByteWriter::keepInMemory(std::size_t budget, std::function<void(ByteWriter&)> spill) {
+    abandon();
+    path_.clear();
+    written_ = 0;
+    memoryBudget_ = budget;
+    spill_ = std::move(spill);
+    const std::size_t start = std::max<std::size_t>(std::min(bufferSize_, budget), 1);
+    ensureBuffer(start);
+    if (buffer_.size() > std::max<std::size_t>(budget, 1)) {
+        buffer_.resize(std::max<std::size_t>(budget, 1));
+    }
+}
+
+std::vector<char> ByteWriter::takeMemory() noexcept {
+    std::vector<char> bytes;
+    bytes.swap(buffer_);
+    bytes.resize(used_);
+    used_ = 0;
+    spill_ = nullptr;
+    return bytes;
+}
+
+void ByteWriter::adoptBuffer(std::vector<char> buffer) noexcept {
+    if (fd_ < 0 && spill_ == nullptr && used_ == 0) {
+        buffer_ = std::move(buffer);
+    }
+}
+
+void ByteWriter::growOrSpill() {
+    if (buffer_.size() < memoryBudget_) {
+        buffer_.resize(std::min(buffer_.size() * 2, memoryBudget_));
+        return;
+    }
+    // The budget is reached: the file takes what is held, then everything that follows.
+    const std::size_t held = used_;
+    const auto spill = std::move(spill_);
+    spill_ = nullptr;
+    spill(*this);
+    used_ = 0;
+    writeAll(buffer_.data(), held);
+}
+
 void ByteWriter::writeBytesSlow(std::string_view bytes) {
+    if (spill_ != nullptr) {
+        while (spill_ != nullptr && bytes.size() > buffer_.size() - used_) {
+            growOrSpill();
+        }
+        if (bytes.size() <= buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+    }
     drain();
     if (bytes.size() >= buffer_.size()) {
         writeAll(bytes.data(), bytes.size());
@@ -80,6 +150,13 @@ void ByteWriter::writeAll(const char* data, std::size_t size) {
 }
 
 void ByteWriter::drain() {
+    if (spill_ != nullptr) {
+        // Called when the buffer is full (a byte is to follow) or the text is handed on.
+        if (used_ == buffer_.size()) {
+            growOrSpill();
+        }
+        return;
+    }
     std::size_t pending = used_;
     used_ = 0;
     writeAll(buffer_.data(), pending);
@@ -128,6 +205,7 @@ int ByteWriter::release() {
 }
 
 void ByteWriter::abandon() noexcept {
+    spill_ = nullptr;
     finishBackgroundFlush(true);
     if (fd_ >= 0 && ownsFd_) {
         ::close(fd_);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
@@ -27,8 +28,23 @@ class ByteWriter {
     void create(const std::filesystem::path& path);
     // Creates a new file that must not exist yet; a link of that name is never followed.
     void createExclusive(const std::filesystem::path& path, mode_t mode);
+    // The same, but returns false, with nothing opened, when the name is already taken.
+    bool tryCreateExclusive(const std::filesystem::path& path, mode_t mode);
     // Writes to a descriptor the caller owns (standard output).
     void attach(int fd, const std::filesystem::path& name);
+    // Keeps what is written in memory for as long as it fits in `budget` bytes, so that a short
+    // text that is read back at once never touches the disk. The first byte beyond the budget
+    // calls `spill`, which must open the writer's file (create or createExclusive); what was kept
+    // goes to that file and the writer is an ordinary file writer from then on.
+    void keepInMemory(std::size_t budget, std::function<void(ByteWriter&)> spill);
+    // True while everything written is still held in memory (keepInMemory, not spilled).
+    bool inMemory() const noexcept { return spill_ != nullptr; }
+    // Hands over the bytes held in memory; the writer is closed afterwards and holds no buffer
+    // until it is given one (adoptBuffer) or opened again. Only while inMemory().
+    std::vector<char> takeMemory() noexcept;
+    // Takes `buffer` as its buffer (one that has served its turn elsewhere), so that a writer
+    // used for page after page does not allocate and clear a fresh one each time.
+    void adoptBuffer(std::vector<char> buffer) noexcept;
 
     void writeByte(char c) {
         if (used_ == buffer_.size()) {
@@ -74,7 +90,8 @@ class ByteWriter {
     std::uint64_t bytesWritten() const noexcept { return written_ + used_; }
 
   private:
-    void openWith(const std::filesystem::path& path, int flags, mode_t mode);
+    // False when the name is taken and `taken` may be told (EEXIST); throws for other failures.
+    bool openWith(const std::filesystem::path& path, int flags, mode_t mode, bool tellTaken);
     void drain();
     void writeBytesSlow(std::string_view bytes);
     void writeAll(const char* data, std::size_t size);
@@ -82,8 +99,17 @@ class ByteWriter {
     // flush merely asked for is skipped and nothing is thrown.
     void finishBackgroundFlush(bool givingUp);
 
+    // Grows the memory buffer toward the budget, or spills it to the file once it is reached.
+    void growOrSpill();
+
+    // Gives the writer a buffer of at least `size` bytes (its capacity at most) when it has less.
+    void ensureBuffer(std::size_t size);
+
+    std::size_t bufferSize_; // as constructed
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    std::size_t memoryBudget_ = 0;
+    std::function<void(ByteWriter&)> spill_; // set while the text is kept in memory
     std::uint64_t written_ = 0;
     FlushSchedule flushSchedule_;
     int fd_ = -1;

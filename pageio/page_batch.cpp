@@ -3,8 +3,12 @@
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <future>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -19,38 +23,90 @@ struct PageBatch::Entry {
     bool declined = false; // the command left the page as it is
 };
 
+namespace {
+
+// Every page of a group keeps its new text's file open until the group is swapped in, and two
+// groups are open at once while one is flushed beside the next: a group may use at most half of
+// the descriptors the process may open, less a reserve for everything else.
+std::size_t largestGroupForDescriptors() noexcept {
+    constexpr rlim_t kReserve = 64;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    return limit.rlim_cur > kReserve + 2 ? static_cast<std::size_t>((limit.rlim_cur - kReserve) / 2)
+                                         : 1;
+}
+
+} // namespace
+
 PageBatch::PageBatch(BatchSetup setup) : setup_(setup) {}
 
 PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages,
                                  PageRewrite& command) {
     const std::size_t groupSize =
-        stopsAtFirstFailure() || setup_.flushGroupSize == 0 ? 1 : setup_.flushGroupSize;
+        stopsAtFirstFailure() || setup_.flushGroupSize == 0
+            ? 1
+            : std::min(setup_.flushGroupSize, largestGroupForDescriptors());
+    const bool overlap = !stopsAtFirstFailure() && setup_.flushWhileRewriting;
     Result result;
     std::vector<Entry> group;
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        Entry entry;
-        entry.job.index = index;
-        entry.job.selected = pages[index];
-        entry.outcome.page = pages[index];
-        try {
-            prepare(entry, command);
-        } catch (const std::exception& e) {
-            if (stopsAtFirstFailure()) {
-                commit(group, command, result);
-                throw;
+    // While going on after failures, a full group is flushed and swapped in on another thread
+    // while the next group is rewritten; it is told on this thread before the next one goes.
+    std::vector<Entry> settling;
+    std::future<Settled> settled;
+    const auto tellSettling = [&] {
+        if (settled.valid()) {
+            const Settled done = settled.get();
+            tell(settling, done, command, result);
+        }
+    };
+    try {
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            Entry entry;
+            entry.job.index = index;
+            entry.job.selected = pages[index];
+            entry.outcome.page = pages[index];
+            try {
+                prepare(entry, command);
+            } catch (const std::exception& e) {
+                if (stopsAtFirstFailure()) {
+                    commit(group, command, result);
+                    throw;
+                }
+                entry.outcome.status = PageStatus::failed;
+                entry.outcome.error = e.what();
             }
-            entry.outcome.status = PageStatus::failed;
-            entry.outcome.error = e.what();
+            const bool declined = entry.declined;
+            group.push_back(std::move(entry));
+            if (group.size() >= groupSize) {
+                if (overlap) {
+                    tellSettling();
+                    settling = std::move(group);
+                    group.clear();
+                    settled = std::async(std::launch::async,
+                                         [this, &settling] { return settle(settling); });
+                } else {
+                    commit(group, command, result);
+                }
+            }
+            if (declined && stopsAtFirstFailure()) {
+                result.stoppedEarly = true;
+                return result;
+            }
         }
-        const bool declined = entry.declined;
-        group.push_back(std::move(entry));
-        if (group.size() >= groupSize) {
-            commit(group, command, result);
+        tellSettling();
+    } catch (...) {
+        // The run ends early: the group on its way is finished and told, the group being made
+        // is given up.
+        if (settled.valid()) {
+            try {
+                tellSettling();
+            } catch (...) {
+            }
         }
-        if (declined && stopsAtFirstFailure()) {
-            result.stoppedEarly = true;
-            return result;
-        }
+        discardPending(group);
+        throw;
     }
     commit(group, command, result);
     return result;
@@ -69,7 +125,7 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
     entry.job.page = target.path;
     entry.job.scratchFolder = target.path.parent_path();
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
-    in_.open(target.path);
+    in_.open(target.path, entry.outcome.bytesBefore);
     refuseWideEncoding(target.path, in_);
 
     createTemporaryFor(out_, target.path, target.status);
@@ -96,6 +152,13 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
 // Flushes the group's new pages together, swaps each in and flushes their folders; then, in
 // list order, tells the command which pages are in place and announces every page.
 void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& result) {
+    const Settled done = settle(group);
+    tell(group, done, command, result);
+}
+
+// The group's disk work, which touches nothing but the group's own entries and their files.
+PageBatch::Settled PageBatch::settle(std::vector<Entry>& group) const {
+    Settled done;
     std::vector<PendingReplacement> pending;
     std::vector<Entry*> rewritten;
     for (auto& entry : group) {
@@ -106,7 +169,6 @@ void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& 
         }
     }
     flushTogether(pending);
-    std::exception_ptr pageFailure;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         PageOutcome& outcome = rewritten[i]->outcome;
         try {
@@ -119,36 +181,50 @@ void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& 
             outcome.error = e.what();
             if (stopsAtFirstFailure()) {
                 // Replaced one at a time: this page is the group's only one.
-                pageFailure = std::current_exception();
+                done.pageFailure = std::current_exception();
             }
         }
     }
     // A folder that cannot be flushed ends the command with its error once its pages, which are
     // in place, have been announced; the disk has just failed under them, so the command is not
     // told they are in place.
-    std::exception_ptr folderFailure;
     try {
         flushFolders(pending);
     } catch (...) {
-        folderFailure = std::current_exception();
+        done.folderFailure = std::current_exception();
     }
+    return done;
+}
+
+void PageBatch::tell(std::vector<Entry>& group, const Settled& done, PageRewrite& command,
+                     Result& result) {
     for (auto& entry : group) {
-        if (pageFailure && entry.outcome.status == PageStatus::failed && !entry.declined) {
+        if (done.pageFailure && entry.outcome.status == PageStatus::failed && !entry.declined) {
             continue; // told by the error that ends the command
         }
-        if (!folderFailure && entry.outcome.status == PageStatus::cleaned) {
+        if (!done.folderFailure && entry.outcome.status == PageStatus::cleaned) {
             command.replaced(entry.job, entry.outcome);
         }
         command.announce(entry.job, entry.outcome);
         result.outcomes.push_back(entry.outcome);
     }
     group.clear();
-    if (pageFailure) {
-        std::rethrow_exception(pageFailure);
+    if (done.pageFailure) {
+        std::rethrow_exception(done.pageFailure);
     }
-    if (folderFailure) {
-        std::rethrow_exception(folderFailure);
+    if (done.folderFailure) {
+        std::rethrow_exception(done.folderFailure);
     }
+}
+
+void PageBatch::discardPending(std::vector<Entry>& group) noexcept {
+    for (auto& entry : group) {
+        if (entry.replacement) {
+            entry.replacement->discard();
+            entry.replacement.reset();
+        }
+    }
+    group.clear();
 }
 
 void PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& command,

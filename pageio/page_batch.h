@@ -5,6 +5,7 @@
 #include "pageio/text_reader.h"
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct BatchSetup {
     // Pages whose new text is flushed to the disk together before they are swapped in; only
     // while going on after failures.
     std::size_t flushGroupSize = 1;
+    // While going on after failures: a group is flushed and swapped in on a second thread while
+    // the next group is rewritten. Each group is still told, in list order, before the next one
+    // is flushed; a command whose replaced() changes files that later pages read must not ask
+    // for this.
+    bool flushWhileRewriting = false;
 };
 
 // One page of the list as the command's own part sees it.
@@ -81,9 +87,17 @@ class PageBatch {
 
   private:
     struct Entry;
+    // What went wrong while a group was flushed and swapped in, to be rethrown once it is told.
+    struct Settled {
+        std::exception_ptr pageFailure; // only while stopping at the first failure
+        std::exception_ptr folderFailure;
+    };
 
     void prepare(Entry& entry, PageRewrite& command);
     void commit(std::vector<Entry>& group, PageRewrite& command, Result& result);
+    Settled settle(std::vector<Entry>& group) const;
+    void tell(std::vector<Entry>& group, const Settled& done, PageRewrite& command, Result& result);
+    static void discardPending(std::vector<Entry>& group) noexcept;
     bool stopsAtFirstFailure() const noexcept {
         return setup_.onFailure == FailurePolicy::stopAtFirstFailure;
     }

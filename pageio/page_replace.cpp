@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <sys/utsname.h>
 #include <unistd.h>
 #include <utility>
 
@@ -54,6 +57,16 @@ void removeEntry(const std::filesystem::path& path) {
     }
 }
 
+// Creates `path` exclusively (no link followed); a left-over of that name from an interrupted run
+// is removed first, but only once the name has been found taken.
+void createReplacingLeftOver(ByteWriter& out, const std::filesystem::path& path) {
+    if (out.tryCreateExclusive(path, 0600)) {
+        return;
+    }
+    removeEntry(path);
+    out.createExclusive(path, 0600);
+}
+
 bool linkUnsupported(int error) {
     return error == EPERM || error == EXDEV || error == ENOTSUP || error == EMLINK ||
            error == ENOSYS;
@@ -80,9 +93,15 @@ void copyPage(const std::filesystem::path& page, const std::filesystem::path& co
 
 // Puts the page's current text under `backupTemp` without touching the page.
 void prepareBackup(const std::filesystem::path& page, const std::filesystem::path& backupTemp) {
-    removeEntry(backupTemp);
     if (fileops::link(page.c_str(), backupTemp.c_str()) == 0) {
         return;
+    }
+    if (errno == EEXIST) {
+        // A left-over of an interrupted run.
+        removeEntry(backupTemp);
+        if (fileops::link(page.c_str(), backupTemp.c_str()) == 0) {
+            return;
+        }
     }
     if (!linkUnsupported(errno)) {
         throw FileError::fromErrno(backupTemp, "Не удалось сохранить резервную копию");
@@ -148,6 +167,22 @@ void requireUnchanged(const std::filesystem::path& page, const PageState& read) 
     }
 }
 
+// Whether syncfs reports a write-back failure of the file system (Linux 5.8 and later). Older
+// systems flush but always answer success, so each file must then be flushed on its own to learn
+// its fate.
+bool syncfsReportsErrors() noexcept {
+    static const bool reports = [] {
+        struct utsname system {};
+        int major = 0;
+        int minor = 0;
+        if (::uname(&system) != 0 || std::sscanf(system.release, "%d.%d", &major, &minor) != 2) {
+            return false;
+        }
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
+}
+
 } // namespace
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& page) {
@@ -160,20 +195,19 @@ std::filesystem::path backupPathFor(const std::filesystem::path& page) {
 
 std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
                                           const std::filesystem::path& folder) {
-    return folder /
-           helperName(std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_", page, "");
+    static const std::string head =
+        std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_";
+    return folder / helperName(head, page, "");
 }
 
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate) {
-    removeEntry(intermediate);
-    out.createExclusive(intermediate, 0600);
+    createReplacingLeftOver(out, intermediate);
 }
 
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus) {
     const auto temp = temporaryPathFor(page);
-    removeEntry(temp);
-    out.createExclusive(temp, 0600);
+    createReplacingLeftOver(out, temp);
     out.flushInBackgroundEvery(kFlushStep);
     const int fd = out.descriptor();
     if (fileops::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
@@ -182,7 +216,8 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
         discardTemporary(temp);
         throw failure;
     }
-    if (::geteuid() == 0) {
+    static const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
         // Keep the page's owner when cleaning someone else's pages as root; not fatal.
         (void)::fchown(fd, pageStatus.st_uid, pageStatus.st_gid);
     }
@@ -198,7 +233,7 @@ PendingReplacement::PendingReplacement(std::filesystem::path page, std::filesyst
 
 PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
     : page_(std::move(other.page_)), temp_(std::move(other.temp_)), fd_(other.fd_),
-      read_(other.read_) {
+      read_(other.read_), flushed_(other.flushed_) {
     other.fd_ = -1;
     other.temp_.clear();
 }
@@ -210,6 +245,7 @@ PendingReplacement& PendingReplacement::operator=(PendingReplacement&& other) no
         temp_ = std::move(other.temp_);
         fd_ = other.fd_;
         read_ = other.read_;
+        flushed_ = other.flushed_;
         other.fd_ = -1;
         other.temp_.clear();
     }
@@ -228,7 +264,9 @@ void PendingReplacement::closeDescriptor() noexcept {
 }
 
 void PendingReplacement::flush() {
-    syncDescriptor(fd_, temp_);
+    if (!flushed_) {
+        syncDescriptor(fd_, temp_);
+    }
 }
 
 void PendingReplacement::swapIn() {
@@ -282,29 +320,52 @@ void flushTogether(std::span<PendingReplacement> pending) noexcept {
     if (pending.size() < 2) {
         return;
     }
-    std::set<dev_t> flushed;
+    std::map<dev_t, std::vector<PendingReplacement*>> byDevice;
     for (auto& p : pending) {
         struct stat st {};
-        if (::fstat(p.descriptor(), &st) == 0 && flushed.insert(st.st_dev).second) {
-            (void)fileops::syncfs(p.descriptor());
+        if (::fstat(p.descriptor(), &st) == 0) {
+            byDevice[st.st_dev].push_back(&p);
+        }
+    }
+    for (auto& [device, files] : byDevice) {
+        (void)device;
+        // A flush that succeeds took every file of the group to the disk; one that fails leaves
+        // each file to its own flush, which tells whose data was lost.
+        if (fileops::syncfs(files.front()->descriptor()) == 0 && syncfsReportsErrors()) {
+            for (auto* file : files) {
+                file->flushed_ = true;
+            }
         }
     }
 }
 
 void flushFolders(std::span<PendingReplacement> pending) {
-    std::set<std::filesystem::path> folders;
+    std::map<dev_t, std::set<std::filesystem::path>> byDevice;
     for (auto& p : pending) {
-        folders.insert(p.page().parent_path());
+        byDevice[p.device()].insert(p.page().parent_path());
     }
     std::optional<FileError> failure;
-    for (const auto& folder : folders) {
-        const auto name = folder.empty() ? std::filesystem::path(".") : folder;
-        const int fd = fileops::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if ((fd < 0 || fileops::fsync(fd) != 0) && !failure) {
-            failure = FileError::fromErrno(name, "Не удалось записать папку на диск");
-        }
-        if (fd >= 0) {
-            ::close(fd);
+    for (const auto& [device, folders] : byDevice) {
+        (void)device;
+        // Several folders of one file system are flushed with it in one go; a flush that fails
+        // is repeated folder by folder, which tells which folder it was.
+        bool tried = folders.size() < 2 || !syncfsReportsErrors();
+        for (const auto& folder : folders) {
+            const auto name = folder.empty() ? std::filesystem::path(".") : folder;
+            const int fd = fileops::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0 && !tried) {
+                tried = true;
+                if (fileops::syncfs(fd) == 0) {
+                    ::close(fd);
+                    break;
+                }
+            }
+            if ((fd < 0 || fileops::fsync(fd) != 0) && !failure) {
+                failure = FileError::fromErrno(name, "Не удалось записать папку на диск");
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
     }
     if (failure) {

@@ -15,16 +15,18 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& page);
 // Page name + "~", in the page's own folder: where the previous text is kept.
 std::filesystem::path backupPathFor(const std::filesystem::path& page);
 
-// Where the first sweep's result waits for the second sweep: a temporary file in `folder`,
+// Where a long first sweep result waits for the second sweep: a temporary file in `folder`,
 // named after the page and this process.
 std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
                                           const std::filesystem::path& folder);
-// Creates that file (a left-over of the same name is removed first; no link is followed).
+// Creates that file (a left-over of the same name is removed when the name is found taken; no
+// link is followed).
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate);
 
-// Creates the temporary file of `page` for writing. A left-over file or link of that name (from
-// an interrupted run) is removed first; the new file is created exclusively, so no link is ever
-// followed, and it gets the page's permissions.
+// Creates the temporary file of `page` for writing. The new file is created exclusively, so no
+// link is ever followed, and it gets the page's permissions; a left-over file or link of that
+// name (from an interrupted run) that makes the creation fail is removed and the file created
+// again.
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus);
 
@@ -46,6 +48,8 @@ class PendingReplacement {
     const std::filesystem::path& page() const noexcept { return page_; }
     const std::filesystem::path& temp() const noexcept { return temp_; }
     int descriptor() const noexcept { return fd_; }
+    // The device of the page, as it was when its reading started.
+    dev_t device() const noexcept { return read_.device; }
 
     // Waits until the new text is on the disk.
     void flush();
@@ -61,21 +65,25 @@ class PendingReplacement {
     void discard() noexcept;
 
   private:
+    friend void flushTogether(std::span<PendingReplacement> pending) noexcept;
     void closeDescriptor() noexcept;
 
     std::filesystem::path page_;
     std::filesystem::path temp_;
     int fd_;
     PageState read_;
+    bool flushed_ = false; // on the disk already, by a flush of its whole file system
 };
 
 // Writes the data of a group of pending files to the disk together: one flush per file system,
-// which costs about as much as flushing a single file. Errors are collected by each file's
-// flush() afterwards, which is then cheap.
+// which costs about as much as flushing a single file. Where the system reports that flush's
+// failures and it succeeded, each file's flush() has nothing left to do; otherwise flush() flushes
+// the file on its own and so learns its fate.
 void flushTogether(std::span<PendingReplacement> pending) noexcept;
 
-// Makes renames in the pages' folders durable (one flush per distinct folder). A folder that
-// cannot be flushed is reported after the others have been; its pages have been replaced.
+// Makes renames in the pages' folders durable: several folders of one file system in one flush of
+// it, a single folder (or all of them, when that flush fails) on its own. A folder that cannot be
+// flushed is reported after the others have been; its pages have been replaced.
 void flushFolders(std::span<PendingReplacement> pending);
 
 } // namespace qb

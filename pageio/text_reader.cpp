@@ -11,13 +11,14 @@
 
 namespace qb {
 
-TextReader::TextReader(std::size_t bufferSize) : buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+TextReader::TextReader(std::size_t bufferSize)
+    : bufferSize_(bufferSize == 0 ? 1 : bufferSize), buffer_(bufferSize_) {}
 
 TextReader::~TextReader() {
     releaseDescriptor();
 }
 
-void TextReader::open(const std::filesystem::path& path) {
+void TextReader::open(const std::filesystem::path& path, std::uint64_t expectedSize) {
     releaseDescriptor();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -26,11 +27,35 @@ void TextReader::open(const std::filesystem::path& path) {
     attach(fd, path);
     ownsFd_ = true;
     // Pages are read once from start to end.
-    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (expectedSize > buffer_.size()) {
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+}
+
+std::vector<char> TextReader::openBytes(std::vector<char> bytes,
+                                        const std::filesystem::path& name) {
+    releaseDescriptor();
+    path_ = name;
+    const std::size_t size = bytes.size();
+    if (bytes.empty()) {
+        bytes.resize(1); // the buffer is never empty
+    }
+    buffer_.swap(bytes);
+    pos_ = 0;
+    // An end mark ends the input: nothing from it on is ever readable.
+    const void* mark = std::memchr(buffer_.data(), kEndMark, size);
+    limit_ = mark != nullptr
+                 ? static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data())
+                 : size;
+    exhausted_ = true;
+    return bytes;
 }
 
 void TextReader::attach(int fd, const std::filesystem::path& name) {
     releaseDescriptor();
+    if (buffer_.size() < bufferSize_) {
+        buffer_.resize(bufferSize_);
+    }
     fd_ = fd;
     ownsFd_ = false;
     path_ = name;

@@ -27,7 +27,12 @@ class TextReader {
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    void open(const std::filesystem::path& path);
+    // Opens a file. `expectedSize`, when known, spares a small file the read-ahead hint, which
+    // cannot help a file that one read takes whole.
+    void open(const std::filesystem::path& path, std::uint64_t expectedSize = UINT64_MAX);
+    // Reads bytes held in memory (a text just made and read back at once); `name` stands for
+    // them in errors. Returns the buffer the reader held before, for reuse.
+    std::vector<char> openBytes(std::vector<char> bytes, const std::filesystem::path& name);
     // Reads from a descriptor the caller owns (standard input, an already opened page).
     void attach(int fd, const std::filesystem::path& name);
     void close();
@@ -104,6 +109,7 @@ class TextReader {
     bool readMore();
     void releaseDescriptor() noexcept;
 
+    std::size_t bufferSize_; // as constructed; openBytes leaves a buffer of another size
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t limit_ = 0;  // end of the readable bytes: the buffer's end or its first end mark

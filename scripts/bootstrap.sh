@@ -14,6 +14,8 @@ packages=(
   desktop-file-utils
   dpkg-dev file lintian appstream
   diffutils util-linux
+  # Only for bench/tree_vs_copy.sh, which times the batch cleaner a user would otherwise pick.
+  tidy
 )
 
 # The desktop walkthrough (scripts/desktop_walkthrough.sh) drives the program on a virtual X

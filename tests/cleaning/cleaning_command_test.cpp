@@ -205,14 +205,29 @@ TEST_F(CleaningCommandTest, GroupedFlushesGoOnPastFailuresInOrder) {
     }
 }
 
-TEST_F(CleaningCommandTest, ALeftOverTemporaryLinkIsNotFollowed) {
-    const auto a = page("a.htm", "<  a>");
-    writeFile(dir / "victim", "must stay");
-    std::filesystem::create_symlink(dir / "victim", dir / "QB!__a.htm");
-    command().run({a});
-    EXPECT_EQ(readFile(a), "<a>");
-    EXPECT_EQ(readFile(dir / "victim"), "must stay");
-    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ victim");
+// An interrupted run may leave the temporary file or the temporary backup behind, as a file or
+// as a link: the name is taken over and nothing a link names is touched.
+TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) {
+    for (const char* leftOver : {"QB!__a.htm", "QB!__a.htm~"}) {
+        for (const bool asLink : {true, false}) {
+            SCOPED_TRACE(std::string(leftOver) + (asLink ? " as a link" : " as a file"));
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+                std::filesystem::remove_all(entry.path());
+            }
+            const auto a = page("a.htm", "<  a>");
+            writeFile(dir / "victim", "must stay");
+            if (asLink) {
+                std::filesystem::create_symlink(dir / "victim", dir / leftOver);
+            } else {
+                writeFile(dir / leftOver, "left over");
+            }
+            command().run({a});
+            EXPECT_EQ(readFile(a), "<a>");
+            EXPECT_EQ(readFile(dir / "a.htm~"), "<  a>");
+            EXPECT_EQ(readFile(dir / "victim"), "must stay");
+            EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ victim");
+        }
+    }
 }
 
 TEST_F(CleaningCommandTest, CleanIntoChangesNoFile) {

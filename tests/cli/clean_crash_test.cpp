@@ -28,13 +28,44 @@ std::string largePage() {
     return page + "</body></html>\r\n";
 }
 
-// Starts `clean page` with no output, without waiting for it.
-pid_t startClean(const std::filesystem::path& page) {
-    const std::string program = QB_CLI_PATH;
-    const std::string command = "clean";
-    const std::string pageArgument = page.string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(command.c_str()),
-                            const_cast<char*>(pageArgument.c_str()), nullptr};
+// Two hundred small pages whose classes differ, so that each page's second sweep depends on the
+// pages before it; the command line flushes them in groups, one group while the next is cleaned.
+std::vector<std::string> smallPages() {
+    std::vector<std::string> pages;
+    for (std::size_t i = 0; i < 200; ++i) {
+        std::string page = "<html><head><style>p.c" + std::to_string(i % 7) +
+                           " {color: red; margin: 0}\r\np.unused {font-size: 9pt}</style></head>"
+                           "<body>\r\n";
+        while (page.size() < 2048 + 97 * i) {
+            page += "<  p class=c" + std::to_string((i + page.size()) % 7) +
+                    " style=\"margin: 1px\">\xcf\xf0\xe8 " + std::to_string(i) + "</p>\r\n";
+        }
+        pages.push_back(page + "</body></html>\r\n");
+    }
+    return pages;
+}
+
+std::vector<std::filesystem::path> writePages(const TempDir& dir,
+                                              const std::vector<std::string>& texts) {
+    std::vector<std::filesystem::path> pages;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        pages.push_back(dir / ("page" + std::to_string(i) + ".htm"));
+        writeFile(pages.back(), texts[i]);
+    }
+    return pages;
+}
+
+// Starts `clean` of the pages with no output, without waiting for it.
+pid_t startClean(const std::vector<std::filesystem::path>& pages) {
+    std::vector<std::string> arguments{QB_CLI_PATH, "clean"};
+    for (const auto& page : pages) {
+        arguments.push_back(page.string());
+    }
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDWR);
@@ -57,58 +88,93 @@ int waitFor(pid_t pid) {
     return status;
 }
 
-std::chrono::microseconds timeOneFullClean(const std::string& oldText, const std::string& newText) {
+// One uninterrupted run over fresh copies: the new texts, in the order of the pages, and how long
+// the run took.
+std::vector<std::string> cleanWhole(const std::vector<std::string>& oldTexts,
+                                    std::chrono::microseconds& took) {
     TempDir dir;
-    writeFile(dir / "page.htm", oldText);
+    const auto pages = writePages(dir, oldTexts);
+    std::vector<std::string> arguments{"clean"};
+    for (const auto& page : pages) {
+        arguments.push_back(page.string());
+    }
     const auto start = std::chrono::steady_clock::now();
-    const ProcessResult result = runCli({"clean", (dir / "page.htm").string()});
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const ProcessResult result = runCli(arguments);
+    took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(readFile(dir / "page.htm"), newText);
-    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed);
+    std::vector<std::string> newTexts;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        newTexts.push_back(readFile(pages[i]));
+        EXPECT_NE(newTexts.back(), oldTexts[i]) << pages[i];
+    }
+    return newTexts;
 }
 
-TEST(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
-    const std::string oldText = largePage();
-    TempDir source;
-    writeFile(source / "page.htm", oldText);
-    const ProcessResult cleaned = runCli({"clean", "--stdout", (source / "page.htm").string()});
-    ASSERT_EQ(cleaned.exitCode, 0) << cleaned.err;
-    const std::string& newText = cleaned.out;
-    ASSERT_NE(newText, oldText);
+struct CrashCase {
+    const char* name;
+    std::vector<std::string> (*pages)();
+};
 
-    const auto fullRun = timeOneFullClean(oldText, newText);
+std::vector<std::string> onePage() {
+    return {largePage()};
+}
+
+class CleanCrash : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
+    const std::vector<std::string> oldTexts = GetParam().pages();
+    std::chrono::microseconds fullRun{};
+    const std::vector<std::string> newTexts = cleanWhole(oldTexts, fullRun);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
     std::mt19937 random(20240611);
     std::uniform_int_distribution<std::int64_t> delay(0, fullRun.count());
     for (int run = 0; run < 25; ++run) {
         TempDir dir;
-        const auto page = dir / "page.htm";
-        writeFile(page, oldText);
+        const auto pages = writePages(dir, oldTexts);
         const bool olderBackup = run % 2 == 1;
         if (olderBackup) {
-            writeFile(dir / "page.htm~", "an older backup");
+            for (const auto& page : pages) {
+                writeFile(page.string() + "~", "an older backup");
+            }
         }
         const auto wait = std::chrono::microseconds(delay(random));
-        SCOPED_TRACE("run " + std::to_string(run) + (olderBackup ? " over an older backup" : "") +
+        SCOPED_TRACE("run " + std::to_string(run) + (olderBackup ? " over older backups" : "") +
                      ", killed after " + std::to_string(wait.count()) + " us");
 
-        const pid_t pid = startClean(page);
+        const pid_t pid = startClean(pages);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(wait);
         ::kill(pid, SIGKILL);
         waitFor(pid);
 
-        ASSERT_TRUE(std::filesystem::is_regular_file(page));
-        const std::string text = readFile(page);
-        EXPECT_TRUE(text == oldText || text == newText)
-            << "the page holds " << text.size() << " bytes";
-        if (olderBackup) {
-            EXPECT_EQ(readFile(dir / "page.htm~"), "an older backup");
-        } else if (std::filesystem::exists(dir / "page.htm~")) {
-            EXPECT_TRUE(readFile(dir / "page.htm~") == oldText);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const auto& page = pages[i];
+            ASSERT_TRUE(std::filesystem::is_regular_file(page)) << page;
+            const std::string text = readFile(page);
+            EXPECT_TRUE(text == oldTexts[i] || text == newTexts[i])
+                << page << " holds " << text.size() << " bytes";
+            const auto backup = page.string() + "~";
+            if (olderBackup) {
+                EXPECT_EQ(readFile(backup), "an older backup") << page;
+            } else if (std::filesystem::exists(backup)) {
+                EXPECT_TRUE(readFile(backup) == oldTexts[i]) << page;
+            }
         }
     }
 }
+
+const CrashCase kCrashCases[] = {
+    {"OneLargePage", onePage},
+    {"SmallPagesFlushedInGroups", smallPages},
+};
+
+std::string crashCaseName(const ::testing::TestParamInfo<CrashCase>& crashCase) {
+    return crashCase.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CleanCrash, ::testing::ValuesIn(kCrashCases), crashCaseName);
 
 } // namespace
 } // namespace qb::test

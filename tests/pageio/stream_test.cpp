@@ -213,6 +213,64 @@ TEST(ByteWriterTest, CreateExclusiveNeverFollowsALink) {
     EXPECT_EQ(readFile(dir / "target"), "keep");
 }
 
+// A text kept in memory comes back whole, in order, whether it stays within the budget or spills
+// to the file part-way, whatever mix of single bytes and runs fills it; a reader given the bytes
+// reads them up to an end mark, as from a file, and hands back its previous buffer for reuse.
+TEST(ByteWriterTest, TextKeptInMemoryComesBackWholeOrSpillsToTheFile) {
+    std::string text;
+    for (int i = 0; text.size() < 3000; ++i) {
+        text += "<p class=c" + std::to_string(i) + ">";
+        text += static_cast<char>(i % 256 == 26 ? 27 : i % 256);
+    }
+    for (const std::size_t budget : {std::size_t{0}, std::size_t{1}, std::size_t{7},
+                                     std::size_t{1000}, std::size_t{2999}, std::size_t{1} << 20}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        TempDir dir;
+        ByteWriter out(64);
+        bool spilled = false;
+        out.keepInMemory(budget, [&](ByteWriter& w) {
+            spilled = true;
+            w.createExclusive(dir / "spill", 0600);
+        });
+        for (std::size_t at = 0; at < text.size(); at += 5) {
+            const std::string_view piece = std::string_view(text).substr(at, 5);
+            if (at % 3 == 0) {
+                out.writeChars(piece);
+            } else {
+                for (const char c : piece) {
+                    out.writeByte(c);
+                }
+            }
+        }
+        EXPECT_EQ(out.bytesWritten(), text.size());
+        EXPECT_EQ(spilled, budget < text.size());
+        EXPECT_EQ(out.inMemory(), !spilled);
+        if (spilled) {
+            out.close();
+            EXPECT_EQ(readFile(dir / "spill"), text);
+            continue;
+        }
+        const std::vector<char> kept = out.takeMemory();
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
+        TextReader in(16);
+        std::vector<char> withMark = kept;
+        withMark.push_back(kEndMark);
+        withMark.push_back('x');
+        const std::vector<char> previous = in.openBytes(withMark, dir / "kept");
+        EXPECT_EQ(previous.size(), 16u);
+        std::string read;
+        for (char c = in.readChar(); c != kEndMark; c = in.readChar()) {
+            read += c;
+        }
+        EXPECT_EQ(read, text);
+        out.adoptBuffer(std::vector<char>(3));
+        out.create(dir / "after");
+        out.writeChars(text);
+        out.close();
+        EXPECT_EQ(readFile(dir / "after"), text);
+    }
+}
+
 TEST(FileErrorTest, FailedOpenCarriesThePathAndTheSystemCode) {
     TempDir dir;
     TextReader in;

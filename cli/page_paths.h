@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qb::cli {
+
+// The pages named on a command line as absolute paths, in the order given: a relative name is
+// taken from the current folder, which is asked once for the whole list.
+std::vector<std::filesystem::path> absolutePages(const std::vector<std::string>& names);
+
+} // namespace qb::cli
