@@ -49,6 +49,8 @@ expect_files "$desktop_deb" \
   usr/share/doc/quillbrook/changelog.gz
 expect_files "$cli_deb" \
   usr/bin/quillbrook-cli \
+  usr/share/man/man1/quillbrook-cli.1.gz \
+  usr/share/bash-completion/completions/quillbrook-cli \
   usr/share/doc/quillbrook-cli/copyright \
   usr/share/doc/quillbrook-cli/changelog.gz
 

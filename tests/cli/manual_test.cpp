@@ -1,0 +1,65 @@
+// The manual page and the bash completion name every option that --help names, for the program
+// and for each subcommand, and the completion offers every property the command line accepts.
+#include "cli_helpers.h"
+#include "options/property_table.h"
+#include "support/temp_dir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <set>
+
+namespace qb::test {
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The long options a help text lists, such as "--keep-only".
+std::set<std::string> optionsIn(const std::string& help) {
+    std::set<std::string> options;
+    const std::regex option(R"((--[a-z][a-z-]*))");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        options.insert((*it)[1]);
+    }
+    return options;
+}
+
+// roff writes a hyphen of an option as "\-".
+std::string inRoff(const std::string& option) {
+    return std::regex_replace(option, std::regex("-"), "\\-");
+}
+
+TEST(ManualTest, ManualPageAndCompletionNameEveryOptionOfTheHelp) {
+    const std::string manual = readText(QB_MAN_PAGE);
+    const std::string completion = readText(QB_COMPLETION);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"--help"}, {"clean", "--help"}, {"remove-ads", "--help"}}) {
+        const ProcessResult help = runCli(command);
+        ASSERT_EQ(help.exitCode, 0) << help.err;
+        const std::set<std::string> options = optionsIn(help.out);
+        ASSERT_FALSE(options.empty());
+        for (const std::string& option : options) {
+            EXPECT_NE(manual.find(inRoff(option)), std::string::npos)
+                << option << " of " << command.front() << " is missing from the manual page";
+            EXPECT_NE(completion.find(option), std::string::npos)
+                << option << " of " << command.front() << " is missing from the completion";
+        }
+        if (command.size() == 2) {
+            EXPECT_NE(completion.find(command.front()), std::string::npos);
+            EXPECT_NE(manual.find(".B " + command.front()), std::string::npos);
+        }
+    }
+    for (const PropertySwitch& entry : propertySwitches()) {
+        const std::regex word("[ \"]" + std::string(entry.property) + "[ \"]");
+        EXPECT_TRUE(std::regex_search(completion, word)) << entry.property;
+    }
+}
+
+} // namespace
+} // namespace qb::test
