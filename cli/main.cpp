@@ -2,11 +2,15 @@
 // runs once the command line is parsed.
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
+#include "cli/page_paths.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
+#include "cli/restore_command.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,10 @@ int main(int argc, char** argv) {
     CLI::App* removeAds = app.add_subcommand(
         "remove-ads", "Cut the advertising block between two comments out of pages in place");
     const qb::cli::RemoveAdsArguments removeAdsArguments(*removeAds);
+    CLI::App* restore = app.add_subcommand(
+        "restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name");
+    std::vector<std::string> restorePages;
+    restore->add_option("PAGE", restorePages, "The pages to take back")->type_name("")->required();
 
     try {
         app.parse(argc, argv);
@@ -42,6 +50,9 @@ int main(int argc, char** argv) {
         }
         if (removeAds->parsed()) {
             return qb::cli::runRemoveAds(removeAdsArguments.request());
+        }
+        if (restore->parsed()) {
+            return qb::cli::runRestore(qb::cli::absolutePages(restorePages), std::cerr);
         }
     } catch (const CLI::ParseError& error) {
         return exitAfterParseError(app, error);

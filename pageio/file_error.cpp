@@ -27,6 +27,8 @@ class PageErrorCategory : public std::error_category {
         case PageErrc::backupNameTaken:
             return "имя резервной копии занято папкой, ссылкой или устройством; страница "
                    "оставлена как была";
+        case PageErrc::noBackup:
+            return "резервной копии (имя страницы + \"~\") нет";
         }
         return "неизвестная ошибка";
     }

@@ -30,6 +30,7 @@ enum class PageErrc {
     wideEncoding,        // the page starts with a UTF-16 or UTF-32 byte-order mark
     changedWhileCleaned, // another program wrote the page while its new text was made
     backupNameTaken,     // page name + "~" is a folder, a link or a device, not a backup
+    noBackup,            // there is no page name + "~" to put back
 };
 
 const std::error_category& pageErrorCategory() noexcept;

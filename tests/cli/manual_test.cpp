@@ -38,8 +38,10 @@ std::string inRoff(const std::string& option) {
 TEST(ManualTest, ManualPageAndCompletionNameEveryOptionOfTheHelp) {
     const std::string manual = readText(QB_MAN_PAGE);
     const std::string completion = readText(QB_COMPLETION);
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"--help"}, {"clean", "--help"}, {"remove-ads", "--help"}}) {
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"--help"},
+                                                    {"clean", "--help"},
+                                                    {"remove-ads", "--help"},
+                                                    {"restore", "--help"}}) {
         const ProcessResult help = runCli(command);
         ASSERT_EQ(help.exitCode, 0) << help.err;
         const std::set<std::string> options = optionsIn(help.out);
