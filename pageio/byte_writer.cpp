@@ -150,11 +150,12 @@ void ByteWriter::writeAll(const char* data, std::size_t size) {
     }
     // In slices, so that the encoded text held at once stays a few times a slice.
     constexpr std::size_t kSlice = 64 * 1024;
+    encoded_.resize(WideEncoder::maxEncodedSize(kSlice));
     while (size > 0) {
         const std::size_t slice = std::min(size, kSlice);
-        encoded_.clear();
-        encoder_->encode(std::string_view(data, slice), encoded_, path_);
-        writeRaw(encoded_.data(), encoded_.size());
+        const std::size_t encoded =
+            encoder_->encode(std::string_view(data, slice), encoded_.data(), path_);
+        writeRaw(encoded_.data(), encoded);
         data += slice;
         size -= slice;
     }

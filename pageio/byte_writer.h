@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
@@ -132,7 +131,7 @@ class ByteWriter {
     bool ownsFd_ = false;
     std::filesystem::path path_;
     std::unique_ptr<WideEncoder> encoder_; // set for a UTF-16 or UTF-32 page
-    std::string encoded_;                  // the encoder's output on its way to the file
+    std::vector<char> encoded_;            // the encoder's output on its way to the file
 };
 
 } // namespace qb

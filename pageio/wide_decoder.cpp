@@ -27,8 +27,18 @@ std::size_t WideDecoder::read(char* out, std::size_t room) {
             out[done++] = pending_[pendingPos_++];
             continue;
         }
+        if (endMarkMet_) {
+            break;
+        }
+        // Runs of ASCII, the bulk of markup, go straight through.
+        if (markSkipped_) {
+            done += copyAscii(out + done, room - done);
+            if (done == room) {
+                break;
+            }
+        }
         std::uint32_t codePoint = 0;
-        if (endMarkMet_ || !nextCodePoint(codePoint)) {
+        if (!nextCodePoint(codePoint)) {
             break;
         }
         endMarkMet_ = codePoint == static_cast<unsigned char>(kEndMark);
@@ -42,21 +52,36 @@ std::size_t WideDecoder::read(char* out, std::size_t room) {
     return done;
 }
 
+std::size_t WideDecoder::copyAscii(char* out, std::size_t room) noexcept {
+    std::size_t done = 0;
+    while (done < room && rawLimit_ - rawPos_ >= unitSize_) {
+        const std::uint32_t unit = unitAt(rawPos_);
+        if (unit >= 0x80 || unit == static_cast<unsigned char>(kEndMark)) {
+            break;
+        }
+        out[done++] = static_cast<char>(unit);
+        rawPos_ += unitSize_;
+    }
+    anyText_ = anyText_ || done > 0;
+    return done;
+}
+
 std::uint32_t WideDecoder::unitAt(std::size_t offset) const noexcept {
     const unsigned char* b = raw_.data() + offset;
+    const auto at = [b](std::size_t i) { return static_cast<std::uint32_t>(b[i]); };
     switch (encoding_) {
     case WideEncoding::utf16le:
-        return b[0] | (b[1] << 8U);
+        return at(0) | (at(1) << 8U);
     case WideEncoding::utf16be:
-        return (b[0] << 8U) | b[1];
+        return (at(0) << 8U) | at(1);
     case WideEncoding::utf32le:
-        return b[0] | (b[1] << 8U) | (b[2] << 16U) | (static_cast<std::uint32_t>(b[3]) << 24U);
+        return at(0) | (at(1) << 8U) | (at(2) << 16U) | (at(3) << 24U);
     case WideEncoding::utf32be:
-        return (static_cast<std::uint32_t>(b[0]) << 24U) | (b[1] << 16U) | (b[2] << 8U) | b[3];
+        return (at(0) << 24U) | (at(1) << 16U) | (at(2) << 8U) | at(3);
     case WideEncoding::none:
         break;
     }
-    return b[0];
+    return at(0);
 }
 
 bool WideDecoder::nextCodePoint(std::uint32_t& codePoint) {

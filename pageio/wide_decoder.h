@@ -27,6 +27,9 @@ class WideDecoder {
     // The next character; false at the end of the page.
     bool nextCodePoint(std::uint32_t& codePoint);
     std::uint32_t unitAt(std::size_t offset) const noexcept;
+    // Copies the ASCII characters already read, up to `room`, other than an end mark; returns
+    // how many.
+    std::size_t copyAscii(char* out, std::size_t room) noexcept;
     // Makes `count` undecoded bytes available; false when the page ends sooner.
     bool ensureRaw(std::size_t count);
     [[noreturn]] void refuse(std::uint64_t position, const char* what) const;

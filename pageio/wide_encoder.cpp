@@ -9,8 +9,9 @@ namespace {
 constexpr std::uint32_t kLastCodePoint = 0x10FFFF;
 }
 
-void WideEncoder::encode(std::string_view text, std::string& out,
-                         const std::filesystem::path& page) {
+std::size_t WideEncoder::encode(std::string_view text, char* const out,
+                                const std::filesystem::path& page) {
+    char* at = out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (missing_ > 0) {
@@ -24,13 +25,13 @@ void WideEncoder::encode(std::string_view text, std::string& out,
                     utf8::isSurrogate(codePoint_)) {
                     refuse(page, sequenceStart_);
                 }
-                putCodePoint(codePoint_, out);
+                at = putCodePoint(codePoint_, at);
             }
             continue;
         }
         sequenceStart_ = position_;
         if (byte < 0x80U) {
-            putUnit(byte, out);
+            at = putUnit(byte, at);
         } else if (byte >= 0xC2U && byte <= 0xDFU) {
             codePoint_ = byte & 0x1FU;
             smallest_ = 0x80;
@@ -48,6 +49,7 @@ void WideEncoder::encode(std::string_view text, std::string& out,
         }
         ++position_;
     }
+    return static_cast<std::size_t>(at - out);
 }
 
 void WideEncoder::finish(const std::filesystem::path& page) const {
@@ -56,35 +58,43 @@ void WideEncoder::finish(const std::filesystem::path& page) const {
     }
 }
 
-void WideEncoder::putCodePoint(std::uint32_t codePoint, std::string& out) const {
+char* WideEncoder::putCodePoint(std::uint32_t codePoint, char* out) const noexcept {
     if (codePoint >= 0x10000 && unitSizeOf(encoding_) == 2) {
         const std::uint32_t above = codePoint - 0x10000;
-        putUnit(0xD800 + (above >> 10U), out);
-        putUnit(0xDC00 + (above & 0x3FFU), out);
-        return;
+        out = putUnit(0xD800 + (above >> 10U), out);
+        return putUnit(0xDC00 + (above & 0x3FFU), out);
     }
-    putUnit(codePoint, out);
+    return putUnit(codePoint, out);
 }
 
-void WideEncoder::putUnit(std::uint32_t unit, std::string& out) const {
+char* WideEncoder::putUnit(std::uint32_t unit, char* out) const noexcept {
     const auto byte = [unit](unsigned shift) { return static_cast<char>((unit >> shift) & 0xFFU); };
     switch (encoding_) {
     case WideEncoding::utf16le:
-        out += {byte(0), byte(8)};
-        break;
+        out[0] = byte(0);
+        out[1] = byte(8);
+        return out + 2;
     case WideEncoding::utf16be:
-        out += {byte(8), byte(0)};
-        break;
+        out[0] = byte(8);
+        out[1] = byte(0);
+        return out + 2;
     case WideEncoding::utf32le:
-        out += {byte(0), byte(8), byte(16), byte(24)};
-        break;
+        out[0] = byte(0);
+        out[1] = byte(8);
+        out[2] = byte(16);
+        out[3] = byte(24);
+        return out + 4;
     case WideEncoding::utf32be:
-        out += {byte(24), byte(16), byte(8), byte(0)};
-        break;
+        out[0] = byte(24);
+        out[1] = byte(16);
+        out[2] = byte(8);
+        out[3] = byte(0);
+        return out + 4;
     case WideEncoding::none:
-        out += byte(0);
         break;
     }
+    out[0] = byte(0);
+    return out + 1;
 }
 
 void WideEncoder::refuse(const std::filesystem::path& page, std::uint64_t position) const {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace qb {
@@ -17,15 +16,18 @@ class WideEncoder {
   public:
     explicit WideEncoder(WideEncoding encoding) noexcept : encoding_(encoding) {}
 
-    // Appends the encoding of `text` to `out`; a sequence cut at the end of `text` is finished by
-    // the next call. `page` names the file in errors.
-    void encode(std::string_view text, std::string& out, const std::filesystem::path& page);
+    // The most bytes encode() writes for a text of `size` bytes.
+    static constexpr std::size_t maxEncodedSize(std::size_t size) noexcept { return 4 * size; }
+    // Writes the encoding of `text` to `out` (room for maxEncodedSize bytes) and returns how
+    // many bytes it wrote; a sequence cut at the end of `text` is finished by the next call.
+    // `page` names the file in errors.
+    std::size_t encode(std::string_view text, char* out, const std::filesystem::path& page);
     // Checks that the text did not end inside a sequence.
     void finish(const std::filesystem::path& page) const;
 
   private:
-    void putCodePoint(std::uint32_t codePoint, std::string& out) const;
-    void putUnit(std::uint32_t unit, std::string& out) const;
+    char* putCodePoint(std::uint32_t codePoint, char* out) const noexcept;
+    char* putUnit(std::uint32_t unit, char* out) const noexcept;
     [[noreturn]] void refuse(const std::filesystem::path& page, std::uint64_t position) const;
 
     WideEncoding encoding_;
