@@ -173,6 +173,9 @@ void checkRemoval(const RemovalInput& input) {
     const std::string_view utf8 = beforeEndMark(input.page);
     if (!utf8.empty() && test::codePointsOf(utf8)) {
         for (const auto& form : test::wideForms()) {
+            if (!readsBackAs(utf8, form)) {
+                continue;
+            }
             checkWideRemoval(input, test::encodeWide(utf8, form), form, std::string(utf8));
         }
     }

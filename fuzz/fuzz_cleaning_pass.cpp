@@ -272,6 +272,9 @@ void checkPass(const PassInput& input) {
     const std::string_view text = beforeEndMark(input.page);
     if (!text.empty() && test::codePointsOf(text)) {
         for (const auto& form : test::wideForms()) {
+            if (!readsBackAs(text, form)) {
+                continue;
+            }
             const std::string page = test::encodeWide(text, form);
             checkInEncoding(input, page, form, whole, folders);
         }

@@ -113,7 +113,8 @@ bool holdsEndMark(std::string_view text) {
 
 const test::WideForm* wideFormOf(std::string_view page) {
     const auto& forms = test::wideForms();
-    for (const std::size_t i : {2, 3, 0, 1}) { // UTF-32 first
+    for (const std::size_t i :
+         {std::size_t{2}, std::size_t{3}, std::size_t{0}, std::size_t{1}}) { // UTF-32 first
         if (page.starts_with(forms[i].mark)) {
             return &forms[i];
         }
@@ -155,6 +156,10 @@ std::optional<std::string> wideToUtf8(std::string_view page, const test::WideFor
         test::appendUtf8(text, point);
     }
     return text;
+}
+
+bool readsBackAs(std::string_view text, const test::WideForm& form) {
+    return !(form.unitBytes == 2 && !form.bigEndian && text.starts_with('\0'));
 }
 
 std::string withoutFolder(std::string report, const std::string& folder) {

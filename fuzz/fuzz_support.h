@@ -51,6 +51,9 @@ const test::WideForm* wideFormOf(std::string_view page);
 // A wide page's text in UTF-8 up to its first end mark, as the commands read it; nothing when it
 // breaks its encoding before that or holds nothing but its mark (the commands refuse it).
 std::optional<std::string> wideToUtf8(std::string_view page, const test::WideForm& form);
+// Whether `text` written in `form` is read back in `form`: a UTF-16LE text that starts with
+// U+0000 begins with the UTF-32LE mark, which is looked for first.
+bool readsBackAs(std::string_view text, const test::WideForm& form);
 // The report with every occurrence of `folder` taken out, so that runs in two folders compare.
 std::string withoutFolder(std::string report, const std::string& folder);
 

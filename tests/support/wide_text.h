@@ -109,8 +109,8 @@ inline std::string decodeUtf16(std::string_view page) {
     const bool big = page.starts_with("\xFE\xFF");
     std::string out;
     const auto unitAt = [&](std::size_t at) -> std::uint32_t {
-        const auto a = static_cast<unsigned char>(page[at]);
-        const auto b = static_cast<unsigned char>(page[at + 1]);
+        const auto a = static_cast<std::uint32_t>(static_cast<unsigned char>(page[at]));
+        const auto b = static_cast<std::uint32_t>(static_cast<unsigned char>(page[at + 1]));
         return big ? (a << 8U) | b : (b << 8U) | a;
     };
     for (std::size_t at = 2; at + 1 < page.size(); at += 2) {
