@@ -30,8 +30,8 @@ void cleanToStdout(CleaningCommand& command, const std::filesystem::path& page, 
         ByteWriter out;
         out.attach(STDOUT_FILENO, "standard output");
         command.cleanInto(page, out);
-        outcome.bytesAfter = out.bytesWritten();
         out.close();
+        outcome.bytesAfter = out.bytesWritten();
         outcome.status = PageStatus::cleaned;
     } catch (const std::exception& e) {
         outcome.status = PageStatus::failed;

@@ -10,7 +10,9 @@
 // start marker and those after the character that follows the end marker), a page without the
 // block stays as it was with nothing left beside it; nothing written holds a byte 26; reading
 // one byte at a time cuts the same; only a regular file of the page's folder is ever deleted;
-// and the time per byte stays bounded.
+// a UTF-16/32 page (and an input that is UTF-8, written in each of the four encodings) comes out
+// as the encoding of what its UTF-8 text comes out as, or is refused and left as it was when it
+// breaks its encoding or its cut would not be UTF-8; and the time per byte stays bounded.
 #include "adremover/ad_block.h"
 #include "adremover/ad_removal.h"
 #include "fuzz_support.h"
@@ -135,18 +137,54 @@ RemovalOutcome runRemoval(const RemovalInput& input, const PageFolder& made) {
     return outcomes.front();
 }
 
+// A page in `form` whose text in UTF-8 is `text` (nothing when it breaks its encoding): cut as
+// that text is, or refused and left as it was.
+void checkWideRemoval(const RemovalInput& input, std::string_view page, const test::WideForm& form,
+                      const std::optional<std::string>& text) {
+    const PageFolder made = makePageFolder(page);
+    const std::set<std::string> before = filesUnder(made.root);
+    RemovalInput wide = input;
+    wide.page = page;
+    const RemovalOutcome outcome = runRemoval(wide, made);
+    const std::string after = readFile(made.page);
+    const std::optional<std::string> expected =
+        text ? expectedCut(*text, input.markers) : std::nullopt;
+    if (text && !expected) {
+        require(outcome.status == RemovalStatus::blockNotFound,
+                "a wide page without the block was not reported as such");
+    } else if (expected && test::codePointsOf(*expected)) {
+        require(outcome.status == RemovalStatus::removed, "a wide page with the block was not cut");
+        require(after == test::encodeWide(*expected, form),
+                "a wide page is not the encoding of what is left around the block");
+        return;
+    } else {
+        require(outcome.status == RemovalStatus::failed,
+                "a wide page that breaks its encoding, or whose cut would, was not refused");
+    }
+    require(after == page && filesUnder(made.root) == before,
+            "a wide page left as it was, or its folder, changed");
+}
+
 void checkRemoval(const RemovalInput& input) {
+    if (const test::WideForm* form = wideFormOf(input.page)) {
+        checkWideRemoval(input, input.page, *form, wideToUtf8(input.page, *form));
+        return;
+    }
+    const std::string_view utf8 = beforeEndMark(input.page);
+    if (!utf8.empty() && test::codePointsOf(utf8)) {
+        for (const auto& form : test::wideForms()) {
+            if (!readsBackAs(utf8, form)) {
+                continue;
+            }
+            checkWideRemoval(input, test::encodeWide(utf8, form), form, std::string(utf8));
+        }
+    }
     const PageFolder made = makePageFolder(input.page);
     const std::set<std::string> before = filesUnder(made.root);
     const RemovalOutcome outcome = runRemoval(input, made);
     const std::string text = readFile(made.page);
     std::set<std::string> after = filesUnder(made.root);
 
-    if (startsWideEncoded(input.page)) {
-        require(outcome.status == RemovalStatus::failed, "a wide-encoded page was not refused");
-        require(text == input.page && after == before, "a refused page or its folder changed");
-        return;
-    }
     const std::optional<std::string> expected = expectedCut(input.page, input.markers);
     if (!expected) {
         require(outcome.status == RemovalStatus::blockNotFound,

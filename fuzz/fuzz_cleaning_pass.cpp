@@ -11,7 +11,10 @@
 // A link answers when a bit of the input, chosen by a hash of the link, is set.
 //
 // Invariants: the page is replaced by the cleaned text and kept as its backup, with nothing else
-// left in its folder (only a UTF-16/32 page is refused, and then it stays as it was); neither
+// left in its folder (only a UTF-16/32 page that breaks its encoding is refused, and then it
+// stays as it was); a UTF-16/32 page comes out as its mark and the encoding of what its text in
+// UTF-8 comes out as, and an input that is UTF-8 written in each of the four encodings comes out
+// as the encoding of what it comes out as itself, with the same link report; neither
 // the page nor the link report holds a byte 26; a page without "<" comes out as it went in (up
 // to its end mark); reading one byte at a time gives the same page and report; a tag given
 // attributes that only mention the names the rules look for (in longer names and in values),
@@ -186,14 +189,11 @@ Cleaned runSweeps(const PassInput& input, const Folders& folders, std::size_t re
     TextReader in(readBuffer);
     ByteWriter out(writeBuffer);
     in.open(folders.page);
+    const WideEncoding encoding = pageEncoding(folders.page, in);
+    in.decodeAs(encoding);
     Cleaned cleaned;
-    try {
-        refuseWideEncoding(folders.page, in);
-    } catch (const FileError&) {
-        cleaned.refused = true;
-        return cleaned;
-    }
     out.create(output);
+    out.encodeAs(encoding);
     auto firstSweep = [&](ByteWriter& firstOut) {
         SweepState state(in, firstOut, input.options, gauge);
         state.report = reportOrNull;
@@ -226,14 +226,58 @@ Cleaned runSweeps(const PassInput& input, const Folders& folders, std::size_t re
     return cleaned;
 }
 
+// The page written in `form` comes out as the encoding of `utf8` (what the page comes out as in
+// UTF-8), with the same link report.
+void checkInEncoding(const PassInput& input, std::string_view page, const test::WideForm& form,
+                     const Cleaned& utf8, const Folders& utf8Folders) {
+    PassInput wide = input;
+    wide.page = page;
+    const Folders folders = makeFolders();
+    const Cleaned cleaned = runCommand(wide, folders);
+    require(!cleaned.refused, "a page valid in its wide encoding was refused");
+    require(cleaned.text == test::encodeWide(utf8.text, form),
+            "a wide page is not the encoding of what its UTF-8 text comes out as");
+    require(withoutFolder(cleaned.report, folders.pages.parent_path().string()) ==
+                withoutFolder(utf8.report, utf8Folders.pages.parent_path().string()),
+            "a wide page gives another link report than its UTF-8 text");
+}
+
+// A page with a UTF-16 or UTF-32 mark: refused when it breaks its encoding, otherwise cleaned
+// as its text in UTF-8 is.
+void checkWidePage(const PassInput& input, const test::WideForm& form) {
+    const std::optional<std::string> text = wideToUtf8(input.page, form);
+    if (!text) {
+        const Cleaned refused = runCommand(input, makeFolders());
+        require(refused.refused, "a page that breaks its wide encoding was cleaned");
+        return;
+    }
+    PassInput plain = input;
+    plain.page = *text;
+    const Folders folders = makeFolders();
+    const Cleaned utf8 = runCommand(plain, folders);
+    require(!utf8.refused, "a UTF-8 page was refused");
+    checkInEncoding(input, input.page, form, utf8, folders);
+}
+
 void checkPass(const PassInput& input) {
+    if (const test::WideForm* form = wideFormOf(input.page)) {
+        checkWidePage(input, *form);
+        return;
+    }
     const Folders folders = makeFolders();
     const Cleaned whole = runCommand(input, folders);
-    require(whole.refused == startsWideEncoded(input.page),
-            "a page was refused though not wide-encoded, or cleaned though wide-encoded");
+    require(!whole.refused, "a single-byte page was refused");
     require(!holdsEndMark(whole.report), "the link report holds byte 26");
-    if (whole.refused) {
-        return;
+    // Where the page is UTF-8, the same text in each wide encoding comes out the same.
+    const std::string_view text = beforeEndMark(input.page);
+    if (!text.empty() && test::codePointsOf(text)) {
+        for (const auto& form : test::wideForms()) {
+            if (!readsBackAs(text, form)) {
+                continue;
+            }
+            const std::string page = test::encodeWide(text, form);
+            checkInEncoding(input, page, form, whole, folders);
+        }
     }
     require(!holdsEndMark(whole.text), "the cleaned page holds byte 26");
     if (input.page.find('<') == std::string_view::npos) {

@@ -111,9 +111,63 @@ bool holdsEndMark(std::string_view text) {
     return text.find('\x1a') != std::string_view::npos;
 }
 
-bool startsWideEncoded(std::string_view page) {
-    return page.starts_with("\xFF\xFE") || page.starts_with("\xFE\xFF") ||
-           page.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+const test::WideForm* wideFormOf(std::string_view page) {
+    const auto& forms = test::wideForms();
+    for (const std::size_t i :
+         {std::size_t{2}, std::size_t{3}, std::size_t{0}, std::size_t{1}}) { // UTF-32 first
+        if (page.starts_with(forms[i].mark)) {
+            return &forms[i];
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> wideToUtf8(std::string_view page, const test::WideForm& form) {
+    const auto size = static_cast<std::size_t>(form.unitBytes);
+    const auto unitAt = [&](std::size_t at) {
+        std::uint32_t unit = 0;
+        for (std::size_t k = 0; k < size; ++k) {
+            const auto byte = static_cast<unsigned char>(page[at + k]);
+            unit |= static_cast<std::uint32_t>(byte) << (8 * (form.bigEndian ? size - 1 - k : k));
+        }
+        return unit;
+    };
+    if (page.size() == form.mark.size()) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (std::size_t at = form.mark.size(); at < page.size(); at += size) {
+        if (at + size > page.size()) {
+            return std::nullopt;
+        }
+        std::uint32_t point = unitAt(at);
+        if (size == 2 && point >= 0xD800 && point <= 0xDBFF) {
+            if (at + 4 > page.size() || unitAt(at + 2) < 0xDC00 || unitAt(at + 2) > 0xDFFF) {
+                return std::nullopt;
+            }
+            point = 0x10000 + ((point - 0xD800) << 10U) + (unitAt(at + 2) - 0xDC00);
+            at += 2;
+        } else if ((point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+            return std::nullopt;
+        }
+        if (point == 0x1A) {
+            break;
+        }
+        test::appendUtf8(text, point);
+    }
+    return text;
+}
+
+bool readsBackAs(std::string_view text, const test::WideForm& form) {
+    return !(form.unitBytes == 2 && !form.bigEndian && text.starts_with('\0'));
+}
+
+std::string withoutFolder(std::string report, const std::string& folder) {
+    for (std::size_t at = report.find(folder); at != std::string::npos;
+         at = report.find(folder, at)) {
+        report.erase(at, folder.size());
+    }
+    return report;
 }
 
 bool SwitchBits::next() {

@@ -4,11 +4,13 @@
 // folder for the pages, switches taken from the input's first bytes, and the check that the
 // time a command takes grows linearly with the page.
 #include "support/temp_dir.h"
+#include "support/wide_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +45,17 @@ using test::writeFile;
 // The text before its first end mark (byte 26): all that a reader ever reads of it.
 std::string_view beforeEndMark(std::string_view text);
 bool holdsEndMark(std::string_view text);
-// Whether the page starts with a UTF-16 or UTF-32 byte-order mark, which the commands refuse.
-bool startsWideEncoded(std::string_view page);
+// The encoding named by the UTF-16 or UTF-32 byte-order mark the page starts with (the UTF-32
+// LE mark before the UTF-16 LE one, its first half), or null for a single-byte page.
+const test::WideForm* wideFormOf(std::string_view page);
+// A wide page's text in UTF-8 up to its first end mark, as the commands read it; nothing when it
+// breaks its encoding before that or holds nothing but its mark (the commands refuse it).
+std::optional<std::string> wideToUtf8(std::string_view page, const test::WideForm& form);
+// Whether `text` written in `form` is read back in `form`: a UTF-16LE text that starts with
+// U+0000 begins with the UTF-32LE mark, which is looked for first.
+bool readsBackAs(std::string_view text, const test::WideForm& form);
+// The report with every occurrence of `folder` taken out, so that runs in two folders compare.
+std::string withoutFolder(std::string report, const std::string& folder);
 
 // Reads switches one bit at a time from the first bytes of an input; bits past its end are 0.
 class SwitchBits {

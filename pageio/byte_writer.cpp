@@ -133,7 +133,41 @@ void ByteWriter::writeBytesSlow(std::string_view bytes) {
     used_ = bytes.size();
 }
 
+void ByteWriter::encodeAs(WideEncoding encoding) {
+    if (encoding == WideEncoding::none) {
+        return;
+    }
+    drain();
+    encoder_ = std::make_unique<WideEncoder>(encoding);
+    const std::string_view mark = markOf(encoding);
+    writeRaw(mark.data(), mark.size());
+}
+
 void ByteWriter::writeAll(const char* data, std::size_t size) {
+    if (encoder_ == nullptr) {
+        writeRaw(data, size);
+        return;
+    }
+    // In slices, so that the encoded text held at once stays a few times a slice.
+    constexpr std::size_t kSlice = 64 * 1024;
+    encoded_.resize(WideEncoder::maxEncodedSize(kSlice));
+    while (size > 0) {
+        const std::size_t slice = std::min(size, kSlice);
+        const std::size_t encoded =
+            encoder_->encode(std::string_view(data, slice), encoded_.data(), path_);
+        writeRaw(encoded_.data(), encoded);
+        data += slice;
+        size -= slice;
+    }
+}
+
+void ByteWriter::finishEncoding() {
+    if (encoder_ != nullptr) {
+        encoder_->finish(path_);
+    }
+}
+
+void ByteWriter::writeRaw(const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t done = fileops::write(fd_, data, size);
         if (done < 0) {
@@ -185,6 +219,7 @@ void ByteWriter::sync() {
 
 void ByteWriter::close() {
     drain();
+    finishEncoding();
     finishBackgroundFlush(false);
     int fd = fd_;
     bool owned = ownsFd_;
@@ -197,6 +232,7 @@ void ByteWriter::close() {
 
 int ByteWriter::release() {
     drain();
+    finishEncoding();
     finishBackgroundFlush(false);
     const int fd = fd_;
     fd_ = -1;
@@ -206,6 +242,7 @@ int ByteWriter::release() {
 
 void ByteWriter::abandon() noexcept {
     spill_ = nullptr;
+    encoder_.reset();
     finishBackgroundFlush(true);
     if (fd_ >= 0 && ownsFd_) {
         ::close(fd_);

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "pageio/background_flush.h"
+#include "pageio/wide_encoder.h"
+#include "pageio/wide_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
 
 namespace qb {
 
-// A page output written one byte at a time, in order, nothing translated. Bytes are buffered
+// A page output written one byte at a time, in order, nothing translated (or, after encodeAs,
+// UTF-8 turned into the page's own UTF-16 or UTF-32 on its way to the file). Bytes are buffered
 // and reach the file in the order written; all of them are in it once close() returns.
 class ByteWriter {
   public:
@@ -36,6 +40,11 @@ class ByteWriter {
     // text that is read back at once never touches the disk. The first byte beyond the budget
     // calls `spill`, which must open the writer's file (create or createExclusive); what was kept
     // goes to that file and the writer is an ordinary file writer from then on.
+    // The file just opened takes `encoding`'s byte-order mark, and from then on every byte
+    // written is UTF-8 that reaches the file in that encoding; invalid UTF-8, or a text that
+    // ends inside a sequence (checked by close and release), is a FileError. Holds until the
+    // writer is opened again or given up. Nothing changes for WideEncoding::none.
+    void encodeAs(WideEncoding encoding);
     void keepInMemory(std::size_t budget, std::function<void(ByteWriter&)> spill);
     // True while everything written is still held in memory (keepInMemory, not spilled).
     bool inMemory() const noexcept { return spill_ != nullptr; }
@@ -87,6 +96,8 @@ class ByteWriter {
     bool isOpen() const noexcept { return fd_ >= 0; }
     int descriptor() const noexcept { return fd_; }
     const std::filesystem::path& path() const noexcept { return path_; }
+    // Bytes in the file and in the buffer; for an encoded file exact only once it is drained
+    // (close, release), since the buffer holds UTF-8.
     std::uint64_t bytesWritten() const noexcept { return written_ + used_; }
 
   private:
@@ -94,7 +105,11 @@ class ByteWriter {
     bool openWith(const std::filesystem::path& path, int flags, mode_t mode, bool tellTaken);
     void drain();
     void writeBytesSlow(std::string_view bytes);
+    // Writes through the encoder when there is one.
     void writeAll(const char* data, std::size_t size);
+    // Writes the bytes to the file as they are.
+    void writeRaw(const char* data, std::size_t size);
+    void finishEncoding();
     // Ends the background flush and throws a failure it met; when the file is given up, a
     // flush merely asked for is skipped and nothing is thrown.
     void finishBackgroundFlush(bool givingUp);
@@ -115,6 +130,8 @@ class ByteWriter {
     int fd_ = -1;
     bool ownsFd_ = false;
     std::filesystem::path path_;
+    std::unique_ptr<WideEncoder> encoder_; // set for a UTF-16 or UTF-32 page
+    std::vector<char> encoded_;            // the encoder's output on its way to the file
 };
 
 } // namespace qb

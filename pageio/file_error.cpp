@@ -18,9 +18,8 @@ class PageErrorCategory : public std::error_category {
         switch (static_cast<PageErrc>(value)) {
         case PageErrc::notRegularFile:
             return "это не обычный файл";
-        case PageErrc::wideEncoding:
-            return "страница записана в UTF-16 или UTF-32, а обрабатываются только "
-                   "однобайтовые кодировки";
+        case PageErrc::invalidText:
+            return "текст не соответствует кодировке страницы; страница оставлена как была";
         case PageErrc::changedWhileCleaned:
             return "другая программа изменила страницу во время обработки; страница оставлена "
                    "такой, какой та её записала, обработайте её ещё раз";

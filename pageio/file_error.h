@@ -27,7 +27,7 @@ class FileError : public std::runtime_error {
 
 enum class PageErrc {
     notRegularFile = 1,
-    wideEncoding,        // the page starts with a UTF-16 or UTF-32 byte-order mark
+    invalidText,         // a UTF-16/32 page or a new text that breaks its encoding
     changedWhileCleaned, // another program wrote the page while its new text was made
     backupNameTaken,     // page name + "~" is a folder, a link or a device, not a backup
     noBackup,            // there is no page name + "~" to put back

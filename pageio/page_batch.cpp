@@ -126,11 +126,13 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
     entry.job.scratchFolder = target.path.parent_path();
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
     in_.open(target.path, entry.outcome.bytesBefore);
-    refuseWideEncoding(target.path, in_);
+    const WideEncoding encoding = pageEncoding(target.path, in_);
+    in_.decodeAs(encoding);
 
     createTemporaryFor(out_, target.path, target.status);
     const auto temp = temporaryPathFor(target.path);
     try {
+        out_.encodeAs(encoding);
         const bool replace = command.rewrite(entry.job, in_, out_, entry.outcome);
         in_.close();
         if (!replace) {
@@ -140,8 +142,9 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
             entry.declined = true;
             return;
         }
+        const int written = out_.release();
         entry.outcome.bytesAfter = out_.bytesWritten();
-        entry.replacement.emplace(target.path, temp, out_.release(), target.status);
+        entry.replacement.emplace(target.path, temp, written, target.status);
     } catch (...) {
         out_.abandon();
         discardTemporary(temp);
@@ -236,7 +239,9 @@ void PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& 
     job.page = target.path;
     job.scratchFolder = std::filesystem::temp_directory_path();
     in_.open(target.path);
-    refuseWideEncoding(target.path, in_);
+    const WideEncoding encoding = pageEncoding(target.path, in_);
+    in_.decodeAs(encoding);
+    out.encodeAs(encoding);
     PageOutcome outcome;
     outcome.page = selected;
     command.rewrite(job, in_, out, outcome);

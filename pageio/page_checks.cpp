@@ -5,6 +5,7 @@
 #include "pageio/text_reader.h"
 
 #include <array>
+#include <string_view>
 #include <unistd.h>
 
 namespace qb {
@@ -51,19 +52,13 @@ void requireRegularFile(const std::filesystem::path& page, const struct stat& st
     }
 }
 
-void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in) {
-    std::array<unsigned char, 4> head{};
+WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& in) {
+    std::array<char, 4> head{};
     const ssize_t got = fileops::pread(in.descriptor(), head.data(), head.size(), 0);
     if (got < 0) {
         throw FileError::fromErrno(page, "Не удалось прочитать файл");
     }
-    const bool utf16 =
-        got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
-    const bool utf32be =
-        got >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 0xFE && head[3] == 0xFF;
-    if (utf16 || utf32be) {
-        throw FileError(page, "Страница не обработана", PageErrc::wideEncoding);
-    }
+    return encodingByMark(std::string_view(head.data(), static_cast<std::size_t>(got)));
 }
 
 PageState pageStateOf(const struct stat& status) noexcept {

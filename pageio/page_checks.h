@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pageio/wide_encoding.h"
+
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -27,9 +29,11 @@ PageTarget resolvePage(const std::filesystem::path& selected);
 // Only regular files are rewritten: a device, a pipe or a socket named as a page is refused.
 void requireRegularFile(const std::filesystem::path& page, const struct stat& status);
 
-// The byte-wise rewriting would mangle a page of two- or four-byte characters, so such a page is
-// refused. Its byte-order mark tells it apart; `in` must be open on the page.
-void refuseWideEncoding(const std::filesystem::path& page, const TextReader& in);
+// The encoding the page is written in, by its byte-order mark: a UTF-16 or UTF-32 page is read
+// as UTF-8 (TextReader::decodeAs) and its new text written back in its own encoding
+// (ByteWriter::encodeAs), so the byte-wise rules never see two- or four-byte characters. `in`
+// must be open on the page and not yet read from.
+WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& in);
 
 // What tells whether a page has changed since it was looked at: the same file (device, inode)
 // with the same size and modification time (to the nanosecond).

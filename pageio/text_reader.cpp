@@ -63,7 +63,14 @@ void TextReader::attach(int fd, const std::filesystem::path& name) {
     exhausted_ = false;
 }
 
+void TextReader::decodeAs(WideEncoding encoding) {
+    if (encoding != WideEncoding::none) {
+        decoder_ = std::make_unique<WideDecoder>(encoding, fd_, path_);
+    }
+}
+
 void TextReader::close() {
+    decoder_.reset();
     int fd = fd_;
     bool owned = ownsFd_;
     fd_ = -1;
@@ -74,6 +81,7 @@ void TextReader::close() {
 }
 
 void TextReader::releaseDescriptor() noexcept {
+    decoder_.reset();
     if (fd_ >= 0 && ownsFd_) {
         ::close(fd_);
     }
@@ -94,7 +102,7 @@ bool TextReader::readMore() {
         return false;
     }
     for (;;) {
-        ssize_t got = ::read(fd_, buffer_.data() + limit_, buffer_.size() - limit_);
+        const ssize_t got = readInto(buffer_.data() + limit_, buffer_.size() - limit_);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -133,6 +141,13 @@ bool TextReader::ensureReadable(std::size_t count) {
         readMore();
     }
     return true;
+}
+
+ssize_t TextReader::readInto(char* to, std::size_t room) {
+    if (decoder_ != nullptr) {
+        return static_cast<ssize_t>(decoder_->read(to, room));
+    }
+    return ::read(fd_, to, room);
 }
 
 char TextReader::readCharSlow() {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "pageio/byte_writer.h"
+#include "pageio/wide_decoder.h"
+#include "pageio/wide_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace qb {
@@ -17,7 +21,8 @@ namespace qb {
 inline constexpr char kEndMark = '\x1a';
 
 // A page read one byte at a time, exactly as the bytes stand in the file (no line-break
-// translation, no code-page conversion). Reads go through an internal buffer.
+// translation, no code-page conversion), or for a UTF-16 or UTF-32 page (decodeAs) as its text
+// stands in UTF-8 without the byte-order mark. Reads go through an internal buffer.
 class TextReader {
   public:
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
@@ -36,6 +41,9 @@ class TextReader {
     // Reads from a descriptor the caller owns (standard input, an already opened page).
     void attach(int fd, const std::filesystem::path& name);
     void close();
+    // Reads the open file, which starts with the mark of `encoding`, as UTF-8 from its start;
+    // nothing changes for WideEncoding::none. Holds until the reader is closed or opened again.
+    void decodeAs(WideEncoding encoding);
     bool isOpen() const noexcept { return fd_ >= 0; }
     const std::filesystem::path& path() const noexcept { return path_; }
     int descriptor() const noexcept { return fd_; }
@@ -107,6 +115,8 @@ class TextReader {
     bool ensureReadable(std::size_t count);
     // Reads into the buffer after its readable bytes; false when nothing more can come.
     bool readMore();
+    // One read from the file, or from the decoder of a wide page, as ::read.
+    ssize_t readInto(char* to, std::size_t room);
     void releaseDescriptor() noexcept;
 
     std::size_t bufferSize_; // as constructed; openBytes leaves a buffer of another size
@@ -117,6 +127,7 @@ class TextReader {
     bool ownsFd_ = false;
     int fd_ = -1;
     std::filesystem::path path_;
+    std::unique_ptr<WideDecoder> decoder_; // set for a UTF-16 or UTF-32 page
 };
 
 } // namespace qb

@@ -3,6 +3,7 @@
 #include "cleaning/messages.h"
 #include "pageio/file_error.h"
 #include "removal_harness.h"
+#include "support/wide_text.h"
 
 namespace qb::test {
 namespace {
@@ -87,22 +88,49 @@ TEST_F(RemovalTest, FolderIsSkipped) {
     EXPECT_EQ(listFolder(dir.path()), "folder");
 }
 
-TEST_F(RemovalTest, WideEncodingsAreRefusedAndLeftUnchanged) {
-    for (const std::string& bom :
-         {std::string("\xFF\xFE"), std::string("\xFE\xFF"), std::string("\x00\x00\xFE\xFF", 4)}) {
-        const std::string text = bom + kWithBlock;
+TEST_F(RemovalTest, WideEncodingsAreCutInTheirOwnEncoding) {
+    for (const auto& form : wideForms()) {
+        SCOPED_TRACE(form.name);
+        const std::string text = encodeWide(kWithBlock, form);
         const auto p = page("wide.htm", text);
-        // Going on past failures, so that the refusal shows in the outcome.
         const auto outcomes = run({p}, false);
         ASSERT_EQ(outcomes.size(), 1u);
-        EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
-        EXPECT_NE(outcomes[0].reason.find("UTF-16"), std::string::npos) << outcomes[0].reason;
-        EXPECT_EQ(readFile(p), text);
-        EXPECT_EQ(listFolder(dir.path()), "wide.htm");
-        // Where the first failure ends the command, the refusal is the error it ends with.
-        EXPECT_THROW(run({p}), FileError);
-        EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+        EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+        EXPECT_EQ(readFile(p), encodeWide(kFreed, form));
+        EXPECT_EQ(readFile(dir / "wide.htm~"), text);
+        std::filesystem::remove(dir / "wide.htm~");
     }
+}
+
+// A wide page that breaks its encoding is refused, and left as it was with nothing beside it;
+// where the first failure ends the command, the refusal is the error it ends with.
+TEST_F(RemovalTest, BrokenWidePagesAreRefusedAndLeftUnchanged) {
+    const std::string text = encodeWide(kWithBlock, wideForms()[0]) + std::string("\0\xDC", 2);
+    const auto p = page("wide.htm", text);
+    const auto outcomes = run({p}, false);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
+    EXPECT_NE(outcomes[0].reason.find("байт " + std::to_string(text.size() - 2)), std::string::npos)
+        << outcomes[0].reason;
+    EXPECT_EQ(readFile(p), text);
+    EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+    EXPECT_THROW(run({p}), FileError);
+    EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+}
+
+// The cut drops the byte after the end marker; where that byte starts a longer character, the
+// cut text is not UTF-8 and the wide page is refused rather than written half right.
+TEST_F(RemovalTest, AWidePageWhoseCutWouldSplitACharacterIsRefused) {
+    const std::string cutText = "<p>a</p><" + std::string(kDefaultStartText) + ">x<" +
+                                std::string(kDefaultEndText) + "\xD0\x96 b";
+    const std::string text = encodeWide(cutText, wideForms()[1]);
+    const auto p = page("wide.htm", text);
+    const auto outcomes = run({p}, false);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
+    EXPECT_NE(outcomes[0].reason.find("UTF-8"), std::string::npos) << outcomes[0].reason;
+    EXPECT_EQ(readFile(p), text);
+    EXPECT_EQ(listFolder(dir.path()), "wide.htm");
 }
 
 // A Greek page that a hosting provider framed its block into: the block goes byte for byte, its

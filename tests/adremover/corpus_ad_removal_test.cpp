@@ -1,9 +1,11 @@
 // The ad remover over the real pages that carry a free host's injected block, with the program's
 // own markers and with the comments that host put around its blocks: a framed block is cut byte
 // for byte and every word a reader sees stays; a page whose block is not framed by the markers
-// stays exactly as it was, with no backup and no temporary file.
+// stays exactly as it was, with no backup and no temporary file. The pages in UTF-8, written in
+// UTF-16 and UTF-32, come out as exactly the encoding of what they come out as in UTF-8.
 #include "removal_harness.h"
 #include "support/visible_text.h"
+#include "support/wide_text.h"
 
 #include <algorithm>
 
@@ -97,6 +99,53 @@ TEST_F(RemovalTest, HostedCorpusPagesLoseOnlyTheFramedBlock) {
             EXPECT_EQ(firstDifference(visibleText(originals[i]), visibleText(after)), "");
         }
         EXPECT_EQ(listFolder(folder.path()).find("QB!__"), std::string::npos);
+    }
+}
+
+TEST_F(RemovalTest, HostedCorpusPagesInWideEncodingsAreCutAsInUtf8) {
+    if (corpusDir().empty()) {
+        GTEST_SKIP() << "the shared corpus of pages is not in this checkout";
+    }
+    std::vector<std::string> names;
+    std::vector<std::string> originals;
+    for (const auto& name : kHostedPages) {
+        std::string bytes = readFile(corpusDir() / name);
+        if (codePointsOf(bytes)) {
+            names.push_back(name);
+            originals.push_back(std::move(bytes));
+        }
+    }
+    ASSERT_GE(names.size(), 3u);
+    for (const auto& markerCase : markerCases()) {
+        SCOPED_TRACE(markerCase.name);
+        markers = markerCase.markers;
+        for (const auto& form : wideForms()) {
+            SCOPED_TRACE(form.name);
+            TempDir folder;
+            std::vector<std::filesystem::path> pages;
+            std::vector<std::string> encoded;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                encoded.push_back(encodeWide(originals[i], form));
+                pages.push_back(folder / std::filesystem::path(names[i]).filename().string());
+                writeFile(pages.back(), encoded.back());
+            }
+            const auto outcomes = run(pages, false, pages.size());
+            ASSERT_EQ(outcomes.size(), pages.size());
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                SCOPED_TRACE(names[i]);
+                const auto& cut = markerCase.cutPages;
+                if (std::find(cut.begin(), cut.end(), names[i]) == cut.end()) {
+                    EXPECT_EQ(outcomes[i].status, RemovalStatus::blockNotFound);
+                    EXPECT_EQ(readFile(pages[i]), encoded[i]);
+                    continue;
+                }
+                EXPECT_EQ(outcomes[i].status, RemovalStatus::removed) << outcomes[i].reason;
+                EXPECT_EQ(readFile(pages[i].string() + "~"), encoded[i]);
+                EXPECT_TRUE(readFile(pages[i]) ==
+                            encodeWide(withoutBlock(originals[i], markers), form));
+            }
+            EXPECT_EQ(listFolder(folder.path()).find("QB!__"), std::string::npos);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "cleaning/messages.h"
 #include "pageio/file_error.h"
 #include "support/temp_dir.h"
+#include "support/wide_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -140,14 +141,16 @@ TEST_F(CleaningCommandTest, LinkReportHeadsEachPageWithItsPath) {
     EXPECT_EQ(recorder.messages.front(), kNotConnectedMessage);
 }
 
-TEST_F(CleaningCommandTest, WideEncodingsAreRefusedAndLeftAlone) {
-    for (std::string bom : {std::string("\xFF\xFE"), std::string("\xFE\xFF"),
-                            std::string("\0\0\xFE\xFF", 4), std::string("\xFF\xFE\0\0", 4)}) {
-        const std::string text = bom + std::string("<\0p\0>\0", 6);
+TEST_F(CleaningCommandTest, WideEncodingsAreCleanedInTheirOwnEncoding) {
+    for (const auto& form : test::wideForms()) {
+        SCOPED_TRACE(form.name);
+        const std::string text = test::encodeWide("<  p class=MsoNormal>\xD0\x96</p>", form);
         const auto p = page("wide.htm", text);
-        EXPECT_THROW(command().run({p}), FileError);
-        EXPECT_EQ(readFile(p), text);
-        EXPECT_EQ(listFolder(dir.path()), "wide.htm");
+        command().run({p});
+        EXPECT_EQ(readFile(p), test::encodeWide("<p>\xD0\x96</p>", form));
+        EXPECT_EQ(readFile(dir / "wide.htm~"), text);
+        EXPECT_EQ(listFolder(dir.path()), "wide.htm wide.htm~");
+        std::filesystem::remove(dir / "wide.htm~");
     }
     // A UTF-8 byte-order mark is single-byte text as far as the rules go.
     const auto utf8 = page("utf8.htm", "\xEF\xBB\xBF<  p>");

@@ -1,9 +1,11 @@
 // Cleans copies of real pages (Word exports, old hand-made sites) and checks what must hold on any
-// page: the command succeeds (or refuses a UTF-16 page and leaves it alone), no end mark appears,
-// every style element is closed, and the text outside tags and style sheets is unchanged.
+// page: the command succeeds (a UTF-16 page stays UTF-16, mark first), no end mark appears,
+// every style element is closed, and the text outside tags and style sheets (of a UTF-16 page,
+// decoded) is unchanged.
 #include "cleaning/cleaning_command.h"
 #include "pageio/file_error.h"
 #include "support/temp_dir.h"
+#include "support/wide_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
-bool startsWithWideMark(const std::string& page) {
+bool startsWithUtf16Mark(const std::string& page) {
     return page.size() >= 2 &&
            ((page[0] == '\xFF' && page[1] == '\xFE') || (page[0] == '\xFE' && page[1] == '\xFF'));
 }
@@ -102,16 +104,17 @@ TEST(CorpusClean, RealPagesKeepTheirTextAndClosedStyleElements) {
         CleaningOptions options;
         CommandSetup setup;
         CleaningCommand command(options, setup);
-        if (startsWithWideMark(before)) {
-            EXPECT_THROW(command.run({page}), FileError);
-            EXPECT_EQ(readFile(page), before);
-            continue;
-        }
         command.run({page});
-        const std::string after = readFile(page);
         EXPECT_EQ(readFile(dir / (page.filename().string() + "~")), before);
+        const bool wide = startsWithUtf16Mark(before);
+        const std::string written = readFile(page);
+        if (wide) {
+            EXPECT_EQ(written.substr(0, 2), before.substr(0, 2));
+        }
+        const std::string after = wide ? test::decodeUtf16(written) : written;
+        const std::string text = wide ? test::decodeUtf16(before) : before;
         EXPECT_EQ(after.find('\x1a'), std::string::npos);
-        EXPECT_EQ(firstDifference(textOutsideTags(before), textOutsideTags(after)), "");
+        EXPECT_EQ(firstDifference(textOutsideTags(text), textOutsideTags(after)), "");
 
         const std::string lowered = lowerAscii(after);
         for (std::size_t at = lowered.find('<'); at != std::string::npos;

@@ -1,13 +1,14 @@
 // Cleans copies of every page of the shared corpus (Word exports, old sites in many code pages,
 // HTML Tidy's test inputs) with the real command under several combinations of switches, and
-// checks what must hold on any page: each page is either replaced, its old text kept byte for byte
-// as the backup, or refused (UTF-16 and UTF-32) and left whole; no temporary file stays behind;
-// no end mark is written; the words a reader sees survive.
+// checks what must hold on any page: each page is replaced, its old text kept byte for byte as the
+// backup; a UTF-16 page stays UTF-16 with its mark; no temporary file stays behind; no end mark
+// is written; the words a reader sees (of a UTF-16 page, decoded) survive.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/link_report.h"
-#include "options/property_table.h"
+#include "corpus_switches.h"
 #include "support/temp_dir.h"
 #include "support/visible_text.h"
+#include "support/wide_text.h"
 
 #include <algorithm>
 #include <future>
@@ -18,6 +19,9 @@
 namespace qb {
 namespace {
 
+using test::combinations;
+using test::decodeUtf16;
+using test::LocalProber;
 using test::readFile;
 using test::TempDir;
 using test::visibleText;
@@ -27,12 +31,16 @@ struct CorpusPage {
     std::filesystem::path relative; // inside the corpus, e.g. "word/x.htm"
     std::string bytes;
     std::string visible;
-    bool wide = false; // starts with a UTF-16 or UTF-32 byte-order mark
+    bool wide = false; // starts with a UTF-16 byte-order mark (the corpus holds no UTF-32)
 };
 
-bool startsWithWideMark(std::string_view page) {
-    return page.starts_with("\xFF\xFE") || page.starts_with("\xFE\xFF") ||
-           page.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+bool startsWithUtf16Mark(std::string_view page) {
+    return page.starts_with("\xFF\xFE") || page.starts_with("\xFE\xFF");
+}
+
+// The words of a page, a UTF-16 one decoded first.
+std::string visibleWords(const std::string& page, bool wide) {
+    return visibleText(wide ? decodeUtf16(page) : page);
 }
 
 std::vector<CorpusPage> readCorpus(const std::filesystem::path& corpus) {
@@ -43,8 +51,8 @@ std::vector<CorpusPage> readCorpus(const std::filesystem::path& corpus) {
                 CorpusPage page;
                 page.relative = entry.path().lexically_relative(corpus);
                 page.bytes = readFile(entry.path());
-                page.visible = visibleText(page.bytes);
-                page.wide = startsWithWideMark(page.bytes);
+                page.wide = startsWithUtf16Mark(page.bytes);
+                page.visible = visibleWords(page.bytes, page.wide);
                 pages.push_back(std::move(page));
             }
         }
@@ -52,59 +60,6 @@ std::vector<CorpusPage> readCorpus(const std::filesystem::path& corpus) {
     std::sort(pages.begin(), pages.end(),
               [](const CorpusPage& a, const CorpusPage& b) { return a.relative < b.relative; });
     return pages;
-}
-
-// Answers every probe at once, without a network: links to web addresses answer, others do not.
-class LocalProber : public LinkProber {
-  public:
-    bool isConnected() override { return true; }
-    std::shared_future<bool> probe(std::string_view value,
-                                   const std::filesystem::path& pageFolder) override {
-        (void)pageFolder;
-        ++probes;
-        std::promise<bool> answer;
-        answer.set_value(value.find("http") != std::string_view::npos);
-        return answer.get_future().share();
-    }
-    std::size_t probes = 0;
-};
-
-struct Combination {
-    std::string name;
-    CleaningOptions options;
-};
-
-CleaningOptions withOverrides(bool all, bool exceptTables) {
-    CleaningOptions options;
-    options.removeStyleOverrides = all;
-    options.removeStyleOverridesExceptTables = exceptTables;
-    return options;
-}
-
-std::vector<Combination> combinations() {
-    std::vector<Combination> list;
-    list.push_back({"defaults", CleaningOptions()});
-
-    CleaningOptions keepAll = withOverrides(false, false);
-    useAllProperties(keepAll);
-    list.push_back({"all properties kept, overrides off", keepAll});
-
-    CleaningOptions keepNone = withOverrides(true, false);
-    for (const auto& property : propertySwitches()) {
-        keepNone.*property.member = false;
-    }
-    keepNone.removeSpanDiv = true;
-    list.push_back({"no properties kept, overrides everywhere, spans removed", keepNone});
-
-    CleaningOptions keepImports = withOverrides(false, true);
-    keepImports.removeStyleImports = false;
-    keepImports.removeSpanDiv = false;
-    list.push_back({"imports and spans kept, overrides outside tables", keepImports});
-
-    CleaningOptions links;
-    links.checkLinks = true;
-    list.push_back({"links checked", links});
-    return list;
 }
 
 // Every file left in the folder tree that is neither a page, its backup nor the link report.
@@ -152,41 +107,37 @@ TEST(CorpusHardening, EveryPageUnderEverySwitchCombination) {
         ASSERT_EQ(outcomes.size(), pages.size());
 
         std::size_t cleaned = 0;
-        std::size_t refused = 0;
+        std::size_t wide = 0;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const CorpusPage& page = pages[i];
             SCOPED_TRACE(page.relative.string());
             const std::string after = readFile(copies[i]);
             if (page.wide) {
-                ++refused;
-                EXPECT_EQ(outcomes[i].status, PageStatus::failed);
-                EXPECT_EQ(after, page.bytes);
-                EXPECT_FALSE(std::filesystem::exists(copies[i].string() + "~"));
-                continue;
+                ++wide;
+                EXPECT_EQ(after.substr(0, 2), page.bytes.substr(0, 2));
+                EXPECT_EQ(after.size() % 2, 0u);
             }
             ++cleaned;
             EXPECT_EQ(outcomes[i].status, PageStatus::cleaned) << outcomes[i].error;
             EXPECT_EQ(readFile(copies[i].string() + "~"), page.bytes);
-            EXPECT_EQ(after.find('\x1a'), std::string::npos);
+            EXPECT_EQ((page.wide ? decodeUtf16(after) : after).find('\x1a'), std::string::npos);
             // Some rules change what a reader sees by design (a "<" where a style rule could
             // begin ends the sheet and shows the rest of it as text; spaces after a "<" are
             // dropped, making a tag of text such as "a < b"), but no page of the corpus meets
             // them: every page keeps its words under every combination.
-            EXPECT_EQ(test::firstDifference(page.visible, visibleText(after)), "");
+            EXPECT_EQ(test::firstDifference(page.visible, visibleWords(after, page.wide)), "");
         }
+        EXPECT_GE(wide, 3u);
         EXPECT_EQ(strayFiles(dir.path(), pages), std::vector<std::string>{});
         if (combination.options.checkLinks) {
             EXPECT_GT(prober.probes, 0u);
             const std::string report = readFile(setup.reportPath);
-            for (std::size_t i = 0; i < pages.size(); ++i) {
-                if (!pages[i].wide) {
-                    EXPECT_NE(report.find(copies[i].string() + " :"), std::string::npos)
-                        << copies[i];
-                }
+            for (const auto& copy : copies) {
+                EXPECT_NE(report.find(copy.string() + " :"), std::string::npos) << copy;
             }
         }
-        std::cout << "[ corpus   ] " << combination.name << ": " << cleaned << " cleaned, "
-                  << refused << " refused\n";
+        std::cout << "[ corpus   ] " << combination.name << ": " << cleaned << " cleaned, " << wide
+                  << " of them UTF-16\n";
     }
 }
 

@@ -153,13 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const std::filesystem::path& p) {
                                       std::filesystem::create_directory(p);
                                   }},
-                      FailingPage{"Utf16LittleEndian",
+                      FailingPage{"Utf16WithAnUnpairedSurrogate",
                                   [](const std::filesystem::path& p) {
-                                      writeFile(p, std::string("\xff\xfe<\0 \0p\0>\0", 10));
+                                      writeFile(p, std::string("\xff\xfe<\0\0\xd8p\0>\0", 10));
                                   }},
-                      FailingPage{"Utf16BigEndian",
+                      FailingPage{"Utf16WithAnOddByteCount",
                                   [](const std::filesystem::path& p) {
-                                      writeFile(p, std::string("\xfe\xff\0<\0 \0p\0>", 10));
+                                      writeFile(p, std::string("\xfe\xff\0<\0 \0p\0", 9));
                                   }}),
     [](const auto& param) { return std::string(param.param.name); });
 
