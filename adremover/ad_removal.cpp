@@ -8,21 +8,10 @@
 
 namespace qb {
 
-namespace {
-
-// The marker as the window shows it, between its "<" and ">" labels.
-std::string shownMarker(const std::string& text) {
-    return "\"<" + text + ">\"";
-}
-
-std::string missingMarkerReason(BlockSearch result, const AdMarkers& markers) {
-    if (result == BlockSearch::startMissing) {
-        return "нет начала блока " + shownMarker(markers.startText);
-    }
-    return "нет конца блока " + shownMarker(markers.endText);
-}
-
-} // namespace
+MissingMarker::MissingMarker(bool startMissing, const std::string& marker)
+    : std::runtime_error(std::string(startMissing ? "no block start " : "no block end ") + "\"<" +
+                         marker + ">\""),
+      startMissing_(startMissing), marker_(marker) {}
 
 AdRemoval::AdRemoval(AdMarkers markers, RemovalSetup setup)
     : markers_(std::move(markers)), setup_(setup) {}
@@ -30,14 +19,14 @@ AdRemoval::AdRemoval(AdMarkers markers, RemovalSetup setup)
 std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::path>& pages,
                                            bool listHasEntries) {
     if (!listHasEntries) {
-        show(kNoFileSelectedMessage);
+        show(Notice::noFileSelected, kNoFileSelectedMessage);
         return {};
     }
     cuts_.assign(pages.size(), PageCut{});
     outcomes_.clear();
     PageBatch batch(setup_.batch);
     if (!batch.run(pages, *this).stoppedEarly) {
-        show(kAdsRemovedMessage);
+        show(Notice::adsRemoved, kAdsRemovedMessage);
     }
     return std::move(outcomes_);
 }
@@ -45,7 +34,9 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
 bool AdRemoval::rewrite(const PageJob& job, TextReader& in, ByteWriter& out, PageOutcome& outcome) {
     const BlockCut cut = cutAdBlock(in, out, markers_);
     if (cut.result != BlockSearch::cut) {
-        outcome.error = missingMarkerReason(cut.result, markers_);
+        const bool startMissing = cut.result == BlockSearch::startMissing;
+        outcome.error = std::make_exception_ptr(
+            MissingMarker(startMissing, startMissing ? markers_.startText : markers_.endText));
         cuts_[job.index].blockMissing = true;
         return false;
     }
@@ -71,7 +62,7 @@ void AdRemoval::announce(const PageJob& job, const PageOutcome& outcome) {
     const PageCut& cut = cuts_[job.index];
     RemovalOutcome removal;
     removal.page = outcome.page;
-    removal.reason = outcome.error;
+    removal.error = outcome.error;
     removal.deletedFile = cut.deletedFile;
     switch (outcome.status) {
     case PageStatus::cleaned:
@@ -90,13 +81,13 @@ void AdRemoval::announce(const PageJob& job, const PageOutcome& outcome) {
     }
     setup_.messages->pageFinished(outcome);
     if (removal.status == RemovalStatus::blockNotFound) {
-        setup_.messages->showMessage(kInputErrorMessage);
+        setup_.messages->showNotice(Notice::inputError, kInputErrorMessage);
     }
 }
 
-void AdRemoval::show(std::string_view text) {
+void AdRemoval::show(Notice notice, std::string_view text) {
     if (setup_.messages != nullptr) {
-        setup_.messages->showMessage(text);
+        setup_.messages->showNotice(notice, text);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "pageio/page_outcome.h"
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,23 @@ enum class RemovalStatus {
 struct RemovalOutcome {
     std::filesystem::path page;
     RemovalStatus status = RemovalStatus::failed;
-    std::string reason;                // why the block was not found or the page failed
+    std::exception_ptr error; // why the block was not found (MissingMarker) or the page failed
     std::filesystem::path deletedFile; // the file the block named, when it was deleted
+};
+
+// Why a page was left as it is: a marker of its block is missing. Each front end words it; what()
+// is a plain English line for logs.
+class MissingMarker : public std::runtime_error {
+  public:
+    MissingMarker(bool startMissing, const std::string& marker);
+    // The start marker is missing (else the end marker, after the start).
+    bool startMissing() const noexcept { return startMissing_; }
+    // The missing marker's text, without its angle brackets.
+    const std::string& marker() const noexcept { return marker_; }
+
+  private:
+    bool startMissing_;
+    std::string marker_;
 };
 
 struct RemovalSetup {
@@ -61,7 +78,7 @@ class AdRemoval : private PageRewrite {
     // The file the block named is deleted once the page is in place.
     void replaced(const PageJob& job, PageOutcome& outcome) override;
     void announce(const PageJob& job, const PageOutcome& outcome) override;
-    void show(std::string_view text);
+    void show(Notice notice, std::string_view text);
 
     AdMarkers markers_;
     RemovalSetup setup_;

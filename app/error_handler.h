@@ -10,7 +10,7 @@ namespace qb::app {
 // The text shown for an exception that a command let escape: a failed conversion between text
 // and a number gets an apology; anything else its own message, with a full stop appended when
 // the message does not already end in a character at or below "." (such as "." or "!"). A file
-// error gives the system's reason in Russian.
+// error is worded in Russian (errorMessage).
 QString errorReportText(const std::exception& error);
 // Whether the error is a failed conversion between text and a number.
 bool isConversionError(const std::exception& error);

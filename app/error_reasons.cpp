@@ -1,7 +1,5 @@
 #include "app/error_reasons.h"
 
-#include "pageio/file_error.h"
-
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -34,8 +32,94 @@ constexpr Reason kReasons[] = {
     {EFBIG, "файл слишком велик"},
 };
 
-bool isSystemError(const std::error_code& code) {
-    return code.category() == std::system_category() || code.category() == std::generic_category();
+// The program's own reasons (the codes of pageErrorCategory()).
+std::string pageReason(PageErrc code) {
+    switch (code) {
+    case PageErrc::notRegularFile:
+        return "это не обычный файл";
+    case PageErrc::invalidText:
+        return "текст не соответствует кодировке страницы; страница оставлена как была";
+    case PageErrc::changedWhileCleaned:
+        return "другая программа изменила страницу во время обработки; страница оставлена "
+               "такой, какой та её записала, обработайте её ещё раз";
+    case PageErrc::backupNameTaken:
+        return "имя резервной копии занято папкой, ссылкой или устройством; страница оставлена "
+               "как была";
+    case PageErrc::noBackup:
+        return "резервной копии (имя страницы + \"~\") нет";
+    }
+    return "неизвестная ошибка";
+}
+
+std::string textFault(TextFault fault) {
+    switch (fault) {
+    case TextFault::shorterThanMark:
+        return "страница короче своей метки порядка байтов";
+    case TextFault::lastCharacterCut:
+        return "последний символ обрезан";
+    case TextFault::onlyMark:
+        return "в странице нет ничего, кроме метки порядка байтов";
+    case TextFault::pastLastCodePoint:
+        return "значение больше U+10FFFF";
+    case TextFault::surrogateValue:
+        return "значение из области суррогатов";
+    case TextFault::lowSurrogateAlone:
+        return "младший суррогат без старшего";
+    case TextFault::highSurrogateAlone:
+        return "старший суррогат без младшего";
+    case TextFault::none:
+    case TextFault::newTextNotUtf8:
+        break;
+    }
+    return {};
+}
+
+std::string encodingName(WideEncoding encoding) {
+    return encoding == WideEncoding::none ? "однобайтовая" : std::string(nameOf(encoding));
+}
+
+// What failed, as the message starts: "Не удалось открыть файл".
+std::string failedAction(const FileError& error) {
+    const FileErrorDetail& detail = error.detail();
+    switch (error.action()) {
+    case FileAction::open:
+        return "Не удалось открыть файл";
+    case FileAction::read:
+        return "Не удалось прочитать файл";
+    case FileAction::write:
+        return "Не удалось записать файл";
+    case FileAction::create:
+        return "Не удалось создать файл";
+    case FileAction::close:
+        return "Не удалось закрыть файл";
+    case FileAction::remove:
+        return "Не удалось удалить файл";
+    case FileAction::flush:
+        return "Не удалось записать файл на диск";
+    case FileAction::flushFolder:
+        return "Не удалось записать папку на диск";
+    case FileAction::rename:
+        return "Не удалось переименовать \"" + detail.from.string() + "\" в";
+    case FileAction::backUp:
+        return "Не удалось сохранить резервную копию";
+    case FileAction::putBackOldText:
+        return "Страница заменена, но её прежний текст остался в файле";
+    case FileAction::replacePage:
+        return "Страница не заменена";
+    case FileAction::restorePage:
+        return "Страница не восстановлена";
+    case FileAction::followLink:
+        return error.code() == PageErrc::notRegularFile ? "Ссылка ведёт не к странице"
+                                                        : "Ссылка не ведёт к существующему файлу";
+    case FileAction::decodePage:
+        return "Страница не обработана: " + encodingName(detail.encoding) + ", байт " +
+               std::to_string(detail.bytePosition) + ": " + textFault(detail.fault);
+    case FileAction::encodePage:
+        return "Страница не обработана: новый текст не в UTF-8 (байт " +
+               std::to_string(detail.bytePosition) + " текста), в " +
+               encodingName(detail.encoding) + " он не записан";
+    }
+    return "Не удалось выполнить действие с файлом";
 }
 
 } // namespace
@@ -49,16 +133,23 @@ QString systemErrorReason(int errorNumber) {
     return QStringLiteral("системная ошибка %1").arg(errorNumber);
 }
 
-QString errorMessage(const std::exception& error) {
-    const std::string text = error.what();
-    if (const auto* fileError = dynamic_cast<const qb::FileError*>(&error)) {
-        const std::string reason = fileError->code().message();
-        if (isSystemError(fileError->code()) && !reason.empty() && text.ends_with(reason)) {
-            return QString::fromLocal8Bit(text.substr(0, text.size() - reason.size())) +
-                   systemErrorReason(fileError->code().value());
-        }
+QString fileErrorMessage(const FileError& error) {
+    const std::string head = failedAction(error) + " \"" + error.path().string() + "\": ";
+    const std::error_code& code = error.code();
+    if (isSystemError(code)) {
+        return QString::fromLocal8Bit(head) + systemErrorReason(code.value());
     }
-    return QString::fromLocal8Bit(text);
+    if (code.category() == pageErrorCategory()) {
+        return QString::fromLocal8Bit(head + pageReason(static_cast<PageErrc>(code.value())));
+    }
+    return QString::fromLocal8Bit(head + code.message());
+}
+
+QString errorMessage(const std::exception& error) {
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
+        return fileErrorMessage(*fileError);
+    }
+    return QString::fromLocal8Bit(error.what());
 }
 
 } // namespace qb::app

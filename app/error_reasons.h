@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pageio/file_error.h"
+
 #include <QString>
 #include <exception>
 
@@ -10,9 +12,13 @@ namespace qb::app {
 // number.
 QString systemErrorReason(int errorNumber);
 
-// The message of `error` as the user reads it: a file error that carries a system error code
-// has the system's (English) reason at its end replaced by the Russian one; any other message
-// is taken as it is.
+// A file error as the user reads it, in Russian: what failed, the file in quotes, and why
+// ("Не удалось открыть файл "/pages/a.htm": отказано в доступе"). The one place where the
+// desktop words the core's file errors.
+QString fileErrorMessage(const qb::FileError& error);
+
+// The message of `error` as the user reads it: a file error worded by fileErrorMessage; any
+// other message is taken as it is.
 QString errorMessage(const std::exception& error);
 
 } // namespace qb::app

@@ -140,7 +140,7 @@ std::filesystem::path FileListBox::entryPath(int index) {
     std::error_code ignored;
     if (!path.empty() && !std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
         // The list is older than the folder: the file went away since it was read.
-        throw qb::FileError(path, "Не удалось открыть файл",
+        throw qb::FileError(qb::FileAction::open, path,
                             std::make_error_code(std::errc::no_such_file_or_directory));
     }
     return path;

@@ -604,7 +604,7 @@ void TForm1::FileListBox1Click() {
         std::error_code error;
         size = std::filesystem::file_size(file, error);
         if (error) {
-            throw qb::FileError(file, "Не удалось открыть файл", error);
+            throw qb::FileError(qb::FileAction::open, file, error);
         }
     }
     StatusPanel1->setText(file.empty() ? QString() : toQString(file));

@@ -22,7 +22,11 @@ void CleaningCommand::startLinkReport() {
     }
     const bool connected = setup_.prober != nullptr && setup_.prober->isConnected();
     if (setup_.messages != nullptr) {
-        setup_.messages->showMessage(connected ? kConnectedMessage : kNotConnectedMessage);
+        if (connected) {
+            setup_.messages->showNotice(Notice::connected, kConnectedMessage);
+        } else {
+            setup_.messages->showNotice(Notice::notConnected, kNotConnectedMessage);
+        }
     }
     report_ = std::make_unique<LinkReport>();
     report_->create(setup_.reportPath);
@@ -43,7 +47,7 @@ std::vector<PageOutcome> CleaningCommand::run(const std::vector<std::filesystem:
                                               bool listHasEntries) {
     if (!listHasEntries) {
         if (setup_.messages != nullptr) {
-            setup_.messages->showMessage(kNoFileSelectedMessage);
+            setup_.messages->showNotice(Notice::noFileSelected, kNoFileSelectedMessage);
         }
         return {};
     }
@@ -135,7 +139,7 @@ void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {
     gauge_.set(100);
     if (setup_.messages != nullptr) {
         setup_.messages->pageFinished(outcome);
-        setup_.messages->showMessage(kOperationDoneMessage);
+        setup_.messages->showNotice(Notice::operationDone, kOperationDoneMessage);
     }
     gauge_.set(0);
 }

@@ -33,9 +33,9 @@ void cleanToStdout(CleaningCommand& command, const std::filesystem::path& page, 
         out.close();
         outcome.bytesAfter = out.bytesWritten();
         outcome.status = PageStatus::cleaned;
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         outcome.status = PageStatus::failed;
-        outcome.error = e.what();
+        outcome.error = std::current_exception();
     }
     report.pageFinished(outcome);
 }
@@ -60,7 +60,7 @@ int runClean(const CleanRequest& request) {
             command.run(request.pages);
         }
     } catch (const std::exception& e) {
-        report.runFailed(e.what());
+        report.runFailed(e);
     }
     report.finish();
     return report.anyFailed() ? 1 : 0;

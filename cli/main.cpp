@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
                  "quillbrook-cli");
     app.set_version_flag("--version", "quillbrook-cli " QB_VERSION);
     app.require_subcommand(1);
+    app.footer("Exit status: 0 when every page was done, 1 when some page failed (the others were "
+               "still done), 2 when the command line was wrong and nothing was touched.");
 
     CLI::App* clean = app.add_subcommand("clean", "Clean pages in place");
     const qb::cli::CleanArguments cleanArguments(*clean);

@@ -1,6 +1,7 @@
 #include "cli/remove_ads_command.h"
 
 #include "adremover/ad_removal.h"
+#include "cli/error_texts.h"
 
 #include <iostream>
 #include <string>
@@ -17,21 +18,23 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 }
 
 // One line on standard error per page that was not freed of its block, as it happens. The
-// command's fixed notes (the input error, the closing message) are what these lines and the
-// summary stand for.
+// command's notices (the input error, the closing message) are what these lines and the summary
+// stand for.
 class RemovalReport : public MessageSink {
   public:
-    void showMessage(std::string_view text) override {
-        if (text != kInputErrorMessage && text != kAdsRemovedMessage) {
-            std::cerr << text << '\n';
+    void showMessage(std::string_view text) override { std::cerr << text << '\n'; }
+    void showNotice(Notice notice, std::string_view text) override {
+        (void)text;
+        if (const std::string_view english = noticeText(notice); !english.empty()) {
+            std::cerr << english << '\n';
         }
     }
     void pageFinished(const PageOutcome& outcome) override {
         if (outcome.status == PageStatus::skipped) {
             // The command skips folders; named on a command line, a folder is a mistake.
-            std::cerr << outcome.page.string() << ": is a folder, not a regular file\n";
+            std::cerr << pageLine(outcome.page, "is a folder, not a regular file") << '\n';
         } else if (outcome.status == PageStatus::failed) {
-            std::cerr << outcome.page.string() << ": " << outcome.error << '\n';
+            std::cerr << pageLine(outcome.page, errorText(outcome.error, outcome.page)) << '\n';
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "cli/restore_command.h"
 
+#include "cli/error_texts.h"
 #include "pageio/page_restore.h"
 
 #include <exception>
@@ -14,7 +15,7 @@ int runRestore(const std::vector<std::filesystem::path>& pages, std::ostream& er
             ++restored;
             err << page.string() << ": restored from " << page.filename().string() << "~\n";
         } catch (const std::exception& error) {
-            err << page.string() << ": " << error.what() << '\n';
+            err << pageLine(page, errorText(error, page)) << '\n';
         }
     }
     const std::size_t failed = pages.size() - restored;

@@ -1,6 +1,6 @@
 #include "cli/run_report.h"
 
-#include "cleaning/messages.h"
+#include "cli/error_texts.h"
 
 #include <string>
 
@@ -20,9 +20,14 @@ RunReport::RunReport(std::ostream& err, std::size_t pageCount, bool showProgress
     : err_(err), pageCount_(pageCount), progressEnabled_(showProgress) {}
 
 void RunReport::showMessage(std::string_view text) {
+    printLine(text);
+}
+
+void RunReport::showNotice(Notice notice, std::string_view text) {
+    (void)text;
     // The per-page completion note is what the progress line and the summary stand for.
-    if (text != kOperationDoneMessage) {
-        printLine(text);
+    if (const std::string_view english = noticeText(notice); !english.empty()) {
+        printLine(english);
     }
 }
 
@@ -39,15 +44,15 @@ void RunReport::pageFinished(const PageOutcome& outcome) {
         pageFailed(outcome.page, "is a folder, not a regular file");
         break;
     case PageStatus::failed:
-        pageFailed(outcome.page, outcome.error);
+        pageFailed(outcome.page, errorText(outcome.error, outcome.page));
         break;
     }
     showProgress(outcome.page);
 }
 
-void RunReport::runFailed(std::string_view reason) {
+void RunReport::runFailed(const std::exception& error) {
     runFailed_ = true;
-    printLine("quillbrook-cli: " + std::string(reason));
+    printLine(runFailureLine(error));
 }
 
 void RunReport::finish() {
@@ -59,7 +64,7 @@ void RunReport::finish() {
 
 void RunReport::pageFailed(const std::filesystem::path& page, std::string_view reason) {
     ++failed_;
-    printLine(page.string() + ": " + std::string(reason));
+    printLine(pageLine(page, reason));
 }
 
 void RunReport::printLine(std::string_view line) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <ostream>
 #include <string_view>
 
@@ -16,9 +17,11 @@ class RunReport : public MessageSink {
     RunReport(std::ostream& err, std::size_t pageCount, bool showProgress);
 
     void showMessage(std::string_view text) override;
+    // Notices are printed in English.
+    void showNotice(Notice notice, std::string_view text) override;
     void pageFinished(const PageOutcome& outcome) override;
     // A failure of the run as a whole (the link report cannot be written, for one).
-    void runFailed(std::string_view reason);
+    void runFailed(const std::exception& error);
     // Ends the progress line and prints the summary.
     void finish();
 

@@ -11,10 +11,6 @@
 
 namespace qb {
 
-namespace {
-constexpr const char* kWriteFailed = "Не удалось записать файл";
-}
-
 ByteWriter::ByteWriter(std::size_t bufferSize)
     : bufferSize_(bufferSize == 0 ? 1 : bufferSize), buffer_(bufferSize_) {}
 
@@ -36,7 +32,7 @@ bool ByteWriter::openWith(const std::filesystem::path& path, int flags, mode_t m
         if (tellTaken && errno == EEXIST) {
             return false;
         }
-        throw FileError::fromErrno(path, "Не удалось создать файл");
+        throw FileError::fromErrno(FileAction::create, path);
     }
     ensureBuffer(bufferSize_);
     fd_ = fd;
@@ -174,7 +170,7 @@ void ByteWriter::writeRaw(const char* data, std::size_t size) {
             if (errno == EINTR) {
                 continue;
             }
-            throw FileError::fromErrno(path_, kWriteFailed);
+            throw FileError::fromErrno(FileAction::write, path_);
         }
         data += done;
         size -= static_cast<std::size_t>(done);
@@ -199,7 +195,7 @@ void ByteWriter::drain() {
 void ByteWriter::finishBackgroundFlush(bool givingUp) {
     const int error = flushSchedule_.stop(givingUp);
     if (error != 0 && !givingUp) {
-        throw FileError(path_, kWriteFailed, std::error_code(error, std::system_category()));
+        throw FileError(FileAction::write, path_, std::error_code(error, std::system_category()));
     }
 }
 
@@ -213,7 +209,7 @@ void ByteWriter::sync() {
     finishBackgroundFlush(false);
     if (fileops::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         // EINVAL/EROFS: the descriptor is a pipe or a terminal, which has nothing to flush.
-        throw FileError::fromErrno(path_, kWriteFailed);
+        throw FileError::fromErrno(FileAction::write, path_);
     }
 }
 
@@ -226,7 +222,7 @@ void ByteWriter::close() {
     fd_ = -1;
     ownsFd_ = false;
     if (owned && fileops::close(fd) != 0) {
-        throw FileError::fromErrno(path_, "Не удалось закрыть файл");
+        throw FileError::fromErrno(FileAction::close, path_);
     }
 }
 

@@ -1,28 +1,92 @@
 #pragma once
 
+#include "pageio/wide_encoding.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
-#include <string>
 #include <system_error>
 
 namespace qb {
 
-// The one error type of every file operation: which file, what was being done, and the
-// operating system's error code. Problems the program detects itself (a page in UTF-16, an
-// entry that is not a regular file) use the codes of pageErrorCategory().
+// What was being done when a file operation failed. The front ends word it in their own
+// language; the core only names it.
+enum class FileAction {
+    open,           // opening or looking up a file
+    read,           // reading a file
+    write,          // writing a file (its data reaching the disk included)
+    create,         // creating a file
+    close,          // closing a file
+    remove,         // removing a left-over file
+    flush,          // flushing a file to the disk
+    flushFolder,    // flushing a folder to the disk
+    rename,         // renaming from(), the second path, to path()
+    backUp,         // putting the page's text aside as its backup
+    putBackOldText, // the page is replaced, but its old text stayed in path(), not in the backup
+    replacePage,    // the last checks before a page is replaced
+    restorePage,    // putting a page's backup back in place of the page
+    followLink,     // finding the page a selected link names
+    decodePage,     // reading a UTF-16 or UTF-32 page (PageErrc::invalidText)
+    encodePage,     // writing a page's new text in UTF-16 or UTF-32 (PageErrc::invalidText)
+};
+
+// How a text breaks its encoding (FileAction::decodePage and encodePage).
+enum class TextFault {
+    none,
+    shorterThanMark,    // the page is shorter than its byte-order mark
+    lastCharacterCut,   // the file ends inside a code unit
+    onlyMark,           // nothing but the byte-order mark
+    pastLastCodePoint,  // a UTF-32 value past U+10FFFF
+    surrogateValue,     // a UTF-32 value among the surrogates
+    lowSurrogateAlone,  // a low surrogate without a high one before it
+    highSurrogateAlone, // a high surrogate without a low one after it
+    newTextNotUtf8,     // the new text is not UTF-8, so it cannot be written in the encoding
+};
+
+// The particulars of a failure beyond its action, path and code.
+struct FileErrorDetail {
+    std::filesystem::path from;     // FileAction::rename: the entry renamed
+    std::uint64_t bytePosition = 0; // a text fault: the first bad byte, in the file or new text
+    WideEncoding encoding = WideEncoding::none; // a text fault: the page's encoding
+    TextFault fault = TextFault::none;
+
+    static FileErrorDetail renamedFrom(std::filesystem::path from) {
+        FileErrorDetail detail;
+        detail.from = std::move(from);
+        return detail;
+    }
+    static FileErrorDetail badText(WideEncoding encoding, std::uint64_t position, TextFault fault) {
+        FileErrorDetail detail;
+        detail.encoding = encoding;
+        detail.bytePosition = position;
+        detail.fault = fault;
+        return detail;
+    }
+};
+
+// The one error type of every file operation: what was being done, to which file, and the
+// operating system's error code. Problems the program detects itself (a text that breaks its
+// encoding, an entry that is not a regular file) use the codes of pageErrorCategory(). It holds
+// no sentence for the user: each front end words it (what() is a plain English line for logs).
 class FileError : public std::runtime_error {
   public:
-    FileError(std::filesystem::path path, std::string action, std::error_code code);
+    FileError(FileAction action, std::filesystem::path path, std::error_code code,
+              FileErrorDetail detail = {});
 
+    FileAction action() const noexcept { return action_; }
     const std::filesystem::path& path() const noexcept { return path_; }
     const std::error_code& code() const noexcept { return code_; }
+    const FileErrorDetail& detail() const noexcept { return detail_; }
 
     // Builds the error from errno as it stands after a failed system call.
-    static FileError fromErrno(const std::filesystem::path& path, std::string action);
+    static FileError fromErrno(FileAction action, const std::filesystem::path& path,
+                               FileErrorDetail detail = {});
 
   private:
+    FileAction action_;
     std::filesystem::path path_;
     std::error_code code_;
+    FileErrorDetail detail_;
 };
 
 enum class PageErrc {
@@ -35,6 +99,9 @@ enum class PageErrc {
 
 const std::error_category& pageErrorCategory() noexcept;
 std::error_code make_error_code(PageErrc e) noexcept;
+
+// Whether `code` is an error number of the operating system (errno).
+bool isSystemError(const std::error_code& code) noexcept;
 
 } // namespace qb
 

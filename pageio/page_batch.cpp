@@ -69,13 +69,13 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             entry.outcome.page = pages[index];
             try {
                 prepare(entry, command);
-            } catch (const std::exception& e) {
+            } catch (const std::exception&) {
                 if (stopsAtFirstFailure()) {
                     commit(group, command, result);
                     throw;
                 }
                 entry.outcome.status = PageStatus::failed;
-                entry.outcome.error = e.what();
+                entry.outcome.error = std::current_exception();
             }
             const bool declined = entry.declined;
             group.push_back(std::move(entry));
@@ -178,10 +178,10 @@ PageBatch::Settled PageBatch::settle(std::vector<Entry>& group) const {
             pending[i].flush();
             pending[i].swapIn();
             outcome.status = PageStatus::cleaned;
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             pending[i].discard();
             outcome.status = PageStatus::failed;
-            outcome.error = e.what();
+            outcome.error = std::current_exception();
             if (stopsAtFirstFailure()) {
                 // Replaced one at a time: this page is the group's only one.
                 done.pageFailure = std::current_exception();

@@ -12,12 +12,10 @@ namespace qb {
 
 namespace {
 
-constexpr const char* kCannotOpen = "Не удалось открыть файл";
-
 struct stat statusOf(const std::filesystem::path& path, int (*look)(const char*, struct stat*)) {
     struct stat st {};
     if (look(path.c_str(), &st) != 0) {
-        throw FileError::fromErrno(path, kCannotOpen);
+        throw FileError::fromErrno(FileAction::open, path);
     }
     return st;
 }
@@ -27,11 +25,11 @@ PageTarget linkedPage(const std::filesystem::path& link) {
     std::error_code error;
     PageTarget target{std::filesystem::canonical(link, error), {}};
     if (error) {
-        throw FileError(link, "Ссылка не ведёт к существующему файлу", error);
+        throw FileError(FileAction::followLink, link, error);
     }
     target.status = statusOf(target.path, fileops::stat);
     if (!S_ISREG(target.status.st_mode)) {
-        throw FileError(link, "Ссылка ведёт не к странице", PageErrc::notRegularFile);
+        throw FileError(FileAction::followLink, link, PageErrc::notRegularFile);
     }
     return target;
 }
@@ -48,7 +46,7 @@ PageTarget resolvePage(const std::filesystem::path& selected) {
 
 void requireRegularFile(const std::filesystem::path& page, const struct stat& status) {
     if (!S_ISREG(status.st_mode)) {
-        throw FileError(page, kCannotOpen, PageErrc::notRegularFile);
+        throw FileError(FileAction::open, page, PageErrc::notRegularFile);
     }
 }
 
@@ -56,7 +54,7 @@ WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& i
     std::array<char, 4> head{};
     const ssize_t got = fileops::pread(in.descriptor(), head.data(), head.size(), 0);
     if (got < 0) {
-        throw FileError::fromErrno(page, "Не удалось прочитать файл");
+        throw FileError::fromErrno(FileAction::read, page);
     }
     return encodingByMark(std::string_view(head.data(), static_cast<std::size_t>(got)));
 }

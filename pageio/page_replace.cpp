@@ -53,7 +53,7 @@ std::filesystem::path backupTemporaryPathFor(const std::filesystem::path& page) 
 // file that follows reports it, as that is what the user asked for.
 void removeEntry(const std::filesystem::path& path) {
     if (fileops::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENAMETOOLONG) {
-        throw FileError::fromErrno(path, "Не удалось удалить файл");
+        throw FileError::fromErrno(FileAction::remove, path);
     }
 }
 
@@ -78,11 +78,11 @@ void copyPage(const std::filesystem::path& page, const std::filesystem::path& co
     std::filesystem::copy_file(page, copy, std::filesystem::copy_options::overwrite_existing,
                                error);
     if (error) {
-        throw FileError(copy, "Не удалось сохранить резервную копию", error);
+        throw FileError(FileAction::backUp, copy, error);
     }
     int fd = fileops::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || fileops::fsync(fd) != 0) {
-        FileError failure = FileError::fromErrno(copy, "Не удалось сохранить резервную копию");
+        FileError failure = FileError::fromErrno(FileAction::backUp, copy);
         if (fd >= 0) {
             ::close(fd);
         }
@@ -104,20 +104,20 @@ void prepareBackup(const std::filesystem::path& page, const std::filesystem::pat
         }
     }
     if (!linkUnsupported(errno)) {
-        throw FileError::fromErrno(backupTemp, "Не удалось сохранить резервную копию");
+        throw FileError::fromErrno(FileAction::backUp, backupTemp);
     }
     copyPage(page, backupTemp);
 }
 
 void renameEntry(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (fileops::rename(from.c_str(), to.c_str()) != 0) {
-        throw FileError::fromErrno(to, "Не удалось переименовать \"" + from.string() + "\" в");
+        throw FileError::fromErrno(FileAction::rename, to, FileErrorDetail::renamedFrom(from));
     }
 }
 
 void syncDescriptor(int fd, const std::filesystem::path& path) {
     if (fileops::fsync(fd) != 0) {
-        throw FileError::fromErrno(path, "Не удалось записать файл на диск");
+        throw FileError::fromErrno(FileAction::flush, path);
     }
 }
 
@@ -129,10 +129,10 @@ bool backupExists(const std::filesystem::path& backup) {
         if (errno == ENOENT) {
             return false;
         }
-        throw FileError::fromErrno(backup, "Не удалось открыть файл");
+        throw FileError::fromErrno(FileAction::open, backup);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw FileError(backup, "Страница не заменена", PageErrc::backupNameTaken);
+        throw FileError(FileAction::replacePage, backup, PageErrc::backupNameTaken);
     }
     return true;
 }
@@ -148,8 +148,8 @@ void nameBackup(const std::filesystem::path& backupTemp, const std::filesystem::
         return;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        throw FileError::fromErrno(backup,
-                                   "Не удалось переименовать \"" + backupTemp.string() + "\" в");
+        throw FileError::fromErrno(FileAction::rename, backup,
+                                   FileErrorDetail::renamedFrom(backupTemp));
     }
     // A file system that cannot rename without replacing: the name was free a moment ago.
     renameEntry(backupTemp, backup);
@@ -160,10 +160,10 @@ void nameBackup(const std::filesystem::path& backupTemp, const std::filesystem::
 void requireUnchanged(const std::filesystem::path& page, const PageState& read) {
     struct stat now {};
     if (fileops::stat(page.c_str(), &now) != 0) {
-        throw FileError::fromErrno(page, "Не удалось открыть файл");
+        throw FileError::fromErrno(FileAction::open, page);
     }
     if (!(pageStateOf(now) == read)) {
-        throw FileError(page, "Страница не заменена", PageErrc::changedWhileCleaned);
+        throw FileError(FileAction::replacePage, page, PageErrc::changedWhileCleaned);
     }
 }
 
@@ -211,7 +211,7 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     out.flushInBackgroundEvery(kFlushStep);
     const int fd = out.descriptor();
     if (fileops::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
-        FileError failure = FileError::fromErrno(temp, "Не удалось создать файл");
+        FileError failure = FileError::fromErrno(FileAction::create, temp);
         out.abandon();
         discardTemporary(temp);
         throw failure;
@@ -272,7 +272,7 @@ void PendingReplacement::flush() {
 void PendingReplacement::swapIn() {
     const int fd = std::exchange(fd_, -1);
     if (fileops::close(fd) != 0) {
-        throw FileError::fromErrno(temp_, "Не удалось закрыть файл");
+        throw FileError::fromErrno(FileAction::close, temp_);
     }
     const auto backup = backupPathFor(page_);
     if (backupExists(backup)) {
@@ -301,8 +301,7 @@ void PendingReplacement::swapIn() {
         // Without its backup the new page is not kept: the old text goes back under the page's
         // name (one rename).
         if (fileops::rename(backupTemp.c_str(), page_.c_str()) != 0) {
-            throw FileError::fromErrno(backupTemp,
-                                       "Страница заменена, но её прежний текст остался в файле");
+            throw FileError::fromErrno(FileAction::putBackOldText, backupTemp);
         }
         throw;
     }
@@ -361,7 +360,7 @@ void flushFolders(std::span<PendingReplacement> pending) {
                 }
             }
             if ((fd < 0 || fileops::fsync(fd) != 0) && !failure) {
-                failure = FileError::fromErrno(name, "Не удалось записать папку на диск");
+                failure = FileError::fromErrno(FileAction::flushFolder, name);
             }
             if (fd >= 0) {
                 ::close(fd);

@@ -14,16 +14,14 @@ namespace qb {
 
 namespace {
 
-constexpr const char* kNotRestored = "Страница не восстановлена";
-
 // Opens `path` read-only and flushes it to the disk; throws FileError when either fails.
-void flushToDisk(const std::filesystem::path& path, int extraFlags, const char* action) {
+void flushToDisk(const std::filesystem::path& path, int extraFlags, FileAction action) {
     const int fd = fileops::open(path.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
     if (fd < 0) {
-        throw FileError::fromErrno(path, action);
+        throw FileError::fromErrno(action, path);
     }
     if (fileops::fsync(fd) != 0) {
-        const FileError error = FileError::fromErrno(path, action);
+        const FileError error = FileError::fromErrno(action, path);
         ::close(fd);
         throw error;
     }
@@ -38,7 +36,8 @@ std::filesystem::path pageFor(const std::filesystem::path& selected) {
     }
     const PageTarget target = resolvePage(selected);
     if (S_ISDIR(target.status.st_mode)) {
-        throw FileError(target.path, kNotRestored, std::make_error_code(std::errc::is_a_directory));
+        throw FileError(FileAction::restorePage, target.path,
+                        std::make_error_code(std::errc::is_a_directory));
     }
     return target.path;
 }
@@ -51,19 +50,19 @@ void restoreBackup(const std::filesystem::path& selected) {
     struct stat status {};
     if (::lstat(backup.c_str(), &status) != 0) {
         if (errno == ENOENT) {
-            throw FileError(page, kNotRestored, PageErrc::noBackup);
+            throw FileError(FileAction::restorePage, page, PageErrc::noBackup);
         }
-        throw FileError::fromErrno(backup, kNotRestored);
+        throw FileError::fromErrno(FileAction::restorePage, backup);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw FileError(page, kNotRestored, PageErrc::backupNameTaken);
+        throw FileError(FileAction::restorePage, page, PageErrc::backupNameTaken);
     }
-    flushToDisk(backup, 0, kNotRestored);
+    flushToDisk(backup, 0, FileAction::restorePage);
     if (fileops::rename(backup.c_str(), page.c_str()) != 0) {
-        throw FileError::fromErrno(page, kNotRestored);
+        throw FileError::fromErrno(FileAction::restorePage, page);
     }
     const std::filesystem::path folder = page.parent_path().empty() ? "." : page.parent_path();
-    flushToDisk(folder, O_DIRECTORY, "Не удалось записать папку на диск");
+    flushToDisk(folder, O_DIRECTORY, FileAction::flushFolder);
 }
 
 } // namespace qb

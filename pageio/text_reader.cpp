@@ -22,7 +22,7 @@ void TextReader::open(const std::filesystem::path& path, std::uint64_t expectedS
     releaseDescriptor();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        throw FileError::fromErrno(path, "Не удалось открыть файл");
+        throw FileError::fromErrno(FileAction::open, path);
     }
     attach(fd, path);
     ownsFd_ = true;
@@ -76,7 +76,7 @@ void TextReader::close() {
     fd_ = -1;
     ownsFd_ = false;
     if (owned && ::close(fd) != 0) {
-        throw FileError::fromErrno(path_, "Не удалось закрыть файл");
+        throw FileError::fromErrno(FileAction::close, path_);
     }
 }
 
@@ -107,7 +107,7 @@ bool TextReader::readMore() {
             if (errno == EINTR) {
                 continue;
             }
-            throw FileError::fromErrno(path_, "Не удалось прочитать файл");
+            throw FileError::fromErrno(FileAction::read, path_);
         }
         if (got == 0) {
             exhausted_ = true;

@@ -88,7 +88,7 @@ bool WideDecoder::nextCodePoint(std::uint32_t& codePoint) {
     if (!markSkipped_) {
         const std::size_t mark = markOf(encoding_).size();
         if (!ensureRaw(mark)) {
-            refuse(rawStart_ + rawLimit_, "страница короче своей метки порядка байтов");
+            refuse(rawStart_ + rawLimit_, TextFault::shorterThanMark);
         }
         rawPos_ += mark;
         markSkipped_ = true;
@@ -96,27 +96,27 @@ bool WideDecoder::nextCodePoint(std::uint32_t& codePoint) {
     const std::uint64_t position = rawStart_ + rawPos_;
     if (!ensureRaw(unitSize_)) {
         if (rawPos_ < rawLimit_) {
-            refuse(position, "последний символ обрезан");
+            refuse(position, TextFault::lastCharacterCut);
         }
         if (!anyText_) {
-            refuse(position, "в странице нет ничего, кроме метки порядка байтов");
+            refuse(position, TextFault::onlyMark);
         }
         return false;
     }
     const std::uint32_t unit = unitAt(rawPos_);
     if (unitSize_ == 4) {
         if (unit > kLastCodePoint) {
-            refuse(position, "значение больше U+10FFFF");
+            refuse(position, TextFault::pastLastCodePoint);
         }
         if (utf8::isSurrogate(unit)) {
-            refuse(position, "значение из области суррогатов");
+            refuse(position, TextFault::surrogateValue);
         }
         codePoint = unit;
     } else if (utf8::isLowSurrogate(unit)) {
-        refuse(position, "младший суррогат без старшего");
+        refuse(position, TextFault::lowSurrogateAlone);
     } else if (utf8::isHighSurrogate(unit)) {
         if (!ensureRaw(4) || !utf8::isLowSurrogate(unitAt(rawPos_ + 2))) {
-            refuse(position, "старший суррогат без младшего");
+            refuse(position, TextFault::highSurrogateAlone);
         }
         codePoint = 0x10000 + ((unit - 0xD800) << 10U) + (unitAt(rawPos_ + 2) - 0xDC00);
         rawPos_ += 2;
@@ -142,7 +142,7 @@ bool WideDecoder::ensureRaw(std::size_t count) {
             if (errno == EINTR) {
                 continue;
             }
-            throw FileError::fromErrno(path_, "Не удалось прочитать файл");
+            throw FileError::fromErrno(FileAction::read, path_);
         }
         if (got == 0) {
             ended_ = true;
@@ -152,11 +152,9 @@ bool WideDecoder::ensureRaw(std::size_t count) {
     return true;
 }
 
-void WideDecoder::refuse(std::uint64_t position, const char* what) const {
-    throw FileError(path_,
-                    "Страница не обработана: " + std::string(nameOf(encoding_)) + ", байт " +
-                        std::to_string(position) + ": " + what,
-                    PageErrc::invalidText);
+void WideDecoder::refuse(std::uint64_t position, TextFault fault) const {
+    throw FileError(FileAction::decodePage, path_, PageErrc::invalidText,
+                    FileErrorDetail::badText(encoding_, position, fault));
 }
 
 } // namespace qb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pageio/file_error.h"
 #include "pageio/wide_encoding.h"
 
 #include <cstddef>
@@ -32,7 +33,7 @@ class WideDecoder {
     std::size_t copyAscii(char* out, std::size_t room) noexcept;
     // Makes `count` undecoded bytes available; false when the page ends sooner.
     bool ensureRaw(std::size_t count);
-    [[noreturn]] void refuse(std::uint64_t position, const char* what) const;
+    [[noreturn]] void refuse(std::uint64_t position, TextFault fault) const;
 
     WideEncoding encoding_;
     std::size_t unitSize_;

@@ -98,11 +98,8 @@ char* WideEncoder::putUnit(std::uint32_t unit, char* out) const noexcept {
 }
 
 void WideEncoder::refuse(const std::filesystem::path& page, std::uint64_t position) const {
-    throw FileError(page,
-                    "Страница не обработана: новый текст не в UTF-8 (байт " +
-                        std::to_string(position) + " текста), в " + std::string(nameOf(encoding_)) +
-                        " он не записан",
-                    PageErrc::invalidText);
+    throw FileError(FileAction::encodePage, page, PageErrc::invalidText,
+                    FileErrorDetail::badText(encoding_, position, TextFault::newTextNotUtf8));
 }
 
 } // namespace qb

@@ -69,7 +69,7 @@ std::string_view nameOf(WideEncoding encoding) noexcept {
     case WideEncoding::none:
         break;
     }
-    return "однобайтовая";
+    return "single-byte";
 }
 
 } // namespace qb

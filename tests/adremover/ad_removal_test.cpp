@@ -72,7 +72,7 @@ TEST_F(RemovalTest, GoingOnPastFailuresVisitsEveryPage) {
         EXPECT_EQ(recorder.finished[i].page, outcomes[i].page);
     }
     EXPECT_EQ(recorder.finished[1].status, PageStatus::failed);
-    EXPECT_NE(recorder.finished[1].error.find(kDefaultStartText), std::string::npos);
+    EXPECT_NE(errorText(recorder.finished[1].error).find(kDefaultStartText), std::string::npos);
     EXPECT_EQ(recorder.messages, (std::vector<std::string>{std::string(kInputErrorMessage),
                                                            std::string(kAdsRemovedMessage)}));
     EXPECT_EQ(readFile(c), kFreed);
@@ -95,7 +95,7 @@ TEST_F(RemovalTest, WideEncodingsAreCutInTheirOwnEncoding) {
         const auto p = page("wide.htm", text);
         const auto outcomes = run({p}, false);
         ASSERT_EQ(outcomes.size(), 1u);
-        EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+        EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << errorText(outcomes[0].error);
         EXPECT_EQ(readFile(p), encodeWide(kFreed, form));
         EXPECT_EQ(readFile(dir / "wide.htm~"), text);
         std::filesystem::remove(dir / "wide.htm~");
@@ -110,8 +110,9 @@ TEST_F(RemovalTest, BrokenWidePagesAreRefusedAndLeftUnchanged) {
     const auto outcomes = run({p}, false);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
-    EXPECT_NE(outcomes[0].reason.find("байт " + std::to_string(text.size() - 2)), std::string::npos)
-        << outcomes[0].reason;
+    EXPECT_NE(errorText(outcomes[0].error).find("byte " + std::to_string(text.size() - 2)),
+              std::string::npos)
+        << errorText(outcomes[0].error);
     EXPECT_EQ(readFile(p), text);
     EXPECT_EQ(listFolder(dir.path()), "wide.htm");
     EXPECT_THROW(run({p}), FileError);
@@ -128,7 +129,8 @@ TEST_F(RemovalTest, AWidePageWhoseCutWouldSplitACharacterIsRefused) {
     const auto outcomes = run({p}, false);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
-    EXPECT_NE(outcomes[0].reason.find("UTF-8"), std::string::npos) << outcomes[0].reason;
+    EXPECT_NE(errorText(outcomes[0].error).find("UTF-8"), std::string::npos)
+        << errorText(outcomes[0].error);
     EXPECT_EQ(readFile(p), text);
     EXPECT_EQ(listFolder(dir.path()), "wide.htm");
 }
@@ -156,7 +158,7 @@ TEST_F(RemovalTest, RealPageWithAHostingProvidersBlock) {
     const auto outcomes = run({p});
 
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << errorText(outcomes[0].error);
     EXPECT_TRUE(outcomes[0].deletedFile.empty());
     EXPECT_EQ(readFile(p), expected);
     EXPECT_EQ(readFile(dir / "ekklisia.htm~"), original);

@@ -121,13 +121,13 @@ TEST_P(PageFixtures, CutOrInputError) {
 
     ASSERT_EQ(outcomes.size(), 1u);
     if (c.cleaned) {
-        EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+        EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << errorText(outcomes[0].error);
         EXPECT_EQ(readFile(p), *c.cleaned);
         EXPECT_EQ(readFile(dir / "index.htm~"), c.page);
         EXPECT_EQ(recorder.messages, onlyMessage(kAdsRemovedMessage));
     } else {
         EXPECT_EQ(outcomes[0].status, RemovalStatus::blockNotFound);
-        EXPECT_FALSE(outcomes[0].reason.empty());
+        EXPECT_NE(outcomes[0].error, nullptr);
         EXPECT_EQ(readFile(p), c.page);
         EXPECT_FALSE(std::filesystem::exists(dir / "index.htm~"));
         EXPECT_EQ(recorder.messages, onlyMessage(kInputErrorMessage));

@@ -91,7 +91,7 @@ TEST_F(RemovalTest, HostedCorpusPagesLoseOnlyTheFramedBlock) {
                 EXPECT_FALSE(std::filesystem::exists(backup));
                 continue;
             }
-            EXPECT_EQ(outcomes[i].status, RemovalStatus::removed) << outcomes[i].reason;
+            EXPECT_EQ(outcomes[i].status, RemovalStatus::removed) << errorText(outcomes[i].error);
             EXPECT_TRUE(outcomes[i].deletedFile.empty());
             EXPECT_EQ(readFile(backup), originals[i]);
             EXPECT_EQ(after, withoutBlock(originals[i], markers));
@@ -139,7 +139,8 @@ TEST_F(RemovalTest, HostedCorpusPagesInWideEncodingsAreCutAsInUtf8) {
                     EXPECT_EQ(readFile(pages[i]), encoded[i]);
                     continue;
                 }
-                EXPECT_EQ(outcomes[i].status, RemovalStatus::removed) << outcomes[i].reason;
+                EXPECT_EQ(outcomes[i].status, RemovalStatus::removed)
+                    << errorText(outcomes[i].error);
                 EXPECT_EQ(readFile(pages[i].string() + "~"), encoded[i]);
                 EXPECT_TRUE(readFile(pages[i]) ==
                             encodeWide(withoutBlock(originals[i], markers), form));

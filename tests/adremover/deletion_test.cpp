@@ -92,7 +92,7 @@ TEST_P(Deletion, OnlyAFileOfThePagesFolder) {
     const auto outcomes = AdRemoval(AdMarkers{}, setup).run({site / "index.htm"});
 
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << errorText(outcomes[0].error);
     EXPECT_EQ(readFile(site / "index.htm"), "ab");
     EXPECT_EQ(readFile(site / "index.htm~"), original);
     EXPECT_EQ(treeOf(root.path()), expected);
@@ -116,7 +116,7 @@ TEST_F(RemovalTest, APageThatCannotBeReplacedDeletesNothing) {
 
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
-    EXPECT_FALSE(outcomes[0].reason.empty());
+    EXPECT_NE(outcomes[0].error, nullptr);
     EXPECT_EQ(readFile(p), original);
     EXPECT_EQ(readFile(dir / "x.gif"), "gif");
     EXPECT_EQ(listFolder(dir.path()), "index.htm index.htm~ x.gif");

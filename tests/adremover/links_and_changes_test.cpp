@@ -51,7 +51,7 @@ TEST_F(RemovalThroughLinks, ALinkStandsForThePageItNames) {
 
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].page, links / "link.htm");
-    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << outcomes[0].reason;
+    EXPECT_EQ(outcomes[0].status, RemovalStatus::removed) << errorText(outcomes[0].error);
     EXPECT_EQ(readFile(target), newText(0));
     EXPECT_EQ(readFile(pages / "page.htm~"), oldText(0));
     EXPECT_EQ(listFolder(pages), "inner.htm page.htm page.htm~");
@@ -70,8 +70,9 @@ TEST_F(RemovalThroughLinks, ALinkToNothingOrToAFolderIsRefusedAndNothingChanges)
 
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].status, RemovalStatus::failed);
-        EXPECT_NE(outcomes[0].reason.find((links / "link.htm").string()), std::string::npos)
-            << outcomes[0].reason;
+        EXPECT_NE(errorText(outcomes[0].error).find((links / "link.htm").string()),
+                  std::string::npos)
+            << errorText(outcomes[0].error);
         EXPECT_EQ(listFolder(pages), "ad0.gif page.htm");
         EXPECT_EQ(listFolder(links), "ad0.gif link.htm");
         EXPECT_EQ(readFile(target), oldText(0));

@@ -75,7 +75,7 @@ class ErrorHandlerTest : public QObject {
         QTest::newRow("empty") << std::function<void()>([] { throw std::runtime_error(""); })
                                << int(MessageKind::Error) << QString();
         QTest::newRow("file error") << std::function<void()>([] {
-            throw qb::FileError::fromErrno("/no/such/page.htm", "open");
+            throw qb::FileError::fromErrno(qb::FileAction::open, "/no/such/page.htm");
         }) << int(MessageKind::Error)
                                     << QString();
     }

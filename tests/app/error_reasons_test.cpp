@@ -76,7 +76,7 @@ class ErrorReasonsTest : public QObject {
         QFETCH(int, errorNumber);
         QFETCH(QString, reason);
         QCOMPARE(systemErrorReason(errorNumber), reason);
-        const qb::FileError error("/pages/a.htm", "Не удалось записать файл",
+        const qb::FileError error(qb::FileAction::write, "/pages/a.htm",
                                   std::error_code(errorNumber, std::system_category()));
         QCOMPARE(errorReportText(error),
                  QStringLiteral("Не удалось записать файл \"/pages/a.htm\": %1.").arg(reason));
@@ -84,8 +84,7 @@ class ErrorReasonsTest : public QObject {
 
     // The program's own reasons are Russian already and stay as they are, as do other errors.
     void theProgramsOwnReasonsStay() {
-        const qb::FileError own("/pages/a.htm", "Не удалось прочитать файл",
-                                qb::PageErrc::notRegularFile);
+        const qb::FileError own(qb::FileAction::read, "/pages/a.htm", qb::PageErrc::notRegularFile);
         QCOMPARE(
             errorReportText(own),
             QStringLiteral("Не удалось прочитать файл \"/pages/a.htm\": это не обычный файл."));

@@ -13,6 +13,11 @@ std::error_code systemError(int errorNumber) {
     return {errorNumber, std::system_category()};
 }
 
+qb::FileError decoding(qb::WideEncoding encoding, std::uint64_t position, qb::TextFault fault) {
+    return qb::FileError(qb::FileAction::decodePage, "/pages/a.htm", qb::PageErrc::invalidText,
+                         qb::FileErrorDetail::badText(encoding, position, fault));
+}
+
 struct Case {
     const char* kind;
     qb::FileError error;
@@ -21,132 +26,113 @@ struct Case {
 
 // One error of every kind the desktop can meet, with the text its message box shows.
 std::vector<Case> cases() {
+    using qb::FileAction;
     using qb::FileError;
     using qb::PageErrc;
+    using qb::TextFault;
+    using qb::WideEncoding;
     const std::string page = "/pages/a.htm";
     return {
-        {"open", FileError(page, "Не удалось открыть файл", systemError(EACCES)),
+        {"open", FileError(FileAction::open, page, systemError(EACCES)),
          "Не удалось открыть файл \"/pages/a.htm\": отказано в доступе."},
         {"open: not a regular file",
-         FileError("/pages/dev", "Не удалось открыть файл", PageErrc::notRegularFile),
+         FileError(FileAction::open, "/pages/dev", PageErrc::notRegularFile),
          "Не удалось открыть файл \"/pages/dev\": это не обычный файл."},
-        {"read", FileError(page, "Не удалось прочитать файл", systemError(EIO)),
+        {"read", FileError(FileAction::read, page, systemError(EIO)),
          "Не удалось прочитать файл \"/pages/a.htm\": ошибка ввода-вывода."},
-        {"write", FileError(page, "Не удалось записать файл", systemError(ENOSPC)),
+        {"write", FileError(FileAction::write, page, systemError(ENOSPC)),
          "Не удалось записать файл \"/pages/a.htm\": на диске не осталось места."},
-        {"create", FileError("/pages/QB!__a.htm", "Не удалось создать файл", systemError(EROFS)),
+        {"create", FileError(FileAction::create, "/pages/QB!__a.htm", systemError(EROFS)),
          "Не удалось создать файл \"/pages/QB!__a.htm\": файловая система доступна только для "
          "чтения."},
-        {"close", FileError(page, "Не удалось закрыть файл", systemError(EDQUOT)),
+        {"close", FileError(FileAction::close, page, systemError(EDQUOT)),
          "Не удалось закрыть файл \"/pages/a.htm\": превышена дисковая квота."},
-        {"remove", FileError("/pages/QB!__a.htm", "Не удалось удалить файл", systemError(EPERM)),
+        {"remove", FileError(FileAction::remove, "/pages/QB!__a.htm", systemError(EPERM)),
          "Не удалось удалить файл \"/pages/QB!__a.htm\": операция не позволена."},
-        {"flush", FileError(page, "Не удалось записать файл на диск", systemError(EIO)),
+        {"flush", FileError(FileAction::flush, page, systemError(EIO)),
          "Не удалось записать файл на диск \"/pages/a.htm\": ошибка ввода-вывода."},
-        {"flush folder", FileError("/pages", "Не удалось записать папку на диск", systemError(EIO)),
+        {"flush folder", FileError(FileAction::flushFolder, "/pages", systemError(EIO)),
          "Не удалось записать папку на диск \"/pages\": ошибка ввода-вывода."},
         {"rename",
-         FileError(page, "Не удалось переименовать \"/pages/QB!__a.htm\" в", systemError(EACCES)),
+         FileError(FileAction::rename, page, systemError(EACCES),
+                   qb::FileErrorDetail::renamedFrom("/pages/QB!__a.htm")),
          "Не удалось переименовать \"/pages/QB!__a.htm\" в \"/pages/a.htm\": отказано в доступе."},
-        {"back up",
-         FileError("/pages/QB!__a.htm~", "Не удалось сохранить резервную копию",
-                   systemError(EMFILE)),
+        {"back up", FileError(FileAction::backUp, "/pages/QB!__a.htm~", systemError(EMFILE)),
          "Не удалось сохранить резервную копию \"/pages/QB!__a.htm~\": открыто слишком много "
          "файлов."},
         {"old text left in the backup",
-         FileError("/pages/QB!__a.htm~", "Страница заменена, но её прежний текст остался в файле",
-                   systemError(EBUSY)),
+         FileError(FileAction::putBackOldText, "/pages/QB!__a.htm~", systemError(EBUSY)),
          "Страница заменена, но её прежний текст остался в файле \"/pages/QB!__a.htm~\": "
          "устройство или ресурс занято."},
         {"changed while cleaned",
-         FileError(page, "Страница не заменена", PageErrc::changedWhileCleaned),
+         FileError(FileAction::replacePage, page, PageErrc::changedWhileCleaned),
          "Страница не заменена \"/pages/a.htm\": другая программа изменила страницу во время "
          "обработки; страница оставлена такой, какой та её записала, обработайте её ещё раз."},
         {"backup name taken",
-         FileError("/pages/a.htm~", "Страница не заменена", PageErrc::backupNameTaken),
+         FileError(FileAction::replacePage, "/pages/a.htm~", PageErrc::backupNameTaken),
          "Страница не заменена \"/pages/a.htm~\": имя резервной копии занято папкой, ссылкой или "
          "устройством; страница оставлена как была."},
-        {"restore: no backup", FileError(page, "Страница не восстановлена", PageErrc::noBackup),
+        {"restore: no backup", FileError(FileAction::restorePage, page, PageErrc::noBackup),
          "Страница не восстановлена \"/pages/a.htm\": резервной копии (имя страницы + \"~\") "
          "нет."},
         {"restore: backup name taken",
-         FileError(page, "Страница не восстановлена", PageErrc::backupNameTaken),
+         FileError(FileAction::restorePage, page, PageErrc::backupNameTaken),
          "Страница не восстановлена \"/pages/a.htm\": имя резервной копии занято папкой, ссылкой "
          "или устройством; страница оставлена как была."},
         {"restore: a folder",
-         FileError(page, "Страница не восстановлена",
-                   std::make_error_code(std::errc::is_a_directory)),
+         FileError(FileAction::restorePage, page, std::make_error_code(std::errc::is_a_directory)),
          "Страница не восстановлена \"/pages/a.htm\": это каталог."},
         {"restore: file error",
-         FileError("/pages/a.htm~", "Страница не восстановлена", systemError(ETXTBSY)),
+         FileError(FileAction::restorePage, "/pages/a.htm~", systemError(ETXTBSY)),
          "Страница не восстановлена \"/pages/a.htm~\": файл занят."},
         {"link to nothing",
-         FileError("/pages/link.htm", "Ссылка не ведёт к существующему файлу", systemError(ENOENT)),
+         FileError(FileAction::followLink, "/pages/link.htm", systemError(ENOENT)),
          "Ссылка не ведёт к существующему файлу \"/pages/link.htm\": нет такого файла или "
          "каталога."},
-        {"link in a loop",
-         FileError("/pages/link.htm", "Ссылка не ведёт к существующему файлу", systemError(ELOOP)),
+        {"link in a loop", FileError(FileAction::followLink, "/pages/link.htm", systemError(ELOOP)),
          "Ссылка не ведёт к существующему файлу \"/pages/link.htm\": слишком много уровней "
          "символических ссылок."},
         {"link to a folder",
-         FileError("/pages/link.htm", "Ссылка ведёт не к странице", PageErrc::notRegularFile),
+         FileError(FileAction::followLink, "/pages/link.htm", PageErrc::notRegularFile),
          "Ссылка ведёт не к странице \"/pages/link.htm\": это не обычный файл."},
         {"page shorter than its mark",
-         FileError(page,
-                   "Страница не обработана: UTF-32LE, байт 2: страница короче своей метки "
-                   "порядка байтов",
-                   PageErrc::invalidText),
+         decoding(WideEncoding::utf32le, 2, TextFault::shorterThanMark),
          "Страница не обработана: UTF-32LE, байт 2: страница короче своей метки порядка байтов "
          "\"/pages/a.htm\": текст не соответствует кодировке страницы; страница оставлена как "
          "была."},
-        {"last character cut",
-         FileError(page, "Страница не обработана: UTF-16BE, байт 5: последний символ обрезан",
-                   PageErrc::invalidText),
+        {"last character cut", decoding(WideEncoding::utf16be, 5, TextFault::lastCharacterCut),
          "Страница не обработана: UTF-16BE, байт 5: последний символ обрезан \"/pages/a.htm\": "
          "текст не соответствует кодировке страницы; страница оставлена как была."},
-        {"nothing but the mark",
-         FileError(page,
-                   "Страница не обработана: UTF-16LE, байт 2: в странице нет ничего, кроме метки "
-                   "порядка байтов",
-                   PageErrc::invalidText),
+        {"nothing but the mark", decoding(WideEncoding::utf16le, 2, TextFault::onlyMark),
          "Страница не обработана: UTF-16LE, байт 2: в странице нет ничего, кроме метки порядка "
          "байтов \"/pages/a.htm\": текст не соответствует кодировке страницы; страница оставлена "
          "как была."},
-        {"value past U+10FFFF",
-         FileError(page, "Страница не обработана: UTF-32BE, байт 8: значение больше U+10FFFF",
-                   PageErrc::invalidText),
+        {"value past U+10FFFF", decoding(WideEncoding::utf32be, 8, TextFault::pastLastCodePoint),
          "Страница не обработана: UTF-32BE, байт 8: значение больше U+10FFFF \"/pages/a.htm\": "
          "текст не соответствует кодировке страницы; страница оставлена как была."},
-        {"surrogate value",
-         FileError(page, "Страница не обработана: UTF-32LE, байт 4: значение из области суррогатов",
-                   PageErrc::invalidText),
+        {"surrogate value", decoding(WideEncoding::utf32le, 4, TextFault::surrogateValue),
          "Страница не обработана: UTF-32LE, байт 4: значение из области суррогатов "
          "\"/pages/a.htm\": текст не соответствует кодировке страницы; страница оставлена как "
          "была."},
-        {"low surrogate alone",
-         FileError(page, "Страница не обработана: UTF-16LE, байт 4: младший суррогат без старшего",
-                   PageErrc::invalidText),
+        {"low surrogate alone", decoding(WideEncoding::utf16le, 4, TextFault::lowSurrogateAlone),
          "Страница не обработана: UTF-16LE, байт 4: младший суррогат без старшего "
          "\"/pages/a.htm\": текст не соответствует кодировке страницы; страница оставлена как "
          "была."},
-        {"high surrogate alone",
-         FileError(page, "Страница не обработана: UTF-16BE, байт 6: старший суррогат без младшего",
-                   PageErrc::invalidText),
+        {"high surrogate alone", decoding(WideEncoding::utf16be, 6, TextFault::highSurrogateAlone),
          "Страница не обработана: UTF-16BE, байт 6: старший суррогат без младшего "
          "\"/pages/a.htm\": текст не соответствует кодировке страницы; страница оставлена как "
          "была."},
         {"new text not UTF-8",
-         FileError(page,
-                   "Страница не обработана: новый текст не в UTF-8 (байт 7 текста), в UTF-16LE он "
-                   "не записан",
-                   PageErrc::invalidText),
+         FileError(
+             FileAction::encodePage, page, PageErrc::invalidText,
+             qb::FileErrorDetail::badText(WideEncoding::utf16le, 7, TextFault::newTextNotUtf8)),
          "Страница не обработана: новый текст не в UTF-8 (байт 7 текста), в UTF-16LE он не "
          "записан \"/pages/a.htm\": текст не соответствует кодировке страницы; страница "
          "оставлена как была."},
-        {"unknown system error", FileError(page, "Не удалось записать файл", systemError(4242)),
+        {"unknown system error", FileError(FileAction::write, page, systemError(4242)),
          "Не удалось записать файл \"/pages/a.htm\": системная ошибка 4242."},
         {"an error of another kind",
-         FileError(page, "Не удалось записать файл", std::make_error_code(std::io_errc::stream)),
+         FileError(FileAction::write, page, std::make_error_code(std::io_errc::stream)),
          "Не удалось записать файл \"/pages/a.htm\": iostream error."},
     };
 }

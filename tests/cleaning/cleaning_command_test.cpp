@@ -198,7 +198,7 @@ TEST_F(CleaningCommandTest, GroupedFlushesGoOnPastFailuresInOrder) {
         EXPECT_EQ(outcomes[i].page, pages[i]);
         const bool fails = i == 3 || i == 5;
         EXPECT_EQ(outcomes[i].status, fails ? PageStatus::failed : PageStatus::cleaned) << i;
-        EXPECT_EQ(outcomes[i].error.empty(), !fails) << i;
+        EXPECT_EQ(outcomes[i].error == nullptr, !fails) << i;
     }
     EXPECT_EQ(readFile(dir / "p3.htm"), "<  p>3");
     EXPECT_EQ(readFile(dir / "p6.htm"), "<p>6");

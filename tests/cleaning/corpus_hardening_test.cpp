@@ -118,7 +118,7 @@ TEST(CorpusHardening, EveryPageUnderEverySwitchCombination) {
                 EXPECT_EQ(after.size() % 2, 0u);
             }
             ++cleaned;
-            EXPECT_EQ(outcomes[i].status, PageStatus::cleaned) << outcomes[i].error;
+            EXPECT_EQ(outcomes[i].status, PageStatus::cleaned) << errorText(outcomes[i].error);
             EXPECT_EQ(readFile(copies[i].string() + "~"), page.bytes);
             EXPECT_EQ((page.wide ? decodeUtf16(after) : after).find('\x1a'), std::string::npos);
             // Some rules change what a reader sees by design (a "<" where a style rule could

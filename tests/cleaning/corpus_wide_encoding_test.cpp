@@ -68,7 +68,7 @@ Cleaned cleanAll(const std::vector<Utf8Page>& pages, const std::vector<std::stri
     Cleaned cleaned;
     for (std::size_t i = 0; i < copies.size(); ++i) {
         EXPECT_EQ(outcomes[i].status, PageStatus::cleaned)
-            << pages[i].relative << ": " << outcomes[i].error;
+            << pages[i].relative << ": " << errorText(outcomes[i].error);
         cleaned.pages.push_back(readFile(copies[i]));
     }
     if (options.checkLinks) {

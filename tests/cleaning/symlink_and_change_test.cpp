@@ -100,7 +100,7 @@ TEST_F(PageCommandTest, ALinkIsCleanedAtThePageItNames) {
 
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].page, selected);
-        EXPECT_EQ(outcomes[0].status, PageStatus::cleaned) << outcomes[0].error;
+        EXPECT_EQ(outcomes[0].status, PageStatus::cleaned) << errorText(outcomes[0].error);
         EXPECT_EQ(readFile(page), kNew);
         EXPECT_EQ(readFile(pages / "page.htm~"), kOld);
         EXPECT_EQ(listFolder(pages), "page.htm page.htm~");
@@ -142,7 +142,8 @@ TEST_F(PageCommandTest, ALinkToNothingOrToWhatIsNoPageIsRefusedAndNothingChanges
 
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].status, PageStatus::failed);
-        EXPECT_NE(outcomes[0].error.find(link.string()), std::string::npos) << outcomes[0].error;
+        EXPECT_NE(errorText(outcomes[0].error).find(link.string()), std::string::npos)
+            << errorText(outcomes[0].error);
         EXPECT_EQ(listFolder(pages), pagesBefore);
         EXPECT_EQ(listFolder(links), linksBefore);
         EXPECT_EQ(listFolder(dir / "folder"), "");
@@ -204,9 +205,9 @@ TEST_F(PageCommandTest, APageWrittenMeanwhileIsNotReplaced) {
             EXPECT_FALSE(recorder.onProgress) << "the sweep showed no progress";
             ASSERT_EQ(outcomes.size(), 1u);
             EXPECT_EQ(outcomes[0].status, PageStatus::failed);
-            EXPECT_NE(outcomes[0].error.find("другая программа изменила страницу"),
+            EXPECT_NE(errorText(outcomes[0].error).find("changed by another program"),
                       std::string::npos)
-                << outcomes[0].error;
+                << errorText(outcomes[0].error);
             EXPECT_NE(readFile(page).find("meanwhile"), std::string::npos);
             if (olderBackup) {
                 EXPECT_EQ(readFile(pages / "page.htm~"), "an older backup");

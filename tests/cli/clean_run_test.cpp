@@ -170,8 +170,9 @@ std::string reportHeading(const std::filesystem::path& page) {
 }
 
 bool hasConnectivityNote(const std::string& err) {
-    return err.find("Вы подключены к интернету.") != std::string::npos ||
-           err.find("Нет подключения к интернету.") != std::string::npos;
+    return err.find("connected to the internet: links are checked") != std::string::npos ||
+           err.find("not connected to the internet: the links cannot be checked") !=
+               std::string::npos;
 }
 
 TEST(CleanCheckLinks, WritesTheReportWhereAskedNamingPagesByAbsolutePath) {

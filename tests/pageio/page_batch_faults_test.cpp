@@ -136,8 +136,11 @@ std::vector<Told> runCleaning(const Scenario& s, const std::vector<fs::path>& pa
     }
     std::vector<Told> told;
     for (const PageOutcome& o : CleaningCommand(options, setup).run(pages)) {
-        told.push_back(
-            {o.page, o.status == PageStatus::cleaned, o.status == PageStatus::failed, o.error, {}});
+        told.push_back({o.page,
+                        o.status == PageStatus::cleaned,
+                        o.status == PageStatus::failed,
+                        errorText(o.error),
+                        {}});
     }
     return told;
 }
@@ -150,7 +153,7 @@ std::vector<Told> runAdRemoval(const Scenario& s, const std::vector<fs::path>& p
     std::vector<Told> told;
     for (const RemovalOutcome& o : AdRemoval(AdMarkers{}, setup).run(pages)) {
         told.push_back({o.page, o.status == RemovalStatus::removed,
-                        o.status == RemovalStatus::failed, o.reason, o.deletedFile});
+                        o.status == RemovalStatus::failed, errorText(o.error), o.deletedFile});
     }
     return told;
 }

@@ -65,33 +65,33 @@ struct Refusal {
 
 TEST(WidePage, PagesThatBreakTheirEncodingAreRefusedAndLeftAlone) {
     const std::vector<Refusal> refusals{
-        {"UTF-16LE odd byte count", "\xFF\xFE<\0p"s, "байт 4"},
-        {"UTF-16BE odd byte count", "\xFE\xFF\0<\0p\0"s, "байт 6"},
+        {"UTF-16LE odd byte count", "\xFF\xFE<\0p"s, "byte 4"},
+        {"UTF-16BE odd byte count", "\xFE\xFF\0<\0p\0"s, "byte 6"},
         {"UTF-16LE high surrogate before a letter",
          "\xFF\xFE"
          "a\0\0\xD8"
          "b\0"s,
-         "байт 4"},
-        {"UTF-16BE high surrogate at the end", "\xFE\xFF\0a\xD8\0"s, "байт 4"},
+         "byte 4"},
+        {"UTF-16BE high surrogate at the end", "\xFE\xFF\0a\xD8\0"s, "byte 4"},
         {"UTF-16LE low surrogate alone",
          "\xFF\xFE"
          "a\0\0\xDC"s,
-         "байт 4"},
-        {"UTF-16BE two high surrogates", "\xFE\xFF\xD8\0\xD8\0\xDC\0"s, "байт 2"},
+         "byte 4"},
+        {"UTF-16BE two high surrogates", "\xFE\xFF\xD8\0\xD8\0\xDC\0"s, "byte 2"},
         {"UTF-32LE past U+10FFFF",
          "\xFF\xFE\0\0"
          "a\0\0\0\0\0\x11\0"s,
-         "байт 8"},
-        {"UTF-32BE past U+10FFFF", "\0\0\xFE\xFF\x7F\0\0\0"s, "байт 4"},
-        {"UTF-32BE surrogate value", "\0\0\xFE\xFF\0\0\xDF\xFF"s, "байт 4"},
+         "byte 8"},
+        {"UTF-32BE past U+10FFFF", "\0\0\xFE\xFF\x7F\0\0\0"s, "byte 4"},
+        {"UTF-32BE surrogate value", "\0\0\xFE\xFF\0\0\xDF\xFF"s, "byte 4"},
         {"UTF-32LE cut short",
          "\xFF\xFE\0\0"
          "a\0\0\0b\0"s,
-         "байт 8"},
-        {"UTF-16LE only a mark", "\xFF\xFE"s, "байт 2"},
-        {"UTF-16BE only a mark", "\xFE\xFF"s, "байт 2"},
-        {"UTF-32LE only a mark", "\xFF\xFE\0\0"s, "байт 4"},
-        {"UTF-32BE only a mark", "\0\0\xFE\xFF"s, "байт 4"},
+         "byte 8"},
+        {"UTF-16LE only a mark", "\xFF\xFE"s, "byte 2"},
+        {"UTF-16BE only a mark", "\xFE\xFF"s, "byte 2"},
+        {"UTF-32LE only a mark", "\xFF\xFE\0\0"s, "byte 4"},
+        {"UTF-32BE only a mark", "\0\0\xFE\xFF"s, "byte 4"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
@@ -119,14 +119,14 @@ struct BadText {
 
 TEST(WidePage, ANewTextThatIsNotUtf8IsNeverWritten) {
     const std::vector<BadText> texts{
-        {"continuation byte first", "ab\x80"s, "байт 2"},
-        {"two bytes for an ASCII letter", "a\xC1\xA1"s, "байт 1"},
-        {"three bytes for a two-byte letter", "\xE0\x81\xBF"s, "байт 0"},
-        {"a surrogate", "ab\xED\xA0\x80"s, "байт 2"},
-        {"past U+10FFFF", "\xF4\x90\x80\x80"s, "байт 0"},
-        {"a byte never in UTF-8", "a\xF8"s, "байт 1"},
-        {"a letter cut by a new one", "\xD0<"s, "байт 1"},
-        {"a letter cut by the end", "ab\xE6\xBC"s, "байт 2"},
+        {"continuation byte first", "ab\x80"s, "byte 2"},
+        {"two bytes for an ASCII letter", "a\xC1\xA1"s, "byte 1"},
+        {"three bytes for a two-byte letter", "\xE0\x81\xBF"s, "byte 0"},
+        {"a surrogate", "ab\xED\xA0\x80"s, "byte 2"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"s, "byte 0"},
+        {"a byte never in UTF-8", "a\xF8"s, "byte 1"},
+        {"a letter cut by a new one", "\xD0<"s, "byte 1"},
+        {"a letter cut by the end", "ab\xE6\xBC"s, "byte 2"},
     };
     for (const auto& form : test::wideForms()) {
         for (const auto& bad : texts) {

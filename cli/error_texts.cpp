@@ -1,0 +1,186 @@
+#include "cli/error_texts.h"
+
+#include "adremover/ad_removal.h"
+#include "pageio/file_error.h"
+
+namespace qb::cli {
+
+namespace {
+
+std::string quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+// The program's own reasons (the codes of pageErrorCategory()).
+std::string pageReason(PageErrc code) {
+    switch (code) {
+    case PageErrc::notRegularFile:
+        return "not a regular file";
+    case PageErrc::invalidText:
+        return "the text breaks the page's encoding; the page is left as it was";
+    case PageErrc::changedWhileCleaned:
+        return "another program changed the page while it was cleaned; it is left as that "
+               "program wrote it, clean it again";
+    case PageErrc::backupNameTaken:
+        return "the backup's name (the page's name + \"~\") is taken by a folder, a link or a "
+               "device; the page is left as it was";
+    case PageErrc::noBackup:
+        return "there is no backup (the page's name + \"~\")";
+    }
+    return "unknown error";
+}
+
+std::string reason(const std::error_code& code) {
+    if (code.category() == pageErrorCategory()) {
+        return pageReason(static_cast<PageErrc>(code.value()));
+    }
+    return code.message();
+}
+
+std::string textFault(TextFault fault) {
+    switch (fault) {
+    case TextFault::shorterThanMark:
+        return "the page is shorter than its byte-order mark";
+    case TextFault::lastCharacterCut:
+        return "the last character is cut short";
+    case TextFault::onlyMark:
+        return "the page holds nothing but its byte-order mark";
+    case TextFault::pastLastCodePoint:
+        return "a value past U+10FFFF";
+    case TextFault::surrogateValue:
+        return "a value among the surrogates";
+    case TextFault::lowSurrogateAlone:
+        return "low surrogate without a high one";
+    case TextFault::highSurrogateAlone:
+        return "high surrogate without a low one";
+    case TextFault::none:
+    case TextFault::newTextNotUtf8:
+        break;
+    }
+    return "invalid text";
+}
+
+// What failed: "cannot open".
+std::string failedAction(const FileError& error) {
+    switch (error.action()) {
+    case FileAction::open:
+        return "cannot open";
+    case FileAction::read:
+        return "cannot read";
+    case FileAction::write:
+        return "cannot write";
+    case FileAction::create:
+        return "cannot create";
+    case FileAction::close:
+        return "cannot close";
+    case FileAction::remove:
+        return "cannot remove";
+    case FileAction::flush:
+        return "cannot flush to the disk";
+    case FileAction::flushFolder:
+        return "cannot flush the folder to the disk";
+    case FileAction::rename:
+        return "cannot rename " + quoted(error.detail().from) + " to";
+    case FileAction::backUp:
+        return "cannot keep the backup";
+    case FileAction::putBackOldText:
+        return "replaced, but its previous text was left in";
+    case FileAction::replacePage:
+        return "not replaced";
+    case FileAction::restorePage:
+        return "not restored";
+    case FileAction::followLink:
+        return error.code() == PageErrc::notRegularFile ? "the link does not lead to a page"
+                                                        : "the link leads to no existing file";
+    case FileAction::decodePage:
+    case FileAction::encodePage:
+        break;
+    }
+    return "file operation failed";
+}
+
+// A text that breaks its encoding: "invalid UTF-16LE at byte 4: low surrogate without a high
+// one".
+std::string textFaultText(const FileError& error, const std::filesystem::path& page) {
+    const FileErrorDetail& detail = error.detail();
+    const std::string where = error.path() == page ? "" : " in " + quoted(error.path());
+    const std::string encoding(nameOf(detail.encoding));
+    const std::string position = std::to_string(detail.bytePosition);
+    if (error.action() == FileAction::encodePage) {
+        return "not cleaned: the new text" + where + " is not UTF-8 at byte " + position +
+               " of the text, so it cannot be written in " + encoding +
+               "; the page is left as it was";
+    }
+    return "invalid " + encoding + where + " at byte " + position + ": " + textFault(detail.fault) +
+           "; the page is left as it was";
+}
+
+} // namespace
+
+std::string fileErrorText(const FileError& error, const std::filesystem::path& page) {
+    if (error.action() == FileAction::decodePage || error.action() == FileAction::encodePage) {
+        return textFaultText(error, page);
+    }
+    std::string text = failedAction(error);
+    // A rename names both files; putting back the old text names the file that holds it.
+    if (error.action() == FileAction::rename || error.action() == FileAction::putBackOldText ||
+        error.path() != page) {
+        text += " " + quoted(error.path());
+    }
+    return text + ": " + reason(error.code());
+}
+
+std::string errorText(const std::exception& error, const std::filesystem::path& page) {
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
+        return fileErrorText(*fileError, page);
+    }
+    if (const auto* missing = dynamic_cast<const MissingMarker*>(&error)) {
+        return std::string(missing->startMissing() ? "no start" : "no end") + " of the block: \"<" +
+               missing->marker() + ">\" is not in the page" +
+               (missing->startMissing() ? "" : " after the start") + "; the page is left as it was";
+    }
+    return error.what();
+}
+
+std::string errorText(const std::exception_ptr& error, const std::filesystem::path& page) {
+    if (!error) {
+        return "failed";
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return errorText(e, page);
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+std::string pageLine(const std::filesystem::path& page, std::string_view text) {
+    return page.string() + ": " + std::string(text);
+}
+
+std::string runFailureLine(const std::exception& error) {
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
+        return pageLine(fileError->path(), fileErrorText(*fileError, fileError->path()));
+    }
+    return "quillbrook-cli: " + std::string(error.what());
+}
+
+std::string_view noticeText(Notice notice) {
+    switch (notice) {
+    case Notice::connected:
+        return "connected to the internet: links are checked";
+    case Notice::notConnected:
+        return "not connected to the internet: the links cannot be checked; leave out "
+               "--check-links";
+    case Notice::noFileSelected:
+        return "no page named";
+    case Notice::operationDone:
+    case Notice::inputError:
+    case Notice::adsRemoved:
+        break;
+    }
+    return {};
+}
+
+} // namespace qb::cli
