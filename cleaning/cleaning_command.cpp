@@ -6,6 +6,7 @@
 #include "cleaning/second_sweep.h"
 #include "pageio/page_replace.h"
 
+#include <memory>
 #include <utility>
 
 namespace qb {
@@ -109,6 +110,53 @@ bool CleaningCommand::rewrite(const PageJob& job, TextReader& in, ByteWriter& ou
     return true;
 }
 
+PageRewrite::RewriteRest CleaningCommand::rewriteInOrder(const PageJob& job, TextReader& in,
+                                                         PageOutcome& outcome) {
+    (void)outcome;
+    if (report_ != nullptr) {
+        report_->writeHeading(job.selected.string());
+    }
+    std::filesystem::path intermediate;
+    firstResult_.keepInMemory(setup_.firstResultMemory, [&](ByteWriter& spilled) {
+        intermediate = intermediatePathFor(job.page, job.scratchFolder);
+        createIntermediate(spilled, intermediate);
+    });
+    // The rest owns the reader of the first sweep's result, since pages in flight each have one.
+    std::shared_ptr<TextReader> firstResult;
+    ParagraphChoice choice;
+    try {
+        firstSweep(in, firstResult_, job.page.parent_path());
+        in.close();
+        choice = tables_.prepareSecondSweep();
+        if (firstResult_.inMemory()) {
+            // Reading bytes held in memory, the reader needs no buffer of its own.
+            firstResult = std::make_shared<TextReader>(1);
+            firstResult->openBytes(firstResult_.takeMemory(), job.page);
+        } else {
+            firstResult = std::make_shared<TextReader>();
+            firstResult_.close();
+            firstResult->open(intermediate);
+            // Open, the file is read to its end without its name; a failure later leaves nothing.
+            discardTemporary(intermediate);
+        }
+    } catch (...) {
+        firstResult_.abandon();
+        if (!intermediate.empty()) {
+            discardTemporary(intermediate);
+        }
+        throw;
+    }
+    const UsedSelectorsView used = tables_.usedSelectors.frozen();
+    return [this, firstResult, choice, used](ByteWriter& out) {
+        // The gauge follows the first sweeps; the second does not move it.
+        ProgressGauge unseen;
+        SweepState state(*firstResult, out, options_, unseen);
+        SecondSweep(state, used, choice).run();
+        out.flush();
+        firstResult->close();
+    };
+}
+
 void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
                                  const std::filesystem::path& folder) {
     SweepState state(in, out, options_, gauge_);
@@ -121,7 +169,7 @@ void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
 
 void CleaningCommand::secondSweep(ByteWriter& out, const ParagraphChoice& choice) {
     SweepState state(intermediate_, out, options_, gauge_);
-    SecondSweep(state, tables_.usedSelectors, choice).run();
+    SecondSweep(state, tables_.usedSelectors.frozen(), choice).run();
 }
 
 void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {

@@ -59,6 +59,10 @@ class CleaningCommand : private PageRewrite {
     bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                  PageOutcome& outcome) override;
     void announce(const PageJob& job, const PageOutcome& outcome) override;
+    // While style overrides are removed, a page's first sweep and the tables' update follow list
+    // order; its second sweep, over a frozen view of the tables, may run beside the next pages.
+    bool splitsRewrite() const override { return options_.removesStyleOverrides(); }
+    RewriteRest rewriteInOrder(const PageJob& job, TextReader& in, PageOutcome& outcome) override;
 
     void startLinkReport();
     void closeLinkReport() noexcept;
