@@ -116,6 +116,13 @@ PageRewrite::RewriteRest CleaningCommand::rewriteInOrder(const PageJob& job, Tex
     if (report_ != nullptr) {
         report_->writeHeading(job.selected.string());
     }
+    {
+        const std::lock_guard lock(spareMutex_);
+        if (!spareBuffers_.empty()) {
+            firstResult_.adoptBuffer(std::move(spareBuffers_.back()));
+            spareBuffers_.pop_back();
+        }
+    }
     std::filesystem::path intermediate;
     firstResult_.keepInMemory(setup_.firstResultMemory, [&](ByteWriter& spilled) {
         intermediate = intermediatePathFor(job.page, job.scratchFolder);
@@ -154,6 +161,10 @@ PageRewrite::RewriteRest CleaningCommand::rewriteInOrder(const PageJob& job, Tex
         SecondSweep(state, used, choice).run();
         out.flush();
         firstResult->close();
+        // The bytes read go back for a later page's first result.
+        std::vector<char> spare = firstResult->openBytes({}, {});
+        const std::lock_guard lock(spareMutex_);
+        spareBuffers_.push_back(std::move(spare));
     };
 }
 

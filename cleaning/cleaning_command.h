@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ class CleaningCommand : private PageRewrite {
     std::unique_ptr<LinkReport> report_; // open while a command that checks links runs
     ByteWriter firstResult_;             // the first sweep's result, kept in memory while short
     TextReader intermediate_;            // the first sweep's result, read by the second
+    // Buffers of first results that a second sweep on another thread has finished reading, for
+    // the next pages' first results.
+    std::mutex spareMutex_;
+    std::vector<std::vector<char>> spareBuffers_;
 };
 
 } // namespace qb
