@@ -6,6 +6,7 @@
 #include "cleaning/second_sweep.h"
 #include "pageio/page_replace.h"
 
+#include <memory>
 #include <utility>
 
 namespace qb {
@@ -79,30 +80,76 @@ bool CleaningCommand::rewrite(const PageJob& job, TextReader& in, ByteWriter& ou
         firstSweep(in, out, folder);
         return true;
     }
-    // The first sweep's result stays in memory while it is short; a longer one goes to a scratch
-    // file, so that memory stays flat however large the page.
+    const ParagraphChoice choice =
+        firstSweepAside(job, in, [this](bool) -> TextReader& { return intermediate_; });
+    secondSweep(out, choice);
+    // The page's new text goes to the disk while the first result's memory is freed.
+    out.flush();
+    intermediate_.close();
+    return true;
+}
+
+PageRewrite::RewriteRest CleaningCommand::rewriteInOrder(const PageJob& job, TextReader& in,
+                                                         PageOutcome& outcome) {
+    (void)outcome;
+    if (report_ != nullptr) {
+        report_->writeHeading(job.selected.string());
+    }
+    {
+        const std::lock_guard lock(spareMutex_);
+        if (!spareBuffers_.empty()) {
+            firstResult_.adoptBuffer(std::move(spareBuffers_.back()));
+            spareBuffers_.pop_back();
+        }
+    }
+    // The rest owns the reader of the first sweep's result, since pages in flight each have one;
+    // reading bytes held in memory, it needs no buffer of its own.
+    std::shared_ptr<TextReader> firstResult;
+    const ParagraphChoice choice = firstSweepAside(job, in, [&](bool inMemory) -> TextReader& {
+        firstResult = std::make_shared<TextReader>(inMemory ? 1 : TextReader::kDefaultBufferSize);
+        return *firstResult;
+    });
+    const UsedSelectorsView used = tables_.usedSelectors.frozen();
+    return [this, firstResult, choice, used](ByteWriter& out) {
+        // The gauge follows the first sweeps; the second does not move it.
+        ProgressGauge unseen;
+        SweepState state(*firstResult, out, options_, unseen);
+        SecondSweep(state, used, choice).run();
+        out.flush();
+        firstResult->close();
+        // The bytes read go back for a later page's first result.
+        std::vector<char> spare = firstResult->openBytes({}, {});
+        const std::lock_guard lock(spareMutex_);
+        spareBuffers_.push_back(std::move(spare));
+    };
+}
+
+// The first sweep's result stays in memory while it is short; a longer one goes to a scratch
+// file, so that memory stays flat however large the page. The reader `resultReader` gives (told
+// whether the result is in memory) is opened on it, and the tables are ready for the page's
+// second sweep.
+ParagraphChoice CleaningCommand::firstSweepAside(const PageJob& job, TextReader& in,
+                                                 const ResultReader& resultReader) {
     std::filesystem::path intermediate;
     firstResult_.keepInMemory(setup_.firstResultMemory, [&](ByteWriter& spilled) {
         intermediate = intermediatePathFor(job.page, job.scratchFolder);
         createIntermediate(spilled, intermediate);
     });
     try {
-        firstSweep(in, firstResult_, folder);
+        firstSweep(in, firstResult_, job.page.parent_path());
         in.close();
         const ParagraphChoice choice = tables_.prepareSecondSweep();
+        TextReader& result = resultReader(firstResult_.inMemory());
         if (firstResult_.inMemory()) {
             // The reader's previous buffer serves the next page's first result.
-            firstResult_.adoptBuffer(intermediate_.openBytes(firstResult_.takeMemory(), job.page));
+            firstResult_.adoptBuffer(result.openBytes(firstResult_.takeMemory(), job.page));
         } else {
             firstResult_.close();
-            intermediate_.open(intermediate);
+            result.open(intermediate);
             // Open, the file is read to its end without its name; a failure later leaves nothing.
             discardTemporary(intermediate);
         }
-        secondSweep(out, choice);
-        // The page's new text goes to the disk while the intermediate file's memory is freed.
-        out.flush();
-        intermediate_.close();
+        return choice;
     } catch (...) {
         firstResult_.abandon();
         if (!intermediate.empty()) {
@@ -110,7 +157,6 @@ bool CleaningCommand::rewrite(const PageJob& job, TextReader& in, ByteWriter& ou
         }
         throw;
     }
-    return true;
 }
 
 void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
@@ -125,7 +171,7 @@ void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
 
 void CleaningCommand::secondSweep(ByteWriter& out, const ParagraphChoice& choice) {
     SweepState state(intermediate_, out, options_, gauge_);
-    SecondSweep(state, tables_.usedSelectors, choice).run();
+    SecondSweep(state, tables_.usedSelectors.frozen(), choice).run();
 }
 
 void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,9 +61,16 @@ class CleaningCommand : private PageRewrite {
     bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                  PageOutcome& outcome) override;
     void announce(const PageJob& job, const PageOutcome& outcome) override;
+    // While style overrides are removed, a page's first sweep and the tables' update follow list
+    // order; its second sweep, over a frozen view of the tables, may run beside the next pages.
+    bool splitsRewrite() const override { return options_.removesStyleOverrides(); }
+    RewriteRest rewriteInOrder(const PageJob& job, TextReader& in, PageOutcome& outcome) override;
 
     void startLinkReport();
     void closeLinkReport() noexcept;
+    using ResultReader = std::function<TextReader&(bool inMemory)>;
+    ParagraphChoice firstSweepAside(const PageJob& job, TextReader& in,
+                                    const ResultReader& resultReader);
     void firstSweep(TextReader& in, ByteWriter& out, const std::filesystem::path& folder);
     void secondSweep(ByteWriter& out, const ParagraphChoice& choice);
 
@@ -74,6 +83,10 @@ class CleaningCommand : private PageRewrite {
     std::unique_ptr<LinkReport> report_; // open while a command that checks links runs
     ByteWriter firstResult_;             // the first sweep's result, kept in memory while short
     TextReader intermediate_;            // the first sweep's result, read by the second
+    // Buffers of first results that a second sweep on another thread has finished reading, for
+    // the next pages' first results.
+    std::mutex spareMutex_;
+    std::vector<std::vector<char>> spareBuffers_;
 };
 
 } // namespace qb

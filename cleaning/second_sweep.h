@@ -10,7 +10,7 @@ namespace qb {
 // whose selectors are in use.
 class SecondSweep {
   public:
-    SecondSweep(SweepState& state, const UsedSelectors& used, const ParagraphChoice& choice)
+    SecondSweep(SweepState& state, UsedSelectorsView used, const ParagraphChoice& choice)
         : s_(state), used_(used), choice_(choice) {}
 
     void run();
@@ -21,7 +21,7 @@ class SecondSweep {
     void styleRule();
 
     SweepState& s_;
-    const UsedSelectors& used_;
+    UsedSelectorsView used_;
     const ParagraphChoice& choice_;
 };
 

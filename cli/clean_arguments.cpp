@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <thread>
 
 namespace qb::cli {
 
@@ -101,6 +102,10 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
     command.add_option("--report", reportPath_, "Where the link report goes")
         ->type_name("FILE")
         ->capture_default_str();
+    command
+        .add_option("--jobs", jobs_, "Pages cleaned at once (default: the number of processors)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1024));
     command.add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
         ->disable_flag_override();
     command.add_option("PAGE", pages_, "The pages to clean, in place")->type_name("")->required();
@@ -115,6 +120,7 @@ CleanRequest CleanArguments::request() const {
     request.pages = absolutePages(pages_);
     request.reportPath = reportPath_;
     request.toStdout = toStdout_;
+    request.jobs = jobs_ != 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency());
     return request;
 }
 

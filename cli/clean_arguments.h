@@ -15,6 +15,8 @@ struct CleanRequest {
     std::vector<std::filesystem::path> pages; // absolute, in the order given
     std::filesystem::path reportPath;
     bool toStdout = false;
+    // Threads that clean pages; the output is the same whatever their number.
+    unsigned jobs = 1;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -46,6 +48,7 @@ class CleanArguments {
     std::vector<std::string> pages_;
     std::string reportPath_;
     bool toStdout_ = false;
+    unsigned jobs_ = 0; // 0: the number of processors
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

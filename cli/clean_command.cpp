@@ -52,6 +52,7 @@ int runClean(const CleanRequest& request) {
     setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     setup.batch.flushGroupSize = kFlushGroupSize;
     setup.batch.flushWhileRewriting = true;
+    setup.batch.jobs = request.jobs;
     try {
         CleaningCommand command(request.options, setup);
         if (request.toStdout) {

@@ -2,11 +2,13 @@
 
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
+#include "pageio/rewrite_lanes.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <future>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +23,10 @@ struct PageBatch::Entry {
     PageOutcome outcome;
     std::optional<PendingReplacement> replacement;
     bool declined = false; // the command left the page as it is
+    // A split rewrite's rest, the writer of its temporary file and the page's status as read.
+    PageRewrite::RewriteRest rest;
+    ByteWriter* writer = nullptr;
+    struct stat status {};
 };
 
 namespace {
@@ -49,11 +55,22 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             ? 1
             : std::min(setup_.flushGroupSize, largestGroupForDescriptors());
     const bool overlap = !stopsAtFirstFailure() && setup_.flushWhileRewriting;
+    // While going on after failures, a command that splits its rewrite has the rest of each page
+    // done on other threads; a group is complete once they are done with its pages.
+    std::unique_ptr<RewriteLanes> lanes;
+    if (!stopsAtFirstFailure() && setup_.jobs > 1 && command.splitsRewrite()) {
+        lanes = std::make_unique<RewriteLanes>(setup_.jobs - 1);
+    }
+    const auto finishLanes = [&] {
+        if (lanes != nullptr) {
+            lanes->finish();
+        }
+    };
     Result result;
-    std::vector<Entry> group;
+    Group group;
     // While going on after failures, a full group is flushed and swapped in on another thread
     // while the next group is rewritten; it is told on this thread before the next one goes.
-    std::vector<Entry> settling;
+    Group settling;
     std::future<Settled> settled;
     const auto tellSettling = [&] {
         if (settled.valid()) {
@@ -68,7 +85,7 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             entry.job.selected = pages[index];
             entry.outcome.page = pages[index];
             try {
-                prepare(entry, command);
+                prepare(entry, command, lanes.get());
             } catch (const std::exception&) {
                 if (stopsAtFirstFailure()) {
                     commit(group, command, result);
@@ -79,7 +96,11 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             }
             const bool declined = entry.declined;
             group.push_back(std::move(entry));
+            if (lanes != nullptr && group.back().rest) {
+                handOver(group.back(), *lanes);
+            }
             if (group.size() >= groupSize) {
+                finishLanes();
                 if (overlap) {
                     tellSettling();
                     settling = std::move(group);
@@ -95,10 +116,12 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
                 return result;
             }
         }
+        finishLanes();
         tellSettling();
     } catch (...) {
         // The run ends early: the group on its way is finished and told, the group being made
         // is given up.
+        finishLanes();
         if (settled.valid()) {
             try {
                 tellSettling();
@@ -115,7 +138,7 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
 // Rewrites the page into its temporary file. The page is opened and checked before the temporary
 // file is created; a page that fails or that the command leaves as it is leaves no temporary file
 // behind.
-void PageBatch::prepare(Entry& entry, PageRewrite& command) {
+void PageBatch::prepare(Entry& entry, PageRewrite& command, RewriteLanes* lanes) {
     const PageTarget target = resolvePage(entry.job.selected);
     if (S_ISDIR(target.status.st_mode)) {
         entry.outcome.status = PageStatus::skipped;
@@ -128,6 +151,10 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
     in_.open(target.path, entry.outcome.bytesBefore);
     const WideEncoding encoding = pageEncoding(target.path, in_);
     in_.decodeAs(encoding);
+    if (lanes != nullptr) {
+        prepareSplit(entry, target, encoding, command, *lanes);
+        return;
+    }
 
     createTemporaryFor(out_, target.path, target.status);
     const auto temp = temporaryPathFor(target.path);
@@ -152,15 +179,61 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command) {
     }
 }
 
+// The part of a split rewrite that follows list order, on this thread: the page's temporary file
+// is created in a writer of the lanes' pool, and the rest waits in the entry to be handed over.
+void PageBatch::prepareSplit(Entry& entry, const PageTarget& target, WideEncoding encoding,
+                             PageRewrite& command, RewriteLanes& lanes) {
+    ByteWriter& out = lanes.takeWriter();
+    try {
+        createTemporaryFor(out, target.path, target.status);
+    } catch (...) {
+        lanes.giveBack(out);
+        throw;
+    }
+    const auto temp = temporaryPathFor(target.path);
+    try {
+        out.encodeAs(encoding);
+        entry.rest = command.rewriteInOrder(entry.job, in_, entry.outcome);
+        in_.close();
+    } catch (...) {
+        out.abandon();
+        lanes.giveBack(out);
+        discardTemporary(temp);
+        throw;
+    }
+    entry.writer = &out;
+    entry.status = target.status;
+}
+
+// The rest of a split rewrite, on a lane: the entry gets its new text, or its failure.
+void PageBatch::handOver(Entry& entry, RewriteLanes& lanes) {
+    ByteWriter& out = *entry.writer;
+    lanes.run(out, [&entry, &out] {
+        const auto temp = temporaryPathFor(entry.job.page);
+        try {
+            entry.rest(out);
+            entry.outcome.bytesAfter = out.bytesWritten();
+            entry.replacement.emplace(entry.job.page, temp, out.release(), entry.status);
+        } catch (...) {
+            out.abandon();
+            discardTemporary(temp);
+            entry.outcome.status = PageStatus::failed;
+            entry.outcome.error = std::current_exception();
+        }
+        entry.rest = nullptr;
+        entry.writer = nullptr;
+    });
+}
+
 // Flushes the group's new pages together, swaps each in and flushes their folders; then, in
 // list order, tells the command which pages are in place and announces every page.
-void PageBatch::commit(std::vector<Entry>& group, PageRewrite& command, Result& result) {
+void PageBatch::commit(Group& group, PageRewrite& command, Result& result) {
     const Settled done = settle(group);
     tell(group, done, command, result);
 }
 
 // The group's disk work, which touches nothing but the group's own entries and their files.
-PageBatch::Settled PageBatch::settle(std::vector<Entry>& group) const {
+PageBatch::Settled PageBatch::settle(Group& group) const {
     Settled done;
     std::vector<PendingReplacement> pending;
     std::vector<Entry*> rewritten;
@@ -199,8 +272,7 @@ PageBatch::Settled PageBatch::settle(std::vector<Entry>& group) const {
     return done;
 }
 
-void PageBatch::tell(std::vector<Entry>& group, const Settled& done, PageRewrite& command,
-                     Result& result) {
+void PageBatch::tell(Group& group, const Settled& done, PageRewrite& command, Result& result) {
     for (auto& entry : group) {
         if (done.pageFailure && entry.outcome.status == PageStatus::failed && !entry.declined) {
             continue; // told by the error that ends the command
@@ -220,7 +292,7 @@ void PageBatch::tell(std::vector<Entry>& group, const Settled& done, PageRewrite
     }
 }
 
-void PageBatch::discardPending(std::vector<Entry>& group) noexcept {
+void PageBatch::discardPending(Group& group) noexcept {
     for (auto& entry : group) {
         if (entry.replacement) {
             entry.replacement->discard();

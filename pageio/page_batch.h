@@ -5,11 +5,16 @@
 #include "pageio/text_reader.h"
 
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace qb {
+
+class RewriteLanes;
+struct PageTarget;
 
 // What a page command does when a page fails.
 enum class FailurePolicy {
@@ -31,6 +36,10 @@ struct BatchSetup {
     // is flushed; a command whose replaced() changes files that later pages read must not ask
     // for this.
     bool flushWhileRewriting = false;
+    // While going on after failures: threads that rewrite pages, this one included. With more
+    // than one, a command that splits its rewrite (PageRewrite::splitsRewrite) has the part that
+    // must follow list order done on this thread and the rest beside it on the others.
+    std::size_t jobs = 1;
 };
 
 // One page of the list as the command's own part sees it.
@@ -53,6 +62,19 @@ class PageRewrite {
     // Exceptions leave the page as it is too.
     virtual bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                          PageOutcome& outcome) = 0;
+    // The rest of a split rewrite: writes the page's new text to `out`; it may run on another
+    // thread beside the ordered parts of the pages after it, and touches nothing they change.
+    using RewriteRest = std::function<void(ByteWriter& out)>;
+    // True when the command's rewrite comes in two parts (rewriteInOrder, then its rest).
+    virtual bool splitsRewrite() const { return false; }
+    // The part of the rewrite that must run in list order: reads the page from `in` and returns
+    // what is left to do. A split rewrite always replaces the page (it never declines).
+    virtual RewriteRest rewriteInOrder(const PageJob& job, TextReader& in, PageOutcome& outcome) {
+        (void)job;
+        (void)in;
+        (void)outcome;
+        return {};
+    }
     // The page has been replaced and its folder flushed.
     virtual void replaced(const PageJob& job, PageOutcome& outcome) {
         (void)job;
@@ -87,17 +109,21 @@ class PageBatch {
 
   private:
     struct Entry;
+    using Group = std::deque<Entry>; // a page's entry stays put while a lane finishes it
     // What went wrong while a group was flushed and swapped in, to be rethrown once it is told.
     struct Settled {
         std::exception_ptr pageFailure; // only while stopping at the first failure
         std::exception_ptr folderFailure;
     };
 
-    void prepare(Entry& entry, PageRewrite& command);
-    void commit(std::vector<Entry>& group, PageRewrite& command, Result& result);
-    Settled settle(std::vector<Entry>& group) const;
-    void tell(std::vector<Entry>& group, const Settled& done, PageRewrite& command, Result& result);
-    static void discardPending(std::vector<Entry>& group) noexcept;
+    void prepare(Entry& entry, PageRewrite& command, RewriteLanes* lanes);
+    void prepareSplit(Entry& entry, const PageTarget& target, WideEncoding encoding,
+                      PageRewrite& command, RewriteLanes& lanes);
+    static void handOver(Entry& entry, RewriteLanes& lanes);
+    void commit(Group& group, PageRewrite& command, Result& result);
+    Settled settle(Group& group) const;
+    void tell(Group& group, const Settled& done, PageRewrite& command, Result& result);
+    static void discardPending(Group& group) noexcept;
     bool stopsAtFirstFailure() const noexcept {
         return setup_.onFailure == FailurePolicy::stopAtFirstFailure;
     }

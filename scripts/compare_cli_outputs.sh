@@ -4,7 +4,7 @@
 # switch combinations of `clean`, each run both as one command over all pages (so the override
 # tables see them all) and as one command per page, and `remove-ads` with the markers the host's
 # blocks carry. Links are not checked: that would ask addresses other than loopback.
-# EXTRA_NEW_ARGS, when set, is put after the command name of the new build only (for instance
+# EXTRA_NEW_ARGS, when set, is put after "clean" for the new build only (for instance
 # "--jobs 2"), for comparing a run that must give the same bytes whatever it is asked.
 #
 #   scripts/compare_cli_outputs.sh OLD_CLI NEW_CLI [CORPUS_DIR]
@@ -50,7 +50,8 @@ for run in "${runs[@]}"; do
     cp -r "$corpus" "$work/$side"
     rm -f "$work/$side/MANIFEST.md"
     cli=(env "$old" "${arguments[0]}")
-    [ "$side" = new ] && cli=(env "$new" "${arguments[0]}" "${extra[@]}")
+    [ "$side" = new ] && cli=(env "$new" "${arguments[0]}")
+    [ "$side" = new ] && [ "${arguments[0]}" = clean ] && cli+=("${extra[@]}")
     (cd "$work/$side" && find . -type f -print0 | sort -z |
       xargs -0 "${per[@]}" "${cli[@]}" "${arguments[@]:1}" 2>&1 |
       sed "s#$work/$side/##g" >"$work/$side.out") || true

@@ -44,7 +44,7 @@ std::string withoutBlanks(const std::string& text) {
 
 class SelectorFilter {
   public:
-    SelectorFilter(TextReader& in, ByteWriter& out, const UsedSelectors& used,
+    SelectorFilter(TextReader& in, ByteWriter& out, UsedSelectorsView used,
                    const ParagraphChoice& choice)
         : in_(in), out_(out), used_(used), choice_(choice) {}
 
@@ -64,7 +64,7 @@ class SelectorFilter {
 
     TextReader& in_;
     ByteWriter& out_;
-    const UsedSelectors& used_;
+    UsedSelectorsView used_;
     const ParagraphChoice& choice_;
     RuleInProgress rule_;
     char c_ = 0;
@@ -212,7 +212,7 @@ void SelectorFilter::writeLineBreaks() {
 
 } // namespace
 
-void filterSelectors(TextReader& in, ByteWriter& out, const UsedSelectors& used,
+void filterSelectors(TextReader& in, ByteWriter& out, UsedSelectorsView used,
                      const ParagraphChoice& choice) {
     SelectorFilter(in, out, used, choice).run();
 }

@@ -13,7 +13,7 @@ class ByteWriter;
 // the dominant one written as "p") and its block as it stands; a rule none of whose selectors is
 // written is dropped. At-rules are copied as they stand; between rules only line breaks are
 // written. When the input ends inside the sheet, nothing more is written.
-void filterSelectors(TextReader& in, ByteWriter& out, const UsedSelectors& used,
+void filterSelectors(TextReader& in, ByteWriter& out, UsedSelectorsView used,
                      const ParagraphChoice& choice);
 
 } // namespace qb

@@ -56,8 +56,8 @@ std::vector<std::filesystem::path> writePages(const TempDir& dir,
 }
 
 // Starts `clean` of the pages with no output, without waiting for it.
-pid_t startClean(const std::vector<std::filesystem::path>& pages) {
-    std::vector<std::string> arguments{QB_CLI_PATH, "clean"};
+pid_t startClean(const std::vector<std::filesystem::path>& pages, const char* jobs) {
+    std::vector<std::string> arguments{QB_CLI_PATH, "clean", "--jobs", jobs};
     for (const auto& page : pages) {
         arguments.push_back(page.string());
     }
@@ -90,11 +90,11 @@ int waitFor(pid_t pid) {
 
 // One uninterrupted run over fresh copies: the new texts, in the order of the pages, and how long
 // the run took.
-std::vector<std::string> cleanWhole(const std::vector<std::string>& oldTexts,
+std::vector<std::string> cleanWhole(const std::vector<std::string>& oldTexts, const char* jobs,
                                     std::chrono::microseconds& took) {
     TempDir dir;
     const auto pages = writePages(dir, oldTexts);
-    std::vector<std::string> arguments{"clean"};
+    std::vector<std::string> arguments{"clean", "--jobs", jobs};
     for (const auto& page : pages) {
         arguments.push_back(page.string());
     }
@@ -114,6 +114,7 @@ std::vector<std::string> cleanWhole(const std::vector<std::string>& oldTexts,
 struct CrashCase {
     const char* name;
     std::vector<std::string> (*pages)();
+    const char* jobs; // threads that clean pages
 };
 
 std::vector<std::string> onePage() {
@@ -125,7 +126,7 @@ class CleanCrash : public ::testing::TestWithParam<CrashCase> {};
 TEST_P(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
     const std::vector<std::string> oldTexts = GetParam().pages();
     std::chrono::microseconds fullRun{};
-    const std::vector<std::string> newTexts = cleanWhole(oldTexts, fullRun);
+    const std::vector<std::string> newTexts = cleanWhole(oldTexts, GetParam().jobs, fullRun);
     ASSERT_FALSE(::testing::Test::HasFailure());
 
     std::mt19937 random(20240611);
@@ -143,7 +144,7 @@ TEST_P(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
         SCOPED_TRACE("run " + std::to_string(run) + (olderBackup ? " over older backups" : "") +
                      ", killed after " + std::to_string(wait.count()) + " us");
 
-        const pid_t pid = startClean(pages);
+        const pid_t pid = startClean(pages, GetParam().jobs);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(wait);
         ::kill(pid, SIGKILL);
@@ -166,8 +167,9 @@ TEST_P(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
 }
 
 const CrashCase kCrashCases[] = {
-    {"OneLargePage", onePage},
-    {"SmallPagesFlushedInGroups", smallPages},
+    {"OneLargePage", onePage, "1"},
+    {"SmallPagesFlushedInGroups", smallPages, "1"},
+    {"SmallPagesOnTwoThreads", smallPages, "2"},
 };
 
 std::string crashCaseName(const ::testing::TestParamInfo<CrashCase>& crashCase) {

@@ -40,38 +40,43 @@ struct Scenario {
     FailurePolicy onFailure;  // the desktop stops; the command line goes on
     bool scratchFile;         // cleaning: the first sweep's result goes through its scratch file
     bool flushWhileRewriting; // a group is flushed and swapped in while the next is rewritten
+    std::size_t jobs;         // threads that rewrite pages
 };
 
 constexpr auto kStop = FailurePolicy::stopAtFirstFailure;
 constexpr auto kGoOn = FailurePolicy::goOnAfterFailure;
 
 const Scenario kScenarios[] = {
-    {"clean one page", Command::cleaning, false, false, 1, 1, kStop, false, false},
-    {"clean one page, older backup", Command::cleaning, false, true, 1, 1, kStop, false, false},
-    {"clean one page, second sweep", Command::cleaning, true, false, 1, 1, kStop, false, false},
+    {"clean one page", Command::cleaning, false, false, 1, 1, kStop, false, false, 1},
+    {"clean one page, older backup", Command::cleaning, false, true, 1, 1, kStop, false, false, 1},
+    {"clean one page, second sweep", Command::cleaning, true, false, 1, 1, kStop, false, false, 1},
     {"clean one page, second sweep, older backup", Command::cleaning, true, true, 1, 1, kStop,
-     false, false},
+     false, false, 1},
     {"clean a group as the command line flushes it", Command::cleaning, false, true, 3, 3, kGoOn,
-     false, false},
+     false, false, 1},
     {"clean a group as the command line flushes it, second sweep", Command::cleaning, true, false,
-     3, 3, kGoOn, false, false},
+     3, 3, kGoOn, false, false, 1},
     {"clean a group that stops at the first failure", Command::cleaning, true, true, 3, 3, kStop,
-     false, false},
-    {"remove ads from one page", Command::adRemoval, false, false, 1, 1, kStop, false, false},
+     false, false, 1},
+    {"remove ads from one page", Command::adRemoval, false, false, 1, 1, kStop, false, false, 1},
     {"remove ads from one page, older backup", Command::adRemoval, false, true, 1, 1, kStop, false,
-     false},
+     false, 1},
     {"remove ads from a group as the command line flushes it", Command::adRemoval, false, true, 3,
-     3, kGoOn, false, false},
+     3, kGoOn, false, false, 1},
     {"remove ads from pages one by one, stopping at the first failure", Command::adRemoval, false,
-     false, 3, 1, kStop, false, false},
+     false, 3, 1, kStop, false, false, 1},
     {"clean one page, second sweep through its scratch file", Command::cleaning, true, false, 1, 1,
-     kStop, true, false},
+     kStop, true, false, 1},
     {"clean a group, second sweep through scratch files", Command::cleaning, true, true, 3, 3,
-     kGoOn, true, false},
+     kGoOn, true, false, 1},
     {"clean groups, each flushed while the next is cleaned", Command::cleaning, true, false, 5, 2,
-     kGoOn, false, true},
+     kGoOn, false, true, 1},
     {"clean groups flushed while the next is cleaned, older backups", Command::cleaning, false,
-     true, 5, 2, kGoOn, false, true},
+     true, 5, 2, kGoOn, false, true, 1},
+    {"clean groups, each page's second sweep on a second thread", Command::cleaning, true, false, 5,
+     2, kGoOn, false, true, 2},
+    {"clean a group on three threads, older backups, scratch files", Command::cleaning, true, true,
+     4, 4, kGoOn, true, false, 3},
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* os) {
@@ -130,7 +135,7 @@ std::vector<Told> runCleaning(const Scenario& s, const std::vector<fs::path>& pa
     options.removeStyleOverridesExceptTables = false;
     CommandSetup setup;
     setup.messages = &recorder;
-    setup.batch = {s.onFailure, s.flushGroupSize, s.flushWhileRewriting};
+    setup.batch = {s.onFailure, s.flushGroupSize, s.flushWhileRewriting, s.jobs};
     if (s.scratchFile) {
         setup.firstResultMemory = 0;
     }
@@ -149,7 +154,7 @@ std::vector<Told> runAdRemoval(const Scenario& s, const std::vector<fs::path>& p
                                Recorder& recorder) {
     RemovalSetup setup;
     setup.messages = &recorder;
-    setup.batch = {s.onFailure, s.flushGroupSize, s.flushWhileRewriting};
+    setup.batch = {s.onFailure, s.flushGroupSize, s.flushWhileRewriting, s.jobs};
     std::vector<Told> told;
     for (const RemovalOutcome& o : AdRemoval(AdMarkers{}, setup).run(pages)) {
         told.push_back({o.page, o.status == RemovalStatus::removed,
@@ -290,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, PageBatchFaults, ::testing::ValuesIn(kScenarios),
 TEST(BackgroundFlush, AFailureLeavesTheLargePageAsItWasAndIsTold) {
     for (const bool secondSweep : {false, true}) {
         SCOPED_TRACE(secondSweep ? "second sweep" : "first sweep only");
-        const Scenario s{"large page", Command::cleaning, secondSweep, true, 1, 1, kStop, false,
-                         false};
+        const Scenario s{
+            "large page", Command::cleaning, secondSweep, true, 1, 1, kStop, false, false, 1};
         std::string large;
         while (large.size() < (9u << 20)) {
             large += oldText(s, large.size());
