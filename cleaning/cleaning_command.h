@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ class CleaningCommand : private PageRewrite {
 
     // Cleans one page into `out`, changing no file but the link report.
     void cleanInto(const std::filesystem::path& page, ByteWriter& out);
+    // The same for a page read from `fd` (standard input), as PageBatch::rewriteStreamInto:
+    // `name` stands for it, its links lead from `folder`. Returns the bytes taken from `fd`.
+    std::uint64_t cleanStreamInto(int fd, const std::filesystem::path& name,
+                                  const std::filesystem::path& folder, ByteWriter& out);
 
   private:
     // PageRewrite: the first sweep and, while style overrides are removed, the second sweep,
@@ -61,6 +66,8 @@ class CleaningCommand : private PageRewrite {
     void announce(const PageJob& job, const PageOutcome& outcome) override;
 
     void startLinkReport();
+    // Runs `clean` (one page written elsewhere) with the link report open around it.
+    void cleanOnce(const std::function<void()>& clean);
     void closeLinkReport() noexcept;
     void firstSweep(TextReader& in, ByteWriter& out, const std::filesystem::path& folder);
     void secondSweep(ByteWriter& out, const ParagraphChoice& choice);
