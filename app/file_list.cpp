@@ -1,8 +1,10 @@
 #include "app/file_list.h"
 
 #include "pageio/file_error.h"
+#include "pageio/file_mask.h"
 
 #include <QDir>
+#include <QFile>
 #include <system_error>
 
 namespace qb::app {
@@ -16,17 +18,13 @@ QString toQString(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// The list's mask, pattern by pattern.
-constexpr QLatin1StringView kMask("*.php;*.htm*;*.txt");
-
-// The names the list shows: each pattern of the mask, and the same pattern with "~" appended, so
-// that the backup of every page listed (its name + "~") is listed too.
-QStringList nameFilters() {
-    QStringList filters;
-    for (const QString& pattern : QString(kMask).split(QLatin1Char(';'))) {
-        filters << pattern << pattern + QLatin1Char('~');
-    }
-    return filters;
+// The names the list shows: those of the page mask, and the backup of each (its name + "~"),
+// folders as well as files.
+bool isListed(const QString& fileName) {
+    static const FileMask mask;
+    const std::string name = QFile::encodeName(fileName).toStdString();
+    return mask.matches(name) ||
+           (name.ends_with('~') && mask.matches(name.substr(0, name.size() - 1)));
 }
 
 } // namespace
@@ -57,12 +55,14 @@ void FileListBox::setDirectory(const std::filesystem::path& folder) {
 void FileListBox::reRead() {
     std::filesystem::current_path(directory_);
     QDir dir(toQString(directory_));
-    dir.setNameFilters(nameFilters());
     dir.setFilter(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Name);
     quiet_ = true;
     clear();
     for (const QFileInfo& info : dir.entryInfoList()) {
+        if (!isListed(info.fileName())) {
+            continue;
+        }
         const bool folder = info.isDir();
         auto* item = new QListWidgetItem(
             folder ? QLatin1Char('[') + info.fileName() + QLatin1Char(']') : info.fileName(), this);

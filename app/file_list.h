@@ -6,10 +6,10 @@
 
 namespace qb::app {
 
-// The file list: the items of one folder that match "*.php", "*.htm*" or "*.txt", and their
-// backups (the name + "~"), folders too (shown as their name in square brackets), sorted by name,
-// several selectable at once. Apart
-// from the selection one entry is current (the focus frame). Reading a folder makes it the
+// The file list: the items of one folder that match "*.php", "*.htm*" or "*.txt" (the page mask,
+// pageio/file_mask.h), and their backups (the name + "~"), folders too (shown as their name in
+// square brackets), sorted by name, several selectable at once. Apart from the selection one
+// entry is current (the focus frame). Reading a folder makes it the
 // process's current directory, so names without a folder refer to the listed folder.
 //
 // Events: Click whenever the user changes the selection; Change after each reading of the

@@ -191,9 +191,21 @@ void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {
 }
 
 void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& out) {
+    cleanOnce([&] { batch_.rewriteInto(page, *this, out); });
+}
+
+std::uint64_t CleaningCommand::cleanStreamInto(int fd, const std::filesystem::path& name,
+                                               const std::filesystem::path& folder,
+                                               ByteWriter& out) {
+    std::uint64_t taken = 0;
+    cleanOnce([&] { taken = batch_.rewriteStreamInto(fd, name, folder, *this, out); });
+    return taken;
+}
+
+void CleaningCommand::cleanOnce(const std::function<void()>& clean) {
     startLinkReport();
     try {
-        batch_.rewriteInto(page, *this, out);
+        clean();
     } catch (...) {
         closeLinkReport();
         throw;

@@ -53,6 +53,10 @@ class CleaningCommand : private PageRewrite {
 
     // Cleans one page into `out`, changing no file but the link report.
     void cleanInto(const std::filesystem::path& page, ByteWriter& out);
+    // The same for a page read from `fd` (standard input), as PageBatch::rewriteStreamInto:
+    // `name` stands for it, its links lead from `folder`. Returns the bytes taken from `fd`.
+    std::uint64_t cleanStreamInto(int fd, const std::filesystem::path& name,
+                                  const std::filesystem::path& folder, ByteWriter& out);
 
   private:
     // PageRewrite: the first sweep and, while style overrides are removed, the second sweep,
@@ -67,6 +71,8 @@ class CleaningCommand : private PageRewrite {
     RewriteRest rewriteInOrder(const PageJob& job, TextReader& in, PageOutcome& outcome) override;
 
     void startLinkReport();
+    // Runs `clean` (one page written elsewhere) with the link report open around it.
+    void cleanOnce(const std::function<void()>& clean);
     void closeLinkReport() noexcept;
     using ResultReader = std::function<TextReader&(bool inMemory)>;
     ParagraphChoice firstSweepAside(const PageJob& job, TextReader& in,

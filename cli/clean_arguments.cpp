@@ -1,7 +1,6 @@
 #include "cli/clean_arguments.h"
 
 #include "cleaning/link_report.h"
-#include "cli/page_paths.h"
 #include "options/property_table.h"
 
 #include <algorithm>
@@ -108,18 +107,29 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
         ->check(CLI::Range(1, 1024));
     command.add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
         ->disable_flag_override();
-    command.add_option("PAGE", pages_, "The pages to clean, in place")->type_name("")->required();
+    addPageSelection(command, selection_,
+                     "The pages to clean, in place (with -r, folders too); \"-\" alone reads "
+                     "one page from standard input and writes it cleaned to standard output");
 }
 
 CleanRequest CleanArguments::request() const {
-    if (toStdout_ && pages_.size() != 1) {
-        throw CLI::ValidationError("--stdout", "needs exactly one PAGE");
+    const std::vector<std::string>& names = selection_.names;
+    const bool fromStdin = std::ranges::find(names, "-") != names.end();
+    if (fromStdin && (names.size() != 1 || selection_.recursive)) {
+        throw CLI::ValidationError("-", "standard input is the only page: name no other PAGE "
+                                        "and no -r");
+    }
+    if (toStdout_ && (names.size() != 1 || selection_.recursive)) {
+        throw CLI::ValidationError("--stdout", "needs exactly one PAGE, and no -r");
     }
     CleanRequest request;
     applyInOrder(request.options);
-    request.pages = absolutePages(pages_);
+    if (!fromStdin) {
+        request.pages = selectPages(selection_);
+    }
     request.reportPath = reportPath_;
-    request.toStdout = toStdout_;
+    request.toStdout = toStdout_ || fromStdin;
+    request.fromStdin = fromStdin;
     request.jobs = jobs_ != 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency());
     return request;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/page_selection.h"
 #include "options/cleaning_options.h"
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@ struct CleanRequest {
     bool toStdout = false;
     // Threads that clean pages; the output is the same whatever their number.
     unsigned jobs = 1;
+    bool fromStdin = false; // the one page "-": standard input, cleaned to standard output
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -28,7 +30,8 @@ class CleanArguments {
     CleanArguments& operator=(const CleanArguments&) = delete;
 
     // Starts from the default switches and applies the switch options in the order they were
-    // given. Throws CLI::ValidationError when --stdout is given with more than one page.
+    // given, and selects the pages (selectPages). Throws CLI::ValidationError when --stdout is
+    // given with more than one page or with -r, or "-" with another page or -r.
     CleanRequest request() const;
 
   private:
@@ -45,7 +48,7 @@ class CleanArguments {
     CLI::Option* imports_ = nullptr;
     CLI::Option* spans_ = nullptr;
     CLI::Option* checkLinks_ = nullptr;
-    std::vector<std::string> pages_;
+    PageSelection selection_;
     std::string reportPath_;
     bool toStdout_ = false;
     unsigned jobs_ = 0; // 0: the number of processors

@@ -5,6 +5,7 @@
 #include "net/network_link_prober.h"
 #include "pageio/byte_writer.h"
 
+#include <functional>
 #include <iostream>
 #include <unistd.h>
 
@@ -16,20 +17,24 @@ namespace {
 // batch makes groups smaller where the process may open few files.
 constexpr std::size_t kFlushGroupSize = 256;
 
+constexpr const char* kStandardInput = "standard input";
+
 std::uint64_t sizeOf(const std::filesystem::path& page) {
     std::error_code error;
     const auto size = std::filesystem::file_size(page, error);
     return error ? 0 : size;
 }
 
-void cleanToStdout(CleaningCommand& command, const std::filesystem::path& page, RunReport& report) {
+// Cleans one page to standard output: `clean` writes it into the writer and returns its size
+// before.
+void cleanToStdout(const std::filesystem::path& page,
+                   const std::function<std::uint64_t(ByteWriter&)>& clean, RunReport& report) {
     PageOutcome outcome;
     outcome.page = page;
     try {
-        outcome.bytesBefore = sizeOf(page);
         ByteWriter out;
         out.attach(STDOUT_FILENO, "standard output");
-        command.cleanInto(page, out);
+        outcome.bytesBefore = clean(out);
         out.close();
         outcome.bytesAfter = out.bytesWritten();
         outcome.status = PageStatus::cleaned;
@@ -40,11 +45,36 @@ void cleanToStdout(CleaningCommand& command, const std::filesystem::path& page, 
     report.pageFinished(outcome);
 }
 
+void cleanPageToStdout(CleaningCommand& command, const std::filesystem::path& page,
+                       RunReport& report) {
+    cleanToStdout(
+        page,
+        [&](ByteWriter& out) {
+            const std::uint64_t size = sizeOf(page);
+            command.cleanInto(page, out);
+            return size;
+        },
+        report);
+}
+
+// Standard input stands for a page of the current folder: its relative links lead from there.
+void cleanStdinToStdout(CleaningCommand& command, RunReport& report) {
+    const std::filesystem::path name = kStandardInput;
+    cleanToStdout(
+        name,
+        [&](ByteWriter& out) {
+            return command.cleanStreamInto(STDIN_FILENO, name, std::filesystem::current_path(),
+                                           out);
+        },
+        report);
+}
+
 } // namespace
 
 int runClean(const CleanRequest& request) {
     NetworkLinkProber prober;
-    RunReport report(std::cerr, request.pages.size(), ::isatty(STDERR_FILENO) == 1);
+    const std::size_t pageCount = request.fromStdin ? 1 : request.pages.size();
+    RunReport report(std::cerr, pageCount, ::isatty(STDERR_FILENO) == 1);
     CommandSetup setup;
     setup.reportPath = request.reportPath;
     setup.messages = &report;
@@ -55,8 +85,10 @@ int runClean(const CleanRequest& request) {
     setup.batch.jobs = request.jobs;
     try {
         CleaningCommand command(request.options, setup);
-        if (request.toStdout) {
-            cleanToStdout(command, request.pages.front(), report);
+        if (request.fromStdin) {
+            cleanStdinToStdout(command, report);
+        } else if (request.toStdout) {
+            cleanPageToStdout(command, request.pages.front(), report);
         } else {
             command.run(request.pages);
         }

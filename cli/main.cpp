@@ -2,15 +2,13 @@
 // runs once the command line is parsed.
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
-#include "cli/page_paths.h"
+#include "cli/page_selection.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
 #include "cli/restore_command.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -41,8 +39,10 @@ int main(int argc, char** argv) {
     const qb::cli::RemoveAdsArguments removeAdsArguments(*removeAds);
     CLI::App* restore = app.add_subcommand(
         "restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name");
-    std::vector<std::string> restorePages;
-    restore->add_option("PAGE", restorePages, "The pages to take back")->type_name("")->required();
+    qb::cli::PageSelection restorePages;
+    qb::cli::addPageSelection(*restore, restorePages,
+                              "The pages to take back (with -r, folders: the pages under them "
+                              "that have a backup)");
 
     try {
         app.parse(argc, argv);
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             return qb::cli::runRemoveAds(removeAdsArguments.request());
         }
         if (restore->parsed()) {
-            return qb::cli::runRestore(qb::cli::absolutePages(restorePages), std::cerr);
+            return qb::cli::runRestore(
+                qb::cli::selectPages(restorePages, qb::cli::WalkTakes::pagesWithBackup), std::cerr);
         }
     } catch (const CLI::ParseError& error) {
         return exitAfterParseError(app, error);

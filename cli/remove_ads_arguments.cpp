@@ -1,7 +1,5 @@
 #include "cli/remove_ads_arguments.h"
 
-#include "cli/page_paths.h"
-
 namespace qb::cli {
 
 namespace {
@@ -22,9 +20,8 @@ RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
                     "The comment that closes the block, without its \"<\" and \">\"")
         ->type_name("TEXT")
         ->capture_default_str();
-    command.add_option("PAGE", pages_, "The pages to free of the block, in place")
-        ->type_name("")
-        ->required();
+    addPageSelection(command, selection_,
+                     "The pages to free of the block, in place (with -r, folders too)");
 }
 
 RemoveAdsRequest RemoveAdsArguments::request() const {
@@ -39,7 +36,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     RemoveAdsRequest request;
     request.markers.startText = startText_;
     request.markers.endText = endText_;
-    request.pages = absolutePages(pages_);
+    request.pages = selectPages(selection_);
     return request;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adremover/ad_block.h"
+#include "cli/page_selection.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -30,7 +31,7 @@ class RemoveAdsArguments {
   private:
     std::string startText_;
     std::string endText_;
-    std::vector<std::string> pages_;
+    PageSelection selection_;
 };
 
 // Parses the arguments that follow "remove-ads" on a command line (tests use this).

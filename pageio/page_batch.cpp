@@ -320,4 +320,22 @@ void PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& 
     in_.close();
 }
 
+std::uint64_t PageBatch::rewriteStreamInto(int fd, const std::filesystem::path& name,
+                                           const std::filesystem::path& folder,
+                                           PageRewrite& command, ByteWriter& out) {
+    PageJob job;
+    job.selected = name;
+    job.page = folder / name;
+    job.scratchFolder = std::filesystem::temp_directory_path();
+    in_.attach(fd, name);
+    const WideEncoding encoding = streamEncoding(in_);
+    in_.decodeAs(encoding);
+    out.encodeAs(encoding);
+    PageOutcome outcome;
+    outcome.page = name;
+    command.rewrite(job, in_, out, outcome);
+    in_.close();
+    return in_.bytesTaken();
+}
+
 } // namespace qb

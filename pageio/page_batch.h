@@ -5,6 +5,7 @@
 #include "pageio/text_reader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -106,6 +107,13 @@ class PageBatch {
 
     // The new text of one selected page written to `out`; no file is changed.
     void rewriteInto(const std::filesystem::path& selected, PageRewrite& command, ByteWriter& out);
+    // The new text of a page read once from `fd` (standard input), from where it stands, written
+    // to `out`; the descriptor stays open. `name` stands for the page in errors and as the
+    // command's selected entry, and the page counts as lying in `folder` (where its relative
+    // links lead). Returns how many bytes were taken from `fd`.
+    std::uint64_t rewriteStreamInto(int fd, const std::filesystem::path& name,
+                                    const std::filesystem::path& folder, PageRewrite& command,
+                                    ByteWriter& out);
 
   private:
     struct Entry;

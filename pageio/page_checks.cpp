@@ -59,6 +59,11 @@ WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& i
     return encodingByMark(std::string_view(head.data(), static_cast<std::size_t>(got)));
 }
 
+WideEncoding streamEncoding(TextReader& in) {
+    constexpr std::size_t kLongestMark = 4;
+    return encodingByMark(in.lookAhead(kLongestMark));
+}
+
 PageState pageStateOf(const struct stat& status) noexcept {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
             status.st_mtim.tv_nsec};

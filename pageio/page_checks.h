@@ -34,6 +34,9 @@ void requireRegularFile(const std::filesystem::path& page, const struct stat& st
 // (ByteWriter::encodeAs), so the byte-wise rules never see two- or four-byte characters. `in`
 // must be open on the page and not yet read from.
 WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& in);
+// The same for a page read from a stream, which cannot be read twice (standard input): its
+// first bytes are looked at through `in` (TextReader::lookAhead), which still reads them first.
+WideEncoding streamEncoding(TextReader& in);
 
 // What tells whether a page has changed since it was looked at: the same file (device, inode)
 // with the same size and modification time (to the nanosecond).

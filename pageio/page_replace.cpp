@@ -193,6 +193,10 @@ std::filesystem::path backupPathFor(const std::filesystem::path& page) {
     return besidePage(page, page.filename().string() + "~");
 }
 
+bool isTemporaryName(std::string_view name) noexcept {
+    return name.starts_with(kTemporaryPrefix);
+}
+
 std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
                                           const std::filesystem::path& folder) {
     static const std::string head =

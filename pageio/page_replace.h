@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace qb {
@@ -14,6 +15,9 @@ class ByteWriter;
 std::filesystem::path temporaryPathFor(const std::filesystem::path& page);
 // Page name + "~", in the page's own folder: where the previous text is kept.
 std::filesystem::path backupPathFor(const std::filesystem::path& page);
+// Whether a file name is one the replacement gives its own files ("QB!__" first): a temporary
+// file, a temporary backup or a scratch file, never a page.
+bool isTemporaryName(std::string_view name) noexcept;
 
 // Where a long first sweep result waits for the second sweep: a temporary file in `folder`,
 // named after the page and this process.

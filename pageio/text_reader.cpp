@@ -36,6 +36,7 @@ std::vector<char> TextReader::openBytes(std::vector<char> bytes,
                                         const std::filesystem::path& name) {
     releaseDescriptor();
     path_ = name;
+    taken_ = bytes.size();
     const std::size_t size = bytes.size();
     if (bytes.empty()) {
         bytes.resize(1); // the buffer is never empty
@@ -61,16 +62,51 @@ void TextReader::attach(int fd, const std::filesystem::path& name) {
     path_ = name;
     pos_ = limit_ = 0;
     exhausted_ = false;
+    taken_ = 0;
 }
 
 void TextReader::decodeAs(WideEncoding encoding) {
     if (encoding != WideEncoding::none) {
-        decoder_ = std::make_unique<WideDecoder>(encoding, fd_, path_);
+        // The decoder takes the bytes looked at ahead as the first ones of the page.
+        taken_ -= ahead_.size();
+        decoder_ = std::make_unique<WideDecoder>(encoding, fd_, path_, ahead_);
+        ahead_.clear();
     }
 }
 
+std::string_view TextReader::lookAhead(std::size_t count) {
+    while (ahead_.size() < count) {
+        char bytes[64];
+        const ssize_t got = ::read(fd_, bytes, std::min(sizeof bytes, count - ahead_.size()));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError::fromErrno(FileAction::read, path_);
+        }
+        if (got == 0) {
+            break;
+        }
+        ahead_.append(bytes, static_cast<std::size_t>(got));
+        taken_ += static_cast<std::size_t>(got);
+    }
+    return std::string_view(ahead_).substr(0, count);
+}
+
+std::uint64_t TextReader::bytesTaken() const noexcept {
+    return taken_ + (decoder_ != nullptr ? decoder_->bytesTaken() : 0);
+}
+
+void TextReader::dropDecoder() noexcept {
+    if (decoder_ != nullptr) {
+        taken_ += decoder_->bytesTaken();
+        decoder_.reset();
+    }
+    ahead_.clear();
+}
+
 void TextReader::close() {
-    decoder_.reset();
+    dropDecoder();
     int fd = fd_;
     bool owned = ownsFd_;
     fd_ = -1;
@@ -81,7 +117,7 @@ void TextReader::close() {
 }
 
 void TextReader::releaseDescriptor() noexcept {
-    decoder_.reset();
+    dropDecoder();
     if (fd_ >= 0 && ownsFd_) {
         ::close(fd_);
     }
@@ -147,7 +183,17 @@ ssize_t TextReader::readInto(char* to, std::size_t room) {
     if (decoder_ != nullptr) {
         return static_cast<ssize_t>(decoder_->read(to, room));
     }
-    return ::read(fd_, to, room);
+    if (!ahead_.empty()) {
+        const std::size_t count = std::min(room, ahead_.size());
+        std::memcpy(to, ahead_.data(), count);
+        ahead_.erase(0, count);
+        return static_cast<ssize_t>(count);
+    }
+    const ssize_t got = ::read(fd_, to, room);
+    if (got > 0) {
+        taken_ += static_cast<std::size_t>(got);
+    }
+    return got;
 }
 
 char TextReader::readCharSlow() {

@@ -44,6 +44,14 @@ class TextReader {
     // Reads the open file, which starts with the mark of `encoding`, as UTF-8 from its start;
     // nothing changes for WideEncoding::none. Holds until the reader is closed or opened again.
     void decodeAs(WideEncoding encoding);
+    // Reads up to `count` bytes of an attached descriptor ahead without taking them: they are
+    // still the first bytes read (and decoded, after decodeAs). Fewer only where the input ends.
+    // For a stream that cannot be read twice (standard input, a pipe), whose mark pread cannot
+    // look at; call it before anything is read.
+    std::string_view lookAhead(std::size_t count);
+    // How many bytes have been taken from the file or descriptor since it was opened or attached
+    // (those of a wide page as they stand, before decoding); still known after close.
+    std::uint64_t bytesTaken() const noexcept;
     bool isOpen() const noexcept { return fd_ >= 0; }
     const std::filesystem::path& path() const noexcept { return path_; }
     int descriptor() const noexcept { return fd_; }
@@ -118,6 +126,7 @@ class TextReader {
     // One read from the file, or from the decoder of a wide page, as ::read.
     ssize_t readInto(char* to, std::size_t room);
     void releaseDescriptor() noexcept;
+    void dropDecoder() noexcept;
 
     std::size_t bufferSize_; // as constructed; openBytes leaves a buffer of another size
     std::vector<char> buffer_;
@@ -128,6 +137,8 @@ class TextReader {
     int fd_ = -1;
     std::filesystem::path path_;
     std::unique_ptr<WideDecoder> decoder_; // set for a UTF-16 or UTF-32 page
+    std::string ahead_;                    // bytes looked at ahead and not yet read
+    std::uint64_t taken_ = 0; // bytes taken from the descriptor, but for a decoder's own
 };
 
 } // namespace qb

@@ -4,6 +4,7 @@
 #include "pageio/text_reader.h"
 #include "pageio/utf8_units.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,9 +17,15 @@ constexpr std::size_t kRawBufferSize = 64 * 1024;
 constexpr std::uint32_t kLastCodePoint = 0x10FFFF;
 } // namespace
 
-WideDecoder::WideDecoder(WideEncoding encoding, int fd, std::filesystem::path path)
+WideDecoder::WideDecoder(WideEncoding encoding, int fd, std::filesystem::path path,
+                         std::string_view alreadyRead)
     : encoding_(encoding), unitSize_(unitSizeOf(encoding)), fd_(fd), path_(std::move(path)),
-      raw_(kRawBufferSize) {}
+      raw_(std::max(kRawBufferSize, alreadyRead.size())) {
+    if (!alreadyRead.empty()) {
+        std::memcpy(raw_.data(), alreadyRead.data(), alreadyRead.size());
+        rawLimit_ = alreadyRead.size();
+    }
+}
 
 std::size_t WideDecoder::read(char* out, std::size_t room) {
     std::size_t done = 0;

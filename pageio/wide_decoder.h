@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace qb {
@@ -18,11 +19,15 @@ namespace qb {
 // the buffers' sizes.
 class WideDecoder {
   public:
-    // `fd` must stand at the start of the page, whose mark names `encoding`.
-    WideDecoder(WideEncoding encoding, int fd, std::filesystem::path path);
+    // `fd` must stand at the start of the page, whose mark names `encoding`, or just after
+    // `alreadyRead`, the page's first bytes taken from it before (a stream's mark looked at).
+    WideDecoder(WideEncoding encoding, int fd, std::filesystem::path path,
+                std::string_view alreadyRead = {});
 
     // Puts up to `room` (at least 1) bytes of UTF-8 into `out`; returns how many, 0 at the end.
     std::size_t read(char* out, std::size_t room);
+    // The bytes of the page taken so far, `alreadyRead` included.
+    std::uint64_t bytesTaken() const noexcept { return rawStart_ + rawLimit_; }
 
   private:
     // The next character; false at the end of the page.

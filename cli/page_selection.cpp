@@ -1,0 +1,169 @@
+#include "cli/page_selection.h"
+
+#include "cli/page_paths.h"
+#include "pageio/page_replace.h"
+
+#include <algorithm>
+#include <fnmatch.h>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_set>
+
+namespace qb::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pages in order, each once: a page selected again (named twice, or named and found in a
+// folder, or through a link) keeps its first place. A page is known by its real path; one that
+// cannot be resolved (it is missing, say) by the path given, and is then reported by the command.
+class PageList {
+  public:
+    void add(fs::path page) {
+        std::error_code error;
+        const fs::path real = fs::canonical(page, error);
+        if (seen_.insert(error ? page.native() : real.native()).second) {
+            pages_.push_back(std::move(page));
+        }
+    }
+    std::vector<fs::path> take() { return std::move(pages_); }
+
+  private:
+    std::vector<fs::path> pages_;
+    std::unordered_set<std::string> seen_;
+};
+
+struct Walk {
+    FileMask mask;
+    const std::vector<std::string>& excludes;
+    WalkTakes takes;
+    PageList& pages;
+};
+
+bool excluded(const Walk& walk, const std::string& relative, const std::string& name, bool folder) {
+    for (std::string glob : walk.excludes) {
+        if (glob.size() > 1 && glob.ends_with('/')) {
+            if (!folder) {
+                continue;
+            }
+            glob.pop_back();
+        }
+        if (::fnmatch(glob.c_str(), relative.c_str(), FNM_PATHNAME) == 0 ||
+            ::fnmatch(glob.c_str(), name.c_str(), 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasBackup(const fs::path& page) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(backupPathFor(page), error));
+}
+
+bool isTaken(const Walk& walk, const fs::directory_entry& entry, const std::string& name) {
+    if (name.ends_with('~') || isTemporaryName(name) || !walk.mask.matches(name)) {
+        return false;
+    }
+    return walk.takes == WalkTakes::pages || hasBackup(entry.path());
+}
+
+[[noreturn]] void cannotRead(const fs::path& folder, const std::error_code& error) {
+    throw std::runtime_error(folder.string() + ": cannot read the folder: " + error.message());
+}
+
+// The folder's entries, in the byte order of their names.
+std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        entries.push_back(*it);
+    }
+    if (error) {
+        cannotRead(folder, error);
+    }
+    std::ranges::sort(entries, [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().filename().native() < b.path().filename().native();
+    });
+    return entries;
+}
+
+void walkFolder(const Walk& walk, const fs::path& folder, const fs::path& below) {
+    for (const fs::directory_entry& entry : entriesOf(folder)) {
+        const std::string name = entry.path().filename().native();
+        const std::string relative = (below / name).native();
+        std::error_code error;
+        const fs::file_status status = entry.symlink_status(error);
+        if (error == std::errc::no_such_file_or_directory) {
+            continue; // gone since the folder was read
+        }
+        if (error) {
+            cannotRead(entry.path(), error);
+        }
+        const bool folderEntry = fs::is_directory(status);
+        if (excluded(walk, relative, name, folderEntry)) {
+            continue;
+        }
+        if (folderEntry) {
+            walkFolder(walk, entry.path(), below / name);
+        } else if (fs::is_regular_file(status) && isTaken(walk, entry, name)) {
+            walk.pages.add(entry.path());
+        }
+    }
+}
+
+bool isFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+} // namespace
+
+void addPageSelection(CLI::App& command, PageSelection& selection,
+                      const std::string& pagesDescription) {
+    CLI::Option* recursive =
+        command
+            .add_flag("-r,--recursive", selection.recursive,
+                      "Take each FOLDER named as the pages under it, sub-folders included, "
+                      "in the byte order of their names; links met in a folder (to pages "
+                      "or to folders) are not followed")
+            ->disable_flag_override();
+    command
+        .add_option("--mask", selection.mask,
+                    "With -r: the pages' names, \";\"-separated globs, letters of either case "
+                    "alike; backups (NAME~) and QB!__ files are never taken")
+        ->type_name("MASK")
+        ->capture_default_str()
+        ->needs(recursive)
+        ->check(CLI::Validator(
+            [](std::string& mask) -> std::string {
+                return FileMask(mask).empty() ? "the mask holds no pattern" : std::string();
+            },
+            "", "mask"));
+    command
+        .add_option("--exclude", selection.excludes,
+                    "With -r: leave out what GLOB matches as the path below the FOLDER named, "
+                    "or as the bare name (fnmatch, \"*\" not matching \"/\"; GLOB/ only "
+                    "folders); may be repeated")
+        ->type_name("GLOB")
+        ->expected(1)
+        ->take_all()
+        ->needs(recursive);
+    command.add_option("PAGE", selection.names, pagesDescription)->type_name("")->required();
+}
+
+std::vector<fs::path> selectPages(const PageSelection& selection, WalkTakes takes) {
+    PageList pages;
+    const Walk walk{FileMask(selection.mask), selection.excludes, takes, pages};
+    for (fs::path& named : absolutePages(selection.names)) {
+        if (selection.recursive && isFolder(named)) {
+            walkFolder(walk, named, {});
+        } else {
+            pages.add(std::move(named));
+        }
+    }
+    return pages.take();
+}
+
+} // namespace qb::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "pageio/file_mask.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qb::cli {
+
+// The pages a command line names, and how its folders are walked.
+struct PageSelection {
+    std::vector<std::string> names; // PAGE arguments, as given
+    bool recursive = false;         // -r: a folder named stands for the pages under it
+    std::string mask{kDefaultPageMask};
+    std::vector<std::string> excludes; // --exclude globs
+};
+
+// Registers PAGE (required, described by `pagesDescription`), -r/--recursive, --mask and
+// --exclude on `command`, filled into `selection` as the command line is parsed. --mask and
+// --exclude need -r; a mask without a pattern is refused.
+void addPageSelection(CLI::App& command, PageSelection& selection,
+                      const std::string& pagesDescription);
+
+// What a walk takes of the pages it finds: all of them, or (restore) those with a backup.
+enum class WalkTakes { pages, pagesWithBackup };
+
+// The selected pages as absolute paths (relative names taken from the current folder), in
+// order. A name stands for itself, unless it is a folder (or a link to one) and `recursive` is
+// set: then the pages under it take its place, in the byte order of their names, each
+// sub-folder's pages at the sub-folder's place. A walk takes the regular files whose names the
+// mask matches, but never a backup (a name ending in "~") or a temporary file of the
+// replacement ("QB!__..."); it does not follow links, to folders or to pages, and leaves out
+// whatever an exclude glob matches: as the path below the folder named (FNM_PATHNAME: "*" does
+// not match "/") or as the bare name; a glob ending in "/" matches folders only, and a folder
+// left out is not walked. Throws std::runtime_error, before anything is touched, when a folder
+// cannot be read. A page selected twice (named twice, named and found in a folder, or also
+// through a link: the same real path) is taken once, at its first place.
+std::vector<std::filesystem::path> selectPages(const PageSelection& selection,
+                                               WalkTakes takes = WalkTakes::pages);
+
+} // namespace qb::cli
