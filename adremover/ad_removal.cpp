@@ -25,7 +25,7 @@ std::string missingMarkerReason(BlockSearch result, const AdMarkers& markers) {
 } // namespace
 
 AdRemoval::AdRemoval(AdMarkers markers, RemovalSetup setup)
-    : markers_(std::move(markers)), setup_(setup) {}
+    : markers_(std::move(markers)), setup_(setup), batch_(setup_.batch) {}
 
 std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::path>& pages,
                                            bool listHasEntries) {
@@ -35,11 +35,21 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
     }
     cuts_.assign(pages.size(), PageCut{});
     outcomes_.clear();
-    PageBatch batch(setup_.batch);
-    if (!batch.run(pages, *this).stoppedEarly) {
+    if (!batch_.run(pages, *this).stoppedEarly) {
         show(kAdsRemovedMessage);
     }
     return std::move(outcomes_);
+}
+
+RemovalOutcome AdRemoval::cutInto(const std::filesystem::path& page, ByteWriter& out) {
+    cuts_.assign(1, PageCut{});
+    PageOutcome outcome;
+    RemovalOutcome removal;
+    removal.page = page;
+    removal.status = batch_.rewriteInto(page, *this, out, outcome) ? RemovalStatus::removed
+                                                                   : RemovalStatus::blockNotFound;
+    removal.reason = outcome.error;
+    return removal;
 }
 
 bool AdRemoval::rewrite(const PageJob& job, TextReader& in, ByteWriter& out, PageOutcome& outcome) {

@@ -47,6 +47,11 @@ class AdRemoval : private PageRewrite {
     std::vector<RemovalOutcome> run(const std::vector<std::filesystem::path>& pages,
                                     bool listHasEntries = true);
 
+    // Cuts the block out of one page into `out`, changing no file and deleting nothing. The
+    // outcome is `removed`, or `blockNotFound` with its reason (`out` then holds part of the page
+    // only); a page that cannot be read is a FileError.
+    RemovalOutcome cutInto(const std::filesystem::path& page, ByteWriter& out);
+
   private:
     // What the cut of one page left for later: a missing marker, or the path the block named.
     struct PageCut {
@@ -65,6 +70,7 @@ class AdRemoval : private PageRewrite {
 
     AdMarkers markers_;
     RemovalSetup setup_;
+    PageBatch batch_;
     std::vector<PageCut> cuts_; // by the pages' places in the list
     std::vector<RemovalOutcome> outcomes_;
 };

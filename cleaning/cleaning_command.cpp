@@ -143,7 +143,8 @@ void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {
 void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& out) {
     startLinkReport();
     try {
-        batch_.rewriteInto(page, *this, out);
+        PageOutcome outcome;
+        batch_.rewriteInto(page, *this, out, outcome);
     } catch (...) {
         closeLinkReport();
         throw;

@@ -49,7 +49,8 @@ class CleaningCommand : private PageRewrite {
     std::vector<PageOutcome> run(const std::vector<std::filesystem::path>& pages,
                                  bool listHasEntries = true);
 
-    // Cleans one page into `out`, changing no file but the link report.
+    // Cleans one page into `out`, changing no file but the link report. Pages cleaned one after
+    // another by one command share their style override records, as the pages of `run` do.
     void cleanInto(const std::filesystem::path& page, ByteWriter& out);
 
   private:

@@ -101,8 +101,13 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
     command.add_option("--report", reportPath_, "Where the link report goes")
         ->type_name("FILE")
         ->capture_default_str();
-    command.add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
-        ->disable_flag_override();
+    CLI::Option* toStdout =
+        command
+            .add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
+            ->disable_flag_override();
+    preview_.addTo(command);
+    preview_.exclude(toStdout);
+    preview_.exclude(checkLinks_);
     command.add_option("PAGE", pages_, "The pages to clean, in place")->type_name("")->required();
 }
 
@@ -115,6 +120,7 @@ CleanRequest CleanArguments::request() const {
     request.pages = absolutePages(pages_);
     request.reportPath = reportPath_;
     request.toStdout = toStdout_;
+    request.preview = preview_.mode();
     return request;
 }
 

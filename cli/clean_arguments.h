@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/preview_arguments.h"
 #include "options/cleaning_options.h"
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@ struct CleanRequest {
     std::vector<std::filesystem::path> pages; // absolute, in the order given
     std::filesystem::path reportPath;
     bool toStdout = false;
+    PreviewMode preview = PreviewMode::none;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -26,7 +28,9 @@ class CleanArguments {
     CleanArguments& operator=(const CleanArguments&) = delete;
 
     // Starts from the default switches and applies the switch options in the order they were
-    // given. Throws CLI::ValidationError when --stdout is given with more than one page.
+    // given. Throws CLI::ValidationError when --stdout is given with more than one page. A
+    // preview option with --stdout or --check-links is refused while parsing: a preview writes
+    // nothing, not even the link report.
     CleanRequest request() const;
 
   private:
@@ -46,6 +50,7 @@ class CleanArguments {
     std::vector<std::string> pages_;
     std::string reportPath_;
     bool toStdout_ = false;
+    PreviewArguments preview_;
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

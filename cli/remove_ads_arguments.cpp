@@ -22,6 +22,7 @@ RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
                     "The comment that closes the block, without its \"<\" and \">\"")
         ->type_name("TEXT")
         ->capture_default_str();
+    preview_.addTo(command);
     command.add_option("PAGE", pages_, "The pages to free of the block, in place")
         ->type_name("")
         ->required();
@@ -40,6 +41,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     request.markers.startText = startText_;
     request.markers.endText = endText_;
     request.pages = absolutePages(pages_);
+    request.preview = preview_.mode();
     return request;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adremover/ad_block.h"
+#include "cli/preview_arguments.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -13,6 +14,7 @@ namespace qb::cli {
 struct RemoveAdsRequest {
     AdMarkers markers;
     std::vector<std::filesystem::path> pages; // absolute, in the order given
+    PreviewMode preview = PreviewMode::none;
 };
 
 // The options of the `remove-ads` subcommand, registered on `command` (the subcommand's own
@@ -31,6 +33,7 @@ class RemoveAdsArguments {
     std::string startText_;
     std::string endText_;
     std::vector<std::string> pages_;
+    PreviewArguments preview_;
 };
 
 // Parses the arguments that follow "remove-ads" on a command line (tests use this).

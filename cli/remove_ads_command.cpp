@@ -1,6 +1,7 @@
 #include "cli/remove_ads_command.h"
 
 #include "adremover/ad_removal.h"
+#include "cli/preview.h"
 
 #include <iostream>
 #include <string>
@@ -63,9 +64,25 @@ void printSummary(const std::vector<RemovalOutcome>& outcomes) {
               << counted(deleted, "file", "files") << " deleted\n";
 }
 
+// Cuts the block out of each page as a real run would and shows what would change; no file is
+// deleted. A page without the block would be left as it is, which is a failure of the run.
+int previewRemoveAds(const RemoveAdsRequest& request) {
+    AdRemoval command(request.markers, RemovalSetup{});
+    return runPreview(
+        request.preview, request.pages,
+        [&command](const std::filesystem::path& page, ByteWriter& out) {
+            const RemovalOutcome outcome = command.cutInto(page, out);
+            return outcome.status == RemovalStatus::removed ? std::string() : outcome.reason;
+        },
+        "block removed");
+}
+
 } // namespace
 
 int runRemoveAds(const RemoveAdsRequest& request) {
+    if (request.preview != PreviewMode::none) {
+        return previewRemoveAds(request);
+    }
     RemovalReport report;
     RemovalSetup setup;
     setup.messages = &report;
