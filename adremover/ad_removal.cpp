@@ -3,6 +3,7 @@
 #include "adremover/ad_texts.h"
 #include "adremover/deletable_file.h"
 #include "pageio/file_ops.h"
+#include "pageio/page_checks.h"
 
 #include <utility>
 
@@ -46,9 +47,19 @@ RemovalOutcome AdRemoval::cutInto(const std::filesystem::path& page, ByteWriter&
     PageOutcome outcome;
     RemovalOutcome removal;
     removal.page = page;
-    removal.status = batch_.rewriteInto(page, *this, out, outcome) ? RemovalStatus::removed
-                                                                   : RemovalStatus::blockNotFound;
-    removal.reason = outcome.error;
+    if (!batch_.rewriteInto(page, *this, out, outcome)) {
+        removal.status = RemovalStatus::blockNotFound;
+        removal.reason = outcome.error;
+        return removal;
+    }
+    removal.status = RemovalStatus::removed;
+    const std::string& namedPath = cuts_.front().namedPath;
+    if (!namedPath.empty()) {
+        // The file is looked for beside the page that a selected link names, as in a run.
+        if (const auto file = deletableFile(resolvePage(page).path, namedPath)) {
+            removal.fileToDelete = *file;
+        }
+    }
     return removal;
 }
 

@@ -23,6 +23,8 @@ struct RemovalOutcome {
     RemovalStatus status = RemovalStatus::failed;
     std::string reason;                // why the block was not found or the page failed
     std::filesystem::path deletedFile; // the file the block named, when it was deleted
+    // cutInto: the file the block names that a run would delete once the page is in place.
+    std::filesystem::path fileToDelete;
 };
 
 struct RemovalSetup {
@@ -48,8 +50,9 @@ class AdRemoval : private PageRewrite {
                                     bool listHasEntries = true);
 
     // Cuts the block out of one page into `out`, changing no file and deleting nothing. The
-    // outcome is `removed`, or `blockNotFound` with its reason (`out` then holds part of the page
-    // only); a page that cannot be read is a FileError.
+    // outcome is `removed`, with the file a run would delete (see deletableFile) as it stands
+    // now, or `blockNotFound` with its reason (`out` then holds part of the page only); a page
+    // that cannot be read is a FileError.
     RemovalOutcome cutInto(const std::filesystem::path& page, ByteWriter& out);
 
   private:

@@ -50,7 +50,7 @@ int previewClean(const CleanRequest& request) {
         request.preview, request.pages,
         [&command](const std::filesystem::path& page, ByteWriter& out) {
             command.cleanInto(page, out);
-            return std::string();
+            return PreviewedPage{};
         },
         "cleaned");
 }

@@ -26,18 +26,25 @@ void printTotals(std::ostream& out, const PreviewTally& tally, std::size_t pageC
 }
 
 // Tells one page that would change, as `mode` asks.
-void showChange(PreviewMode mode, const std::filesystem::path& page,
+void showChange(PreviewMode mode, const std::filesystem::path& page, const PreviewedPage& previewed,
                 const PageComparison& comparison, const ScratchFile& scratch,
                 std::string_view newLabel) {
     switch (mode) {
     case PreviewMode::dryRun:
         std::cout << page.string() << ": " << comparison.bytesBefore << " -> "
-                  << comparison.bytesAfter << " bytes\n";
+                  << comparison.bytesAfter << " bytes";
+        if (!previewed.alsoDeletes.empty()) {
+            std::cout << ", deletes " << previewed.alsoDeletes.string();
+        }
+        std::cout << '\n';
         break;
     case PreviewMode::diff:
         // diff writes to the same standard output: what is buffered goes first.
         std::cout.flush();
         printPageDiff(page, scratch.descriptor(), newLabel);
+        if (!previewed.alsoDeletes.empty()) {
+            std::cerr << page.string() << ": deletes " << previewed.alsoDeletes.string() << '\n';
+        }
         break;
     case PreviewMode::check:
         std::cout << page.string() << '\n';
@@ -58,11 +65,11 @@ int runPreview(PreviewMode mode, const std::vector<std::filesystem::path>& pages
         try {
             scratch.clear();
             out.attach(scratch.descriptor(), scratch.name());
-            const std::string refusal = rewrite(page, out);
-            if (!refusal.empty()) {
+            const PreviewedPage previewed = rewrite(page, out);
+            if (!previewed.refusal.empty()) {
                 out.abandon();
                 ++tally.failed;
-                std::cerr << page.string() << ": " << refusal << '\n';
+                std::cerr << page.string() << ": " << previewed.refusal << '\n';
                 continue;
             }
             out.close();
@@ -70,7 +77,7 @@ int runPreview(PreviewMode mode, const std::vector<std::filesystem::path>& pages
             if (!comparison.changed) {
                 continue;
             }
-            showChange(mode, page, comparison, scratch, newLabel);
+            showChange(mode, page, previewed, comparison, scratch, newLabel);
             ++tally.changed;
             tally.bytesBefore += comparison.bytesBefore;
             tally.bytesAfter += comparison.bytesAfter;

@@ -64,15 +64,19 @@ void printSummary(const std::vector<RemovalOutcome>& outcomes) {
               << counted(deleted, "file", "files") << " deleted\n";
 }
 
-// Cuts the block out of each page as a real run would and shows what would change; no file is
-// deleted. A page without the block would be left as it is, which is a failure of the run.
+// Cuts the block out of each page as a real run would and shows what would change, the file the
+// block names that a run would delete included; no file is deleted. A page without the block
+// would be left as it is, which is a failure of the run.
 int previewRemoveAds(const RemoveAdsRequest& request) {
     AdRemoval command(request.markers, RemovalSetup{});
     return runPreview(
         request.preview, request.pages,
         [&command](const std::filesystem::path& page, ByteWriter& out) {
             const RemovalOutcome outcome = command.cutInto(page, out);
-            return outcome.status == RemovalStatus::removed ? std::string() : outcome.reason;
+            if (outcome.status != RemovalStatus::removed) {
+                return PreviewedPage{outcome.reason, {}};
+            }
+            return PreviewedPage{{}, outcome.fileToDelete};
         },
         "block removed");
 }

@@ -88,8 +88,8 @@ TEST_F(RemovalTest, FolderIsSkipped) {
     EXPECT_EQ(listFolder(dir.path()), "folder");
 }
 
-// The cut of one page into a writer, for a preview: the new text or the missing marker, and no
-// file changed or deleted, the one the block names included.
+// The cut of one page into a writer, for a preview: the new text and the file a run would delete,
+// or the missing marker; and no file changed or deleted.
 TEST_F(RemovalTest, CutIntoWritesTheNewTextAndChangesNoFile) {
     const auto a = page("a.htm", kWithBlock);
     const auto b = page("b.htm", kWithoutBlock);
@@ -98,10 +98,12 @@ TEST_F(RemovalTest, CutIntoWritesTheNewTextAndChangesNoFile) {
     struct Case {
         std::filesystem::path page;
         RemovalStatus status;
-        std::string text; // the new text, when the block is found
+        std::string text;                   // the new text, when the block is found
+        std::filesystem::path fileToDelete; // what a run would delete
     };
-    for (const Case& c :
-         {Case{a, RemovalStatus::removed, kFreed}, Case{b, RemovalStatus::blockNotFound, ""}}) {
+    const auto adFile = std::filesystem::canonical(dir.path()) / "ad.gif";
+    for (const Case& c : {Case{a, RemovalStatus::removed, kFreed, adFile},
+                          Case{b, RemovalStatus::blockNotFound, "", ""}}) {
         ByteWriter out;
         out.create(dir / "out");
         const RemovalOutcome outcome = command.cutInto(c.page, out);
@@ -109,6 +111,7 @@ TEST_F(RemovalTest, CutIntoWritesTheNewTextAndChangesNoFile) {
         EXPECT_EQ(outcome.page, c.page);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.reason.empty(), c.status == RemovalStatus::removed) << outcome.reason;
+        EXPECT_EQ(outcome.fileToDelete, c.fileToDelete);
         if (c.status == RemovalStatus::removed) {
             EXPECT_EQ(readFile(dir / "out"), c.text);
         }

@@ -315,8 +315,8 @@ constexpr std::string_view kAdPage =
     "<p>\xcf\xf0\xe8</p>\r\n<!-- ADV BEGIN --><img src=\"ad.gif\"><!-- ADV END -->\r\n<p>b</p>";
 constexpr std::string_view kAdFreePage = "<p>\xcf\xf0\xe8</p>\r\n\r\n<p>b</p>";
 
-// The ad remover's preview cuts the block as a real run would, deletes nothing, and a page
-// without the block is a failure, as it is in a real run.
+// The ad remover's preview cuts the block as a real run would and names the file a real run
+// deletes, deleting nothing; a page without the block is a failure, as it is in a real run.
 TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) {
     TempDir dir;
     writeFile(dir / "a.htm", kAdPage);
@@ -333,8 +333,10 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
 
     const std::string sizes =
         std::to_string(kAdPage.size()) + " -> " + std::to_string(kAdFreePage.size()) + " bytes";
+    const std::string deletes =
+        ", deletes " + (std::filesystem::canonical(dir.path()) / "ad.gif").string();
     EXPECT_EQ(dryRun.exitCode, 1);
-    EXPECT_EQ(dryRun.out, a + ": " + sizes + "\nwould change 1 of 2 pages, 1 failed; " +
+    EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\nwould change 1 of 2 pages, 1 failed; " +
                               std::to_string(kAdPage.size()) + " bytes before, " +
                               std::to_string(kAdFreePage.size()) + " bytes after\n");
     EXPECT_NE(dryRun.err.find(b + ": "), std::string::npos) << dryRun.err;
@@ -346,6 +348,8 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     EXPECT_EQ(readFile(dir / "a.htm"), kAdFreePage);
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out, expectedDiff(a, dir / "a.htm~", dir / "a.htm", "block removed"));
+    EXPECT_NE(diff.err.find(a + ": deletes "), std::string::npos) << diff.err;
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm");
 }
 
 } // namespace
