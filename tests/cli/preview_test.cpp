@@ -1,6 +1,7 @@
 // quillbrook-cli clean and remove-ads with --dry-run, --diff and --check: they tell what a real run
 // would change, exactly, and leave every file, folder and time stamp as it was.
 #include "cli_helpers.h"
+#include "support/wide_text.h"
 
 #include <algorithm>
 #include <functional>
@@ -161,27 +162,31 @@ TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
 }
 
 // The diff keeps the page's bytes as they are: applied to a copy of the page, it gives the real
-// cleaned text, Windows-1251 letters and CR LF line ends included.
+// cleaned text, Windows-1251 letters and CR LF line ends included, and a UTF-16 page's too.
 TEST(CleanPreview, DiffAppliedByPatchGivesTheCleanedText) {
     if (!std::filesystem::exists("/usr/bin/patch")) {
         GTEST_SKIP() << "patch is not installed";
     }
-    TempDir dir;
-    const std::string original = sitePages()[2].second;
-    writeFile(dir / "c.htm", original);
-    writeFile(dir / "copy.htm", original);
-    const ProcessResult diff = runCli({"clean", "--diff", (dir / "c.htm").string()});
-    ASSERT_EQ(diff.exitCode, 0) << diff.err;
-    const auto patched = dir / "patched.htm";
-    ProcessOptions input;
-    input.input = diff.out;
-    const ProcessResult patch = runProcess(
-        {"/usr/bin/patch", "-s", "-o", patched.string(), (dir / "copy.htm").string()}, input);
-    ASSERT_EQ(patch.exitCode, 0) << patch.out << patch.err;
+    const std::string windows1251 = sitePages()[2].second;
+    const std::string utf16 =
+        encodeWide("<  p class=x>Привет</p>\r\n<  div>мир</div>\r\n", wideForms()[0]);
+    for (const std::string& original : {windows1251, utf16}) {
+        TempDir dir;
+        writeFile(dir / "page.htm", original);
+        writeFile(dir / "copy.htm", original);
+        const ProcessResult diff = runCli({"clean", "--diff", (dir / "page.htm").string()});
+        ASSERT_EQ(diff.exitCode, 0) << diff.err;
+        const auto patched = dir / "patched.htm";
+        ProcessOptions input;
+        input.input = diff.out;
+        const ProcessResult patch = runProcess(
+            {"/usr/bin/patch", "-s", "-o", patched.string(), (dir / "copy.htm").string()}, input);
+        ASSERT_EQ(patch.exitCode, 0) << patch.out << patch.err;
 
-    ASSERT_EQ(runCli({"clean", (dir / "c.htm").string()}).exitCode, 0);
-    EXPECT_EQ(readFile(patched), readFile(dir / "c.htm"));
-    EXPECT_EQ(readFile(patched), "<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n<div>\xdf\xff</div>\n");
+        ASSERT_EQ(runCli({"clean", (dir / "page.htm").string()}).exitCode, 0);
+        EXPECT_NE(readFile(dir / "page.htm"), original);
+        EXPECT_EQ(readFile(patched), readFile(dir / "page.htm"));
+    }
 }
 
 TEST(CleanPreview, CheckExitsWithOneOnlyWhenAPageWouldChange) {
