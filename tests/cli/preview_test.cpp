@@ -4,6 +4,7 @@
 #include "support/wide_text.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -51,7 +52,7 @@ std::string stamp(const struct timespec& time) {
 }
 
 // Every entry under `root`, the root included: name, type and permissions, size, inode, and the
-// modification and change times to the nanosecond; and each file's bytes.
+// modification and change times to the nanosecond; and a digest of each file's bytes.
 std::string treeListing(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> entries = {root};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -66,10 +67,29 @@ std::string treeListing(const std::filesystem::path& root) {
                    std::to_string(st.st_size) + " inode " + std::to_string(st.st_ino) +
                    " modified " + stamp(st.st_mtim) + " changed " + stamp(st.st_ctim) + "\n";
         if (S_ISREG(st.st_mode)) {
-            listing += readFile(path) + "\n";
+            // A digest keeps the listing short, and a failure's report readable, for a large page.
+            listing += "bytes " + std::to_string(std::hash<std::string>{}(readFile(path))) + "\n";
         }
     }
     return listing;
+}
+
+// Sets the access and modification times of every entry under `root`, the root included, to a
+// moment long past, so that a later change, which stamps the present time, shows however coarse
+// the clock; and returns the tree's listing.
+std::string backdatedListing(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries.push_back(entry.path());
+    }
+    // A folder last: the times of what is in it are set first.
+    std::sort(entries.rbegin(), entries.rend());
+    entries.push_back(root);
+    const struct timespec past[2] = {{978307200, 123456789}, {978307200, 123456789}};
+    for (const auto& path : entries) {
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, AT_SYMLINK_NOFOLLOW), 0) << path;
+    }
+    return treeListing(root);
 }
 
 // The unified diff GNU diff makes of two files under the preview's labels.
@@ -90,7 +110,7 @@ TEST_P(PreviewModes, LeaveTheTreeAsItWas) {
     TempDir dir;
     const auto site = dir / "site";
     const std::vector<std::string> pages = writeSite(site, sitePages());
-    const std::string before = treeListing(site);
+    const std::string before = backdatedListing(site);
 
     const ProcessResult result =
         runCli(concat(concat({"clean", GetParam()}, kOverridesAll), pages));
@@ -194,7 +214,7 @@ TEST(CleanPreview, CheckExitsWithOneOnlyWhenAPageWouldChange) {
     const std::vector<std::string> pages = writeSite(dir.path(), sitePages());
     const std::string cleanText = "<p>already clean</p>\r\n";
     writeFile(dir / "clean.htm", cleanText);
-    const std::string before = treeListing(dir.path());
+    const std::string before = backdatedListing(dir.path());
     struct Case {
         std::vector<std::string> pages;
         int exitCode;
@@ -228,7 +248,7 @@ TEST_P(PreviewFailingPages, AreReportedAndTheOthersShown) {
     const std::vector<std::string> pages = writeSite(dir.path(), sitePages());
     const auto failing = dir / "failing.htm";
     GetParam().make(failing);
-    const std::string before = treeListing(dir.path());
+    const std::string before = backdatedListing(dir.path());
     for (const std::string& mode : std::vector<std::string>{"--dry-run", "--check", "--diff"}) {
         SCOPED_TRACE(mode);
         const ProcessResult result = runCli({"clean", mode, pages[0], failing.string(), pages[2]});
@@ -264,7 +284,7 @@ TEST_P(PreviewUsageErrors, ExitWithTwoAndTouchNothing) {
     TempDir dir;
     writeSite(dir.path(), sitePages());
     writeFile(dir / "ad.gif", "gif");
-    const std::string before = treeListing(dir.path());
+    const std::string before = backdatedListing(dir.path());
     ProcessOptions options;
     options.workingDir = dir.path();
     const ProcessResult result = runCli(GetParam(), options);
@@ -297,7 +317,7 @@ TEST(CleanPreview, LargePageUsesScratchFilesOutsideItsFolderAndLeavesNone) {
         page += "<  p class=A>\xcf\xf0\xe8\xe2\xe5\xf2, some plain words of text to keep</p>\r\n";
     }
     writeFile(dir / "big.htm", page);
-    const std::string before = treeListing(dir.path());
+    const std::string before = backdatedListing(dir.path());
     // env sets the variable, whatever the test's own environment holds.
     const ProcessResult dryRun =
         runProcess({"/usr/bin/env", "TMPDIR=" + scratch.path().string(), QB_CLI_PATH, "clean",
@@ -329,7 +349,7 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     writeFile(dir / "ad.gif", "gif");
     const std::string a = (dir / "a.htm").string();
     const std::string b = (dir / "b.htm").string();
-    const std::string before = treeListing(dir.path());
+    const std::string before = backdatedListing(dir.path());
 
     const ProcessResult dryRun = runCli({"remove-ads", "--dry-run", a, b});
     const ProcessResult check = runCli({"remove-ads", "--check", a});
