@@ -3,6 +3,7 @@
 #include "adremover/ad_texts.h"
 #include "adremover/deletable_file.h"
 #include "pageio/file_ops.h"
+#include "pageio/page_checks.h"
 
 #include <utility>
 
@@ -14,7 +15,7 @@ MissingMarker::MissingMarker(bool startMissing, const std::string& marker)
       startMissing_(startMissing), marker_(marker) {}
 
 AdRemoval::AdRemoval(AdMarkers markers, RemovalSetup setup)
-    : markers_(std::move(markers)), setup_(setup) {}
+    : markers_(std::move(markers)), setup_(setup), batch_(setup_.batch) {}
 
 std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::path>& pages,
                                            bool listHasEntries) {
@@ -24,11 +25,31 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
     }
     cuts_.assign(pages.size(), PageCut{});
     outcomes_.clear();
-    PageBatch batch(setup_.batch);
-    if (!batch.run(pages, *this).stoppedEarly) {
+    if (!batch_.run(pages, *this).stoppedEarly) {
         show(Notice::adsRemoved, kAdsRemovedMessage);
     }
     return std::move(outcomes_);
+}
+
+RemovalOutcome AdRemoval::cutInto(const std::filesystem::path& page, ByteWriter& out) {
+    cuts_.assign(1, PageCut{});
+    PageOutcome outcome;
+    RemovalOutcome removal;
+    removal.page = page;
+    if (!batch_.rewriteInto(page, *this, out, outcome)) {
+        removal.status = RemovalStatus::blockNotFound;
+        removal.error = outcome.error;
+        return removal;
+    }
+    removal.status = RemovalStatus::removed;
+    const std::string& namedPath = cuts_.front().namedPath;
+    if (!namedPath.empty()) {
+        // The file is looked for beside the page that a selected link names, as in a run.
+        if (const auto file = deletableFile(resolvePage(page).path, namedPath)) {
+            removal.fileToDelete = *file;
+        }
+    }
+    return removal;
 }
 
 bool AdRemoval::rewrite(const PageJob& job, TextReader& in, ByteWriter& out, PageOutcome& outcome) {

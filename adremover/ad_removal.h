@@ -25,6 +25,8 @@ struct RemovalOutcome {
     RemovalStatus status = RemovalStatus::failed;
     std::exception_ptr error; // why the block was not found (MissingMarker) or the page failed
     std::filesystem::path deletedFile; // the file the block named, when it was deleted
+    // cutInto: the file the block names that a run would delete once the page is in place.
+    std::filesystem::path fileToDelete;
 };
 
 // Why a page was left as it is: a marker of its block is missing. Each front end words it; what()
@@ -64,6 +66,12 @@ class AdRemoval : private PageRewrite {
     std::vector<RemovalOutcome> run(const std::vector<std::filesystem::path>& pages,
                                     bool listHasEntries = true);
 
+    // Cuts the block out of one page into `out`, changing no file and deleting nothing. The
+    // outcome is `removed`, with the file a run would delete (see deletableFile) as it stands
+    // now, or `blockNotFound` with its reason (`out` then holds part of the page only); a page
+    // that cannot be read is a FileError.
+    RemovalOutcome cutInto(const std::filesystem::path& page, ByteWriter& out);
+
   private:
     // What the cut of one page left for later: a missing marker, or the path the block named.
     struct PageCut {
@@ -82,6 +90,7 @@ class AdRemoval : private PageRewrite {
 
     AdMarkers markers_;
     RemovalSetup setup_;
+    PageBatch batch_;
     std::vector<PageCut> cuts_; // by the pages' places in the list
     std::vector<RemovalOutcome> outcomes_;
 };

@@ -191,7 +191,10 @@ void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {
 }
 
 void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& out) {
-    cleanOnce([&] { batch_.rewriteInto(page, *this, out); });
+    cleanOnce([&] {
+        PageOutcome outcome;
+        batch_.rewriteInto(page, *this, out, outcome);
+    });
 }
 
 std::uint64_t CleaningCommand::cleanStreamInto(int fd, const std::filesystem::path& name,

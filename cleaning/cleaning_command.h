@@ -51,7 +51,8 @@ class CleaningCommand : private PageRewrite {
     std::vector<PageOutcome> run(const std::vector<std::filesystem::path>& pages,
                                  bool listHasEntries = true);
 
-    // Cleans one page into `out`, changing no file but the link report.
+    // Cleans one page into `out`, changing no file but the link report. Pages cleaned one after
+    // another by one command share their style override records, as the pages of `run` do.
     void cleanInto(const std::filesystem::path& page, ByteWriter& out);
     // The same for a page read from `fd` (standard input), as PageBatch::rewriteStreamInto:
     // `name` stands for it, its links lead from `folder`. Returns the bytes taken from `fd`.

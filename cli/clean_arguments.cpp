@@ -105,8 +105,13 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
         .add_option("--jobs", jobs_, "Pages cleaned at once (default: the number of processors)")
         ->type_name("N")
         ->check(CLI::Range(1, 1024));
-    command.add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
-        ->disable_flag_override();
+    CLI::Option* toStdout =
+        command
+            .add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
+            ->disable_flag_override();
+    preview_.addTo(command);
+    preview_.exclude(toStdout);
+    preview_.exclude(checkLinks_);
     addPageSelection(command, selection_,
                      "The pages to clean, in place (with -r, folders too); \"-\" alone reads "
                      "one page from standard input and writes it cleaned to standard output");
@@ -118,6 +123,10 @@ CleanRequest CleanArguments::request() const {
     if (fromStdin && (names.size() != 1 || selection_.recursive)) {
         throw CLI::ValidationError("-", "standard input is the only page: name no other PAGE "
                                         "and no -r");
+    }
+    if (fromStdin && preview_.mode() != PreviewMode::none) {
+        throw CLI::ValidationError("-", "a page from standard input is not previewed: its cleaned "
+                                        "text goes to standard output");
     }
     if (toStdout_ && (names.size() != 1 || selection_.recursive)) {
         throw CLI::ValidationError("--stdout", "needs exactly one PAGE, and no -r");
@@ -131,6 +140,7 @@ CleanRequest CleanArguments::request() const {
     request.toStdout = toStdout_ || fromStdin;
     request.fromStdin = fromStdin;
     request.jobs = jobs_ != 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency());
+    request.preview = preview_.mode();
     return request;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/page_selection.h"
+#include "cli/preview_arguments.h"
 #include "options/cleaning_options.h"
 
 #include <CLI/CLI.hpp>
@@ -19,6 +20,7 @@ struct CleanRequest {
     // Threads that clean pages; the output is the same whatever their number.
     unsigned jobs = 1;
     bool fromStdin = false; // the one page "-": standard input, cleaned to standard output
+    PreviewMode preview = PreviewMode::none;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -31,7 +33,9 @@ class CleanArguments {
 
     // Starts from the default switches and applies the switch options in the order they were
     // given, and selects the pages (selectPages). Throws CLI::ValidationError when --stdout is
-    // given with more than one page or with -r, or "-" with another page or -r.
+    // given with more than one page or with -r, or "-" with another page, -r or a preview
+    // option. A preview option with --stdout or --check-links is refused while parsing: a
+    // preview writes nothing, not even the link report.
     CleanRequest request() const;
 
   private:
@@ -52,6 +56,7 @@ class CleanArguments {
     std::string reportPath_;
     bool toStdout_ = false;
     unsigned jobs_ = 0; // 0: the number of processors
+    PreviewArguments preview_;
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

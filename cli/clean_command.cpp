@@ -1,6 +1,7 @@
 #include "cli/clean_command.h"
 
 #include "cleaning/cleaning_command.h"
+#include "cli/preview.h"
 #include "cli/run_report.h"
 #include "net/network_link_prober.h"
 #include "pageio/byte_writer.h"
@@ -69,9 +70,26 @@ void cleanStdinToStdout(CleaningCommand& command, RunReport& report) {
         report);
 }
 
+// Cleans each page as a real run would, page after page with the same command so that the
+// style override records carry over, and shows what would change. No link report: the
+// preview options exclude --check-links.
+int previewClean(const CleanRequest& request) {
+    CleaningCommand command(request.options, CommandSetup{});
+    return runPreview(
+        request.preview, request.pages,
+        [&command](const std::filesystem::path& page, ByteWriter& out) {
+            command.cleanInto(page, out);
+            return PreviewedPage{};
+        },
+        "cleaned");
+}
+
 } // namespace
 
 int runClean(const CleanRequest& request) {
+    if (request.preview != PreviewMode::none) {
+        return previewClean(request);
+    }
     NetworkLinkProber prober;
     const std::size_t pageCount = request.fromStdin ? 1 : request.pages.size();
     RunReport report(std::cerr, pageCount, ::isatty(STDERR_FILENO) == 1);

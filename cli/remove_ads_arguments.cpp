@@ -20,6 +20,7 @@ RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
                     "The comment that closes the block, without its \"<\" and \">\"")
         ->type_name("TEXT")
         ->capture_default_str();
+    preview_.addTo(command);
     addPageSelection(command, selection_,
                      "The pages to free of the block, in place (with -r, folders too)");
 }
@@ -37,6 +38,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     request.markers.startText = startText_;
     request.markers.endText = endText_;
     request.pages = selectPages(selection_);
+    request.preview = preview_.mode();
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include "adremover/ad_block.h"
 #include "cli/page_selection.h"
+#include "cli/preview_arguments.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -14,6 +15,7 @@ namespace qb::cli {
 struct RemoveAdsRequest {
     AdMarkers markers;
     std::vector<std::filesystem::path> pages; // absolute, in the order given
+    PreviewMode preview = PreviewMode::none;
 };
 
 // The options of the `remove-ads` subcommand, registered on `command` (the subcommand's own
@@ -32,6 +34,7 @@ class RemoveAdsArguments {
     std::string startText_;
     std::string endText_;
     PageSelection selection_;
+    PreviewArguments preview_;
 };
 
 // Parses the arguments that follow "remove-ads" on a command line (tests use this).

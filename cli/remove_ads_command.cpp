@@ -2,6 +2,7 @@
 
 #include "adremover/ad_removal.h"
 #include "cli/error_texts.h"
+#include "cli/preview.h"
 
 #include <iostream>
 #include <string>
@@ -66,9 +67,29 @@ void printSummary(const std::vector<RemovalOutcome>& outcomes) {
               << counted(deleted, "file", "files") << " deleted\n";
 }
 
+// Cuts the block out of each page as a real run would and shows what would change, the file the
+// block names that a run would delete included; no file is deleted. A page without the block
+// would be left as it is, which is a failure of the run.
+int previewRemoveAds(const RemoveAdsRequest& request) {
+    AdRemoval command(request.markers, RemovalSetup{});
+    return runPreview(
+        request.preview, request.pages,
+        [&command](const std::filesystem::path& page, ByteWriter& out) {
+            const RemovalOutcome outcome = command.cutInto(page, out);
+            if (outcome.status != RemovalStatus::removed) {
+                return PreviewedPage{outcome.error, {}};
+            }
+            return PreviewedPage{{}, outcome.fileToDelete};
+        },
+        "block removed");
+}
+
 } // namespace
 
 int runRemoveAds(const RemoveAdsRequest& request) {
+    if (request.preview != PreviewMode::none) {
+        return previewRemoveAds(request);
+    }
     RemovalReport report;
     RemovalSetup setup;
     setup.messages = &report;

@@ -302,22 +302,23 @@ void PageBatch::discardPending(Group& group) noexcept {
     group.clear();
 }
 
-void PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& command,
-                            ByteWriter& out) {
+bool PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& command,
+                            ByteWriter& out, PageOutcome& outcome) {
     const PageTarget target = resolvePage(selected);
     requireRegularFile(selected, target.status);
     PageJob job;
     job.selected = selected;
     job.page = target.path;
     job.scratchFolder = std::filesystem::temp_directory_path();
-    in_.open(target.path);
+    outcome.page = selected;
+    outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
+    in_.open(target.path, outcome.bytesBefore);
     const WideEncoding encoding = pageEncoding(target.path, in_);
     in_.decodeAs(encoding);
     out.encodeAs(encoding);
-    PageOutcome outcome;
-    outcome.page = selected;
-    command.rewrite(job, in_, out, outcome);
+    const bool rewritten = command.rewrite(job, in_, out, outcome);
     in_.close();
+    return rewritten;
 }
 
 std::uint64_t PageBatch::rewriteStreamInto(int fd, const std::filesystem::path& name,

@@ -105,8 +105,13 @@ class PageBatch {
     // flushed are rethrown once the pages before them are in place and announced.
     Result run(const std::vector<std::filesystem::path>& pages, PageRewrite& command);
 
-    // The new text of one selected page written to `out`; no file is changed.
-    void rewriteInto(const std::filesystem::path& selected, PageRewrite& command, ByteWriter& out);
+    // The new text of one selected page written to `out`, made as `run` makes it; no file is
+    // changed. `outcome` takes the page as selected, its size before and, when the command
+    // leaves the page as it is (the result is then false), the command's reason; what `out`
+    // holds then is not the page's new text. Its status and size after are the caller's to set
+    // once `out` is drained. A page that cannot be read is a FileError, as in `run`.
+    bool rewriteInto(const std::filesystem::path& selected, PageRewrite& command, ByteWriter& out,
+                     PageOutcome& outcome);
     // The new text of a page read once from `fd` (standard input), from where it stands, written
     // to `out`; the descriptor stays open. `name` stands for the page in errors and as the
     // command's selected entry, and the page counts as lying in `folder` (where its relative

@@ -88,6 +88,41 @@ TEST_F(RemovalTest, FolderIsSkipped) {
     EXPECT_EQ(listFolder(dir.path()), "folder");
 }
 
+// The cut of one page into a writer, for a preview: the new text and the file a run would delete,
+// or the missing marker; and no file changed or deleted.
+TEST_F(RemovalTest, CutIntoWritesTheNewTextAndChangesNoFile) {
+    const auto a = page("a.htm", kWithBlock);
+    const auto b = page("b.htm", kWithoutBlock);
+    writeFile(dir / "ad.gif", "gif");
+    AdRemoval command(markers, RemovalSetup{});
+    struct Case {
+        std::filesystem::path page;
+        RemovalStatus status;
+        std::string text;                   // the new text, when the block is found
+        std::filesystem::path fileToDelete; // what a run would delete
+    };
+    const auto adFile = std::filesystem::canonical(dir.path()) / "ad.gif";
+    for (const Case& c : {Case{a, RemovalStatus::removed, kFreed, adFile},
+                          Case{b, RemovalStatus::blockNotFound, "", ""}}) {
+        ByteWriter out;
+        out.create(dir / "out");
+        const RemovalOutcome outcome = command.cutInto(c.page, out);
+        out.close();
+        EXPECT_EQ(outcome.page, c.page);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.error == nullptr, c.status == RemovalStatus::removed)
+            << errorText(outcome.error);
+        EXPECT_EQ(outcome.fileToDelete, c.fileToDelete);
+        if (c.status == RemovalStatus::removed) {
+            EXPECT_EQ(readFile(dir / "out"), c.text);
+        }
+        std::filesystem::remove(dir / "out");
+    }
+    EXPECT_EQ(readFile(a), kWithBlock);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm ad.gif b.htm");
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 TEST_F(RemovalTest, WideEncodingsAreCutInTheirOwnEncoding) {
     for (const auto& form : wideForms()) {
         SCOPED_TRACE(form.name);

@@ -243,5 +243,30 @@ TEST_F(CleaningCommandTest, CleanIntoChangesNoFile) {
     EXPECT_EQ(listFolder(dir.path()), "a.htm out");
 }
 
+// Pages cleaned into writers one after another by one command share the records of style
+// override removal, as the pages of a run do: the same texts come out.
+TEST_F(CleaningCommandTest, CleanIntoPageAfterPageCarriesTheStyleOverrideRecords) {
+    options.removeStyleOverrides = true;
+    const std::string first = "<p class=A>1</p><p class=A>2</p><p class=A>3</p>";
+    const std::string second = "<style>\r\np.A {margin: 0;}\r\np.B {margin: 1px;}\r\n</style>"
+                               "<p class=B>x</p>";
+    const std::vector<std::filesystem::path> pages = {page("a.htm", first), page("b.htm", second)};
+    CleaningCommand preview = command();
+    std::vector<std::string> previewed;
+    for (const auto& p : pages) {
+        ByteWriter out;
+        out.create(dir / "out");
+        preview.cleanInto(p, out);
+        out.close();
+        previewed.push_back(readFile(dir / "out"));
+    }
+    std::filesystem::remove(dir / "out");
+    EXPECT_EQ(listFolder(dir.path()), "a.htm b.htm");
+
+    command().run(pages);
+    EXPECT_EQ(previewed, (std::vector<std::string>{readFile(pages[0]), readFile(pages[1])}));
+    EXPECT_EQ(previewed[1], "<style>p \r\n{ margin: 0;}\r\n\r\n\r\n</style><p>x</p>");
+}
+
 } // namespace
 } // namespace qb

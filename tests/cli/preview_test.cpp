@@ -1,0 +1,381 @@
+// quillbrook-cli clean and remove-ads with --dry-run, --diff and --check: they tell what a real run
+// would change, exactly, and leave every file, folder and time stamp as it was.
+#include "cli_helpers.h"
+#include "support/wide_text.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace qb::test {
+namespace {
+
+using Pages = std::vector<std::pair<std::string, std::string>>; // name in the folder, bytes
+
+// With style overrides removed, a class dominant only across a.htm and b.htm decides b.htm's
+// sheet; c.htm is in Windows-1251 and already has a backup; d.htm would not change.
+const Pages& sitePages() {
+    static const Pages pages = {
+        {"a.htm", "<p class=A>1</p><p class=A>2</p><p class=A>3</p>"},
+        {"b.htm", "<style>\r\np.A {margin: 0;}\r\np.B {margin: 1px;}\r\n</style><p class=B>x</p>"},
+        {"c.htm", "<  p class=x>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n<  div>\xdf\xff</div>\n"},
+        {"d.htm", "no markup here, \xe4\xe0\r\n"},
+        {"sub/e.htm", "<html>\r\n<  span lang=ru>\xf2\xe5\xea\xf1\xf2</span>\r\n</html>"},
+    };
+    return pages;
+}
+
+const std::vector<std::string> kOverridesAll = {"--overrides", "all"};
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Writes the pages into `folder`, with c.htm's older backup, and returns their absolute paths.
+std::vector<std::string> writeSite(const std::filesystem::path& folder, const Pages& pages) {
+    std::filesystem::create_directories(folder / "sub");
+    std::vector<std::string> paths;
+    for (const auto& [name, bytes] : pages) {
+        writeFile(folder / name, bytes);
+        paths.push_back((folder / name).string());
+    }
+    writeFile(folder / "c.htm~", "an older backup");
+    return paths;
+}
+
+std::string stamp(const struct timespec& time) {
+    return std::to_string(time.tv_sec) + "." + std::to_string(time.tv_nsec);
+}
+
+// Every entry under `root`, the root included: name, type and permissions, size, inode, and the
+// modification and change times to the nanosecond; and a digest of each file's bytes.
+std::string treeListing(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> entries = {root};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries.push_back(entry.path());
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string listing;
+    for (const auto& path : entries) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        listing += path.string() + " mode " + std::to_string(st.st_mode) + " size " +
+                   std::to_string(st.st_size) + " inode " + std::to_string(st.st_ino) +
+                   " modified " + stamp(st.st_mtim) + " changed " + stamp(st.st_ctim) + "\n";
+        if (S_ISREG(st.st_mode)) {
+            // A digest keeps the listing short, and a failure's report readable, for a large page.
+            listing += "bytes " + std::to_string(std::hash<std::string>{}(readFile(path))) + "\n";
+        }
+    }
+    return listing;
+}
+
+// Sets the access and modification times of every entry under `root`, the root included, to a
+// moment long past, so that a later change, which stamps the present time, shows however coarse
+// the clock; and returns the tree's listing.
+std::string backdatedListing(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries.push_back(entry.path());
+    }
+    // A folder last: the times of what is in it are set first.
+    std::sort(entries.rbegin(), entries.rend());
+    entries.push_back(root);
+    const struct timespec past[2] = {{978307200, 123456789}, {978307200, 123456789}};
+    for (const auto& path : entries) {
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, AT_SYMLINK_NOFOLLOW), 0) << path;
+    }
+    return treeListing(root);
+}
+
+// The unified diff GNU diff makes of two files under the preview's labels.
+std::string expectedDiff(const std::filesystem::path& page, const std::filesystem::path& before,
+                         const std::filesystem::path& after, const std::string& label) {
+    const ProcessResult diff =
+        runProcess({"/usr/bin/diff", "-u", "-a", "--label", page.string(), "--label",
+                    page.string() + " (" + label + ")", "--", before.string(), after.string()});
+    EXPECT_EQ(diff.exitCode, 1) << diff.err;
+    return diff.out;
+}
+
+class PreviewModes : public ::testing::TestWithParam<std::string> {};
+
+// The pages, their folders and the backup keep their bytes, inodes and time stamps: nothing was
+// written, and no file was made and removed in a folder (which would change its times).
+TEST_P(PreviewModes, LeaveTheTreeAsItWas) {
+    TempDir dir;
+    const auto site = dir / "site";
+    const std::vector<std::string> pages = writeSite(site, sitePages());
+    const std::string before = backdatedListing(site);
+
+    const ProcessResult result =
+        runCli(concat(concat({"clean", GetParam()}, kOverridesAll), pages));
+
+    EXPECT_EQ(result.exitCode, GetParam() == "--check" ? 1 : 0) << result.err;
+    EXPECT_FALSE(result.out.empty());
+    EXPECT_EQ(treeListing(site), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clean, PreviewModes, ::testing::Values("--dry-run", "--diff", "--check"),
+                         [](const auto& param) {
+                             std::string name = param.param.substr(2);
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// The preview runs the whole cleaning, the style override records carried from page to page:
+// its sizes, diffs and list of pages are what the real run then does.
+TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
+    TempDir dir;
+    const auto site = dir / "site";
+    const std::vector<std::string> pages = writeSite(site, sitePages());
+    const auto run = [&](const std::string& mode) {
+        return runCli(concat(concat({"clean", mode}, kOverridesAll), pages));
+    };
+    const ProcessResult dryRun = run("--dry-run");
+    const ProcessResult diff = run("--diff");
+    const ProcessResult check = run("--check");
+    ASSERT_EQ(runCli(concat(concat({"clean"}, kOverridesAll), pages)).exitCode, 0);
+
+    TempDir originals;
+    std::string expectedLines;
+    std::string expectedDiffs;
+    std::string expectedChecks;
+    std::uint64_t bytesBefore = 0;
+    std::uint64_t bytesAfter = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string& original = sitePages()[i].second;
+        const std::filesystem::path page = pages[i];
+        const std::string cleaned = readFile(page);
+        if (cleaned == original) {
+            continue;
+        }
+        const auto kept = originals / std::to_string(i);
+        writeFile(kept, original);
+        expectedLines += pages[i] + ": " + std::to_string(original.size()) + " -> " +
+                         std::to_string(cleaned.size()) + " bytes\n";
+        expectedDiffs += expectedDiff(page, kept, page, "cleaned");
+        expectedChecks += pages[i] + "\n";
+        bytesBefore += original.size();
+        bytesAfter += cleaned.size();
+    }
+    // b.htm changes, and as the cross-page records have it: the test shows them at work.
+    EXPECT_EQ(readFile(site / "b.htm"), "<style>p \r\n{ margin: 0;}\r\n\r\n\r\n</style><p>x</p>");
+    EXPECT_EQ(readFile(site / "d.htm"), sitePages()[3].second);
+    const std::string totals = "would change 4 of 5 pages, 0 failed; " +
+                               std::to_string(bytesBefore) + " bytes before, " +
+                               std::to_string(bytesAfter) + " bytes after\n";
+
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out, expectedLines + totals);
+    EXPECT_EQ(dryRun.err, "");
+    EXPECT_EQ(diff.exitCode, 0) << diff.err;
+    EXPECT_EQ(diff.out, expectedDiffs);
+    EXPECT_EQ(diff.err, totals);
+    EXPECT_EQ(check.exitCode, 1) << check.err;
+    EXPECT_EQ(check.out, expectedChecks);
+    EXPECT_EQ(check.err, "");
+}
+
+// The diff keeps the page's bytes as they are: applied to a copy of the page, it gives the real
+// cleaned text, Windows-1251 letters and CR LF line ends included, and a UTF-16 page's too.
+TEST(CleanPreview, DiffAppliedByPatchGivesTheCleanedText) {
+    if (!std::filesystem::exists("/usr/bin/patch")) {
+        GTEST_SKIP() << "patch is not installed";
+    }
+    const std::string windows1251 = sitePages()[2].second;
+    const std::string utf16 =
+        encodeWide("<  p class=x>Привет</p>\r\n<  div>мир</div>\r\n", wideForms()[0]);
+    for (const std::string& original : {windows1251, utf16}) {
+        TempDir dir;
+        writeFile(dir / "page.htm", original);
+        writeFile(dir / "copy.htm", original);
+        const ProcessResult diff = runCli({"clean", "--diff", (dir / "page.htm").string()});
+        ASSERT_EQ(diff.exitCode, 0) << diff.err;
+        const auto patched = dir / "patched.htm";
+        ProcessOptions input;
+        input.input = diff.out;
+        const ProcessResult patch = runProcess(
+            {"/usr/bin/patch", "-s", "-o", patched.string(), (dir / "copy.htm").string()}, input);
+        ASSERT_EQ(patch.exitCode, 0) << patch.out << patch.err;
+
+        ASSERT_EQ(runCli({"clean", (dir / "page.htm").string()}).exitCode, 0);
+        EXPECT_NE(readFile(dir / "page.htm"), original);
+        EXPECT_EQ(readFile(patched), readFile(dir / "page.htm"));
+    }
+}
+
+TEST(CleanPreview, CheckExitsWithOneOnlyWhenAPageWouldChange) {
+    TempDir dir;
+    const std::vector<std::string> pages = writeSite(dir.path(), sitePages());
+    const std::string cleanText = "<p>already clean</p>\r\n";
+    writeFile(dir / "clean.htm", cleanText);
+    const std::string before = backdatedListing(dir.path());
+    struct Case {
+        std::vector<std::string> pages;
+        int exitCode;
+        std::string out;
+    };
+    for (const Case& c : {Case{{pages[3], (dir / "clean.htm").string()}, 0, ""},
+                          Case{{pages[3], pages[2]}, 1, pages[2] + "\n"}}) {
+        const ProcessResult check = runCli(concat({"clean", "--check"}, c.pages));
+        EXPECT_EQ(check.exitCode, c.exitCode) << check.err;
+        EXPECT_EQ(check.out, c.out);
+        EXPECT_EQ(check.err, "");
+    }
+    EXPECT_EQ(treeListing(dir.path()), before);
+}
+
+struct FailingPage {
+    std::string_view name;
+    std::function<void(const std::filesystem::path&)> make; // creates the entry, or not
+};
+
+void PrintTo(const FailingPage& page, std::ostream* os) {
+    *os << page.name;
+}
+
+class PreviewFailingPages : public ::testing::TestWithParam<FailingPage> {};
+
+// A page a real run would fail on is named with its reason and sets the exit status; the pages
+// around it are still shown, and nothing changes.
+TEST_P(PreviewFailingPages, AreReportedAndTheOthersShown) {
+    TempDir dir;
+    const std::vector<std::string> pages = writeSite(dir.path(), sitePages());
+    const auto failing = dir / "failing.htm";
+    GetParam().make(failing);
+    const std::string before = backdatedListing(dir.path());
+    for (const std::string& mode : std::vector<std::string>{"--dry-run", "--check", "--diff"}) {
+        SCOPED_TRACE(mode);
+        const ProcessResult result = runCli({"clean", mode, pages[0], failing.string(), pages[2]});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(failing.string() + ": "), std::string::npos) << result.err;
+        EXPECT_NE(result.out.find(pages[2]), std::string::npos) << result.out;
+        if (mode == "--dry-run") {
+            EXPECT_NE(result.out.find("would change 2 of 3 pages, 1 failed;"), std::string::npos)
+                << result.out;
+        }
+        EXPECT_EQ(treeListing(dir.path()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clean, PreviewFailingPages,
+    ::testing::Values(FailingPage{"Missing", [](const std::filesystem::path&) {}},
+                      FailingPage{"Folder",
+                                  [](const std::filesystem::path& p) {
+                                      std::filesystem::create_directory(p);
+                                  }},
+                      FailingPage{"Utf16WithAnUnpairedSurrogate",
+                                  [](const std::filesystem::path& p) {
+                                      writeFile(p, std::string("\xff\xfe<\0\0\xd8p\0>\0", 10));
+                                  }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+class PreviewUsageErrors : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+// At most one preview option, never with --stdout or --check-links (a preview writes no link
+// report): refused before any page is read.
+TEST_P(PreviewUsageErrors, ExitWithTwoAndTouchNothing) {
+    TempDir dir;
+    writeSite(dir.path(), sitePages());
+    writeFile(dir / "ad.gif", "gif");
+    const std::string before = backdatedListing(dir.path());
+    ProcessOptions options;
+    options.workingDir = dir.path();
+    const ProcessResult result = runCli(GetParam(), options);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(treeListing(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preview, PreviewUsageErrors,
+    ::testing::Values(std::vector<std::string>{"clean", "--dry-run", "--diff", "c.htm"},
+                      std::vector<std::string>{"clean", "--diff", "--check", "c.htm"},
+                      std::vector<std::string>{"clean", "--check", "--dry-run", "c.htm"},
+                      std::vector<std::string>{"clean", "--dry-run", "--stdout", "c.htm"},
+                      std::vector<std::string>{"clean", "--stdout", "--diff", "c.htm"},
+                      std::vector<std::string>{"clean", "--check-links", "--check", "c.htm"},
+                      std::vector<std::string>{"clean", "--dry-run", "--check-links", "--report",
+                                               "links.txt", "c.htm"},
+                      std::vector<std::string>{"remove-ads", "--dry-run", "--check", "c.htm"},
+                      std::vector<std::string>{"remove-ads", "--diff", "--stdout", "c.htm"}));
+
+// A page far beyond the memory the first sweep's result may take: its scratch files lie in the
+// temporary folder, not the page's, and are gone afterwards; the size told is the real one.
+TEST(CleanPreview, LargePageUsesScratchFilesOutsideItsFolderAndLeavesNone) {
+    TempDir dir;
+    TempDir scratch;
+    std::string page;
+    while (page.size() < (6u << 20)) {
+        page += "<  p class=A>\xcf\xf0\xe8\xe2\xe5\xf2, some plain words of text to keep</p>\r\n";
+    }
+    writeFile(dir / "big.htm", page);
+    const std::string before = backdatedListing(dir.path());
+    // env sets the variable, whatever the test's own environment holds.
+    const ProcessResult dryRun =
+        runProcess({"/usr/bin/env", "TMPDIR=" + scratch.path().string(), QB_CLI_PATH, "clean",
+                    "--dry-run", "--overrides", "all", (dir / "big.htm").string()});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(treeListing(dir.path()), before);
+    EXPECT_EQ(listFolder(scratch.path()), "");
+
+    ASSERT_EQ(runCli({"clean", "--overrides", "all", (dir / "big.htm").string()}).exitCode, 0);
+    const auto after = std::filesystem::file_size(dir / "big.htm");
+    EXPECT_EQ(dryRun.out, (dir / "big.htm").string() + ": " + std::to_string(page.size()) + " -> " +
+                              std::to_string(after) +
+                              " bytes\nwould change 1 of 1 "
+                              "page, 0 failed; " +
+                              std::to_string(page.size()) + " bytes before, " +
+                              std::to_string(after) + " bytes after\n");
+}
+
+constexpr std::string_view kAdPage =
+    "<p>\xcf\xf0\xe8</p>\r\n<!-- ADV BEGIN --><img src=\"ad.gif\"><!-- ADV END -->\r\n<p>b</p>";
+constexpr std::string_view kAdFreePage = "<p>\xcf\xf0\xe8</p>\r\n\r\n<p>b</p>";
+
+// The ad remover's preview cuts the block as a real run would and names the file a real run
+// deletes, deleting nothing; a page without the block is a failure, as it is in a real run.
+TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) {
+    TempDir dir;
+    writeFile(dir / "a.htm", kAdPage);
+    writeFile(dir / "b.htm", "<p>no block here</p>\r\n");
+    writeFile(dir / "ad.gif", "gif");
+    const std::string a = (dir / "a.htm").string();
+    const std::string b = (dir / "b.htm").string();
+    const std::string before = backdatedListing(dir.path());
+
+    const ProcessResult dryRun = runCli({"remove-ads", "--dry-run", a, b});
+    const ProcessResult check = runCli({"remove-ads", "--check", a});
+    const ProcessResult diff = runCli({"remove-ads", "--diff", a});
+    EXPECT_EQ(treeListing(dir.path()), before);
+
+    const std::string sizes =
+        std::to_string(kAdPage.size()) + " -> " + std::to_string(kAdFreePage.size()) + " bytes";
+    const std::string deletes =
+        ", deletes " + (std::filesystem::canonical(dir.path()) / "ad.gif").string();
+    EXPECT_EQ(dryRun.exitCode, 1);
+    EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\nwould change 1 of 2 pages, 1 failed; " +
+                              std::to_string(kAdPage.size()) + " bytes before, " +
+                              std::to_string(kAdFreePage.size()) + " bytes after\n");
+    EXPECT_NE(dryRun.err.find(b + ": "), std::string::npos) << dryRun.err;
+    EXPECT_NE(dryRun.err.find("<!-- ADV BEGIN -->"), std::string::npos) << dryRun.err;
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, a + "\n");
+
+    ASSERT_EQ(runCli({"remove-ads", a}).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "a.htm"), kAdFreePage);
+    EXPECT_EQ(diff.exitCode, 0) << diff.err;
+    EXPECT_EQ(diff.out, expectedDiff(a, dir / "a.htm~", dir / "a.htm", "block removed"));
+    EXPECT_NE(diff.err.find(a + ": deletes "), std::string::npos) << diff.err;
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm");
+}
+
+} // namespace
+} // namespace qb::test
