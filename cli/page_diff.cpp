@@ -1,6 +1,7 @@
 #include "cli/page_diff.h"
 
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,12 @@ void printPageDiff(const std::filesystem::path& page, int newText, std::string_v
         throw std::system_error(spawned, std::generic_category(), "cannot run diff");
     }
     const int status = waitFor(child);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) {
+        // Whoever read the diff has gone (`... --diff | head`): end as a filter does then,
+        // quietly, by the same signal.
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
     if (!WIFEXITED(status)) {
         throw std::runtime_error("diff ended by signal " + std::to_string(WTERMSIG(status)));
     }

@@ -7,6 +7,7 @@
 #include <fnmatch.h>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace qb::cli {
@@ -16,22 +17,47 @@ namespace {
 namespace fs = std::filesystem;
 
 // The pages in order, each once: a page selected again (named twice, or named and found in a
-// folder, or through a link) keeps its first place. A page is known by its real path; one that
-// cannot be resolved (it is missing, say) by the path given, and is then reported by the command.
+// folder, or through a link) keeps its first place. A page is known by its real path: its
+// folder's real path, resolved once per folder, and its name; for a link, the real path of what
+// it names. One that cannot be resolved (a missing folder, say) is known by the path given, and
+// is then reported by the command.
 class PageList {
   public:
-    void add(fs::path page) {
-        std::error_code error;
-        const fs::path real = fs::canonical(page, error);
-        if (seen_.insert(error ? page.native() : real.native()).second) {
+    // `mayBeLink` is false for the pages a walk finds, which it has seen are regular files.
+    void add(fs::path page, bool mayBeLink) {
+        if (seen_.insert(realPathOf(page, mayBeLink)).second) {
             pages_.push_back(std::move(page));
         }
     }
     std::vector<fs::path> take() { return std::move(pages_); }
 
   private:
+    std::string realPathOf(const fs::path& page, bool mayBeLink) {
+        std::error_code error;
+        if (mayBeLink && fs::is_symlink(fs::symlink_status(page, error))) {
+            const fs::path real = fs::canonical(page, error);
+            return error ? page.native() : real.native();
+        }
+        const fs::path& folder = realFolderOf(page.parent_path());
+        return folder.empty() ? page.native() : (folder / page.filename()).native();
+    }
+
+    // Empty when the folder cannot be resolved.
+    const fs::path& realFolderOf(const fs::path& folder) {
+        const auto [known, added] = folders_.try_emplace(folder.native());
+        if (added) {
+            std::error_code error;
+            fs::path real = fs::canonical(folder, error);
+            if (!error) {
+                known->second = std::move(real);
+            }
+        }
+        return known->second;
+    }
+
     std::vector<fs::path> pages_;
     std::unordered_set<std::string> seen_;
+    std::unordered_map<std::string, fs::path> folders_;
 };
 
 struct Walk {
@@ -108,9 +134,22 @@ void walkFolder(const Walk& walk, const fs::path& folder, const fs::path& below)
         if (folderEntry) {
             walkFolder(walk, entry.path(), below / name);
         } else if (fs::is_regular_file(status) && isTaken(walk, entry, name)) {
-            walk.pages.add(entry.path());
+            walk.pages.add(entry.path(), false);
         }
     }
+}
+
+// The folder named, without its "." components, so that the pages under "." or "./site" are
+// told as "/home/me/site/page.htm". Only "." goes: ".." after a link leads elsewhere than the
+// name's parent.
+fs::path withoutDots(const fs::path& folder) {
+    fs::path clean;
+    for (const fs::path& part : folder) {
+        if (part != ".") {
+            clean /= part;
+        }
+    }
+    return clean;
 }
 
 bool isFolder(const fs::path& path) {
@@ -158,9 +197,9 @@ std::vector<fs::path> selectPages(const PageSelection& selection, WalkTakes take
     const Walk walk{FileMask(selection.mask), selection.excludes, takes, pages};
     for (fs::path& named : absolutePages(selection.names)) {
         if (selection.recursive && isFolder(named)) {
-            walkFolder(walk, named, {});
+            walkFolder(walk, withoutDots(named), {});
         } else {
-            pages.add(std::move(named));
+            pages.add(std::move(named), true);
         }
     }
     return pages.take();

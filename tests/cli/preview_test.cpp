@@ -209,6 +209,24 @@ TEST(CleanPreview, DiffAppliedByPatchGivesTheCleanedText) {
     }
 }
 
+// `--diff | head`: once the reader has gone, the run ends quietly by SIGPIPE, as a filter does,
+// instead of telling the pages whose diff could not be written as failures.
+TEST(CleanPreview, DiffEndsQuietlyWhenItsReaderGoes) {
+    TempDir dir;
+    std::string page;
+    for (int line = 0; line < 20000; ++line) {
+        page += "<SCRIPT></SCRIPT>\n"; // every line changes: a diff far larger than a pipe holds
+    }
+    writeFile(dir / "page.htm", page);
+    const ProcessResult run = runProcess({"/bin/bash", "-c",
+                                          "\"$0\" clean --diff \"$1\" | head -c 1 >/dev/null; "
+                                          "echo \"${PIPESTATUS[0]}\"",
+                                          QB_CLI_PATH, (dir / "page.htm").string()});
+    EXPECT_EQ(run.out, "141\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir / "page.htm"), page);
+}
+
 TEST(CleanPreview, CheckExitsWithOneOnlyWhenAPageWouldChange) {
     TempDir dir;
     const std::vector<std::string> pages = writeSite(dir.path(), sitePages());
