@@ -23,10 +23,12 @@ struct PageBatch::Entry {
     PageOutcome outcome;
     std::optional<PendingReplacement> replacement;
     bool declined = false; // the command left the page as it is
-    // A split rewrite's rest, the writer of its temporary file and the page's status as read.
+    // A split rewrite's rest, the writer of its temporary file, the page's status as read and
+    // its encoding.
     PageRewrite::RewriteRest rest;
     ByteWriter* writer = nullptr;
     struct stat status {};
+    WideEncoding encoding = WideEncoding::none;
 };
 
 namespace {
@@ -179,44 +181,43 @@ void PageBatch::prepare(Entry& entry, PageRewrite& command, RewriteLanes* lanes)
     }
 }
 
-// The part of a split rewrite that follows list order, on this thread: the page's temporary file
-// is created in a writer of the lanes' pool, and the rest waits in the entry to be handed over.
+// The part of a split rewrite that follows list order, on this thread; the rest waits in the
+// entry, with a writer of the lanes' pool, to be handed over.
 void PageBatch::prepareSplit(Entry& entry, const PageTarget& target, WideEncoding encoding,
                              PageRewrite& command, RewriteLanes& lanes) {
     ByteWriter& out = lanes.takeWriter();
     try {
-        createTemporaryFor(out, target.path, target.status);
-    } catch (...) {
-        lanes.giveBack(out);
-        throw;
-    }
-    const auto temp = temporaryPathFor(target.path);
-    try {
-        out.encodeAs(encoding);
         entry.rest = command.rewriteInOrder(entry.job, in_, entry.outcome);
         in_.close();
     } catch (...) {
-        out.abandon();
         lanes.giveBack(out);
-        discardTemporary(temp);
         throw;
     }
     entry.writer = &out;
     entry.status = target.status;
+    entry.encoding = encoding;
 }
 
-// The rest of a split rewrite, on a lane: the entry gets its new text, or its failure.
+// The rest of a split rewrite, on a lane: the page's temporary file is created (beside the next
+// pages' ordered parts, which is where this thread's time goes) and written; the entry gets its
+// new text, or its failure. A temporary file that could not be created is not ours to remove.
 void PageBatch::handOver(Entry& entry, RewriteLanes& lanes) {
     ByteWriter& out = *entry.writer;
     lanes.run(out, [&entry, &out] {
         const auto temp = temporaryPathFor(entry.job.page);
+        bool created = false;
         try {
+            createTemporaryFor(out, entry.job.page, entry.status);
+            created = true;
+            out.encodeAs(entry.encoding);
             entry.rest(out);
             entry.outcome.bytesAfter = out.bytesWritten();
             entry.replacement.emplace(entry.job.page, temp, out.release(), entry.status);
         } catch (...) {
-            out.abandon();
-            discardTemporary(temp);
+            if (created) {
+                out.abandon();
+                discardTemporary(temp);
+            }
             entry.outcome.status = PageStatus::failed;
             entry.outcome.error = std::current_exception();
         }
