@@ -104,16 +104,6 @@ TEST(Clean, StdoutPrintsTheCleanedTextAndChangesNoFile) {
     EXPECT_EQ(listFolder(dir.path()), "a.htm");
 }
 
-struct FailingPage {
-    std::string_view name;
-    std::function<void(const std::filesystem::path&)> make; // creates the entry, or not
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FailingPage& page, std::ostream* os) {
-    *os << page.name;
-}
-
 class CleanFailingPages : public ::testing::TestWithParam<FailingPage> {};
 
 // A page that cannot be cleaned is named on standard error and left alone; the pages around it

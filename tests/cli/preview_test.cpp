@@ -248,15 +248,6 @@ TEST(CleanPreview, CheckExitsWithOneOnlyWhenAPageWouldChange) {
     EXPECT_EQ(treeListing(dir.path()), before);
 }
 
-struct FailingPage {
-    std::string_view name;
-    std::function<void(const std::filesystem::path&)> make; // creates the entry, or not
-};
-
-void PrintTo(const FailingPage& page, std::ostream* os) {
-    *os << page.name;
-}
-
 class PreviewFailingPages : public ::testing::TestWithParam<FailingPage> {};
 
 // A page a real run would fail on is named with its reason and sets the exit status; the pages
