@@ -190,11 +190,10 @@ void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {
     gauge_.set(0);
 }
 
-void CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& out) {
-    cleanOnce([&] {
-        PageOutcome outcome;
-        batch_.rewriteInto(page, *this, out, outcome);
-    });
+std::uint64_t CleaningCommand::cleanInto(const std::filesystem::path& page, ByteWriter& out) {
+    PageOutcome outcome;
+    cleanOnce([&] { batch_.rewriteInto(page, *this, out, outcome); });
+    return outcome.bytesBefore;
 }
 
 std::uint64_t CleaningCommand::cleanStreamInto(int fd, const std::filesystem::path& name,

@@ -53,7 +53,8 @@ class CleaningCommand : private PageRewrite {
 
     // Cleans one page into `out`, changing no file but the link report. Pages cleaned one after
     // another by one command share their style override records, as the pages of `run` do.
-    void cleanInto(const std::filesystem::path& page, ByteWriter& out);
+    // Returns the page's size before, as it was when the page was read.
+    std::uint64_t cleanInto(const std::filesystem::path& page, ByteWriter& out);
     // The same for a page read from `fd` (standard input), as PageBatch::rewriteStreamInto:
     // `name` stands for it, its links lead from `folder`. Returns the bytes taken from `fd`.
     std::uint64_t cleanStreamInto(int fd, const std::filesystem::path& name,

@@ -20,12 +20,6 @@ constexpr std::size_t kFlushGroupSize = 256;
 
 constexpr const char* kStandardInput = "standard input";
 
-std::uint64_t sizeOf(const std::filesystem::path& page) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(page, error);
-    return error ? 0 : size;
-}
-
 // Cleans one page to standard output: `clean` writes it into the writer and returns its size
 // before.
 void cleanToStdout(const std::filesystem::path& page,
@@ -49,13 +43,7 @@ void cleanToStdout(const std::filesystem::path& page,
 void cleanPageToStdout(CleaningCommand& command, const std::filesystem::path& page,
                        RunReport& report) {
     cleanToStdout(
-        page,
-        [&](ByteWriter& out) {
-            const std::uint64_t size = sizeOf(page);
-            command.cleanInto(page, out);
-            return size;
-        },
-        report);
+        page, [&](ByteWriter& out) { return command.cleanInto(page, out); }, report);
 }
 
 // Standard input stands for a page of the current folder: its relative links lead from there.
