@@ -6,6 +6,7 @@
 #include "cleaning/second_sweep.h"
 #include "pageio/page_replace.h"
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -71,50 +72,69 @@ std::vector<PageOutcome> CleaningCommand::run(const std::vector<std::filesystem:
 
 bool CleaningCommand::rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                               PageOutcome& outcome) {
-    (void)outcome;
-    if (report_ != nullptr) {
-        report_->writeHeading(job.selected.string());
-    }
-    const std::filesystem::path folder = job.page.parent_path();
-    if (!options_.removesStyleOverrides()) {
-        firstSweep(in, out, folder);
+    if (splitsRewrite()) {
+        rewriteAhead(job, in, outcome)()(out);
         return true;
     }
-    const ParagraphChoice choice =
-        firstSweepAside(job, in, [this](bool) -> TextReader& { return intermediate_; });
-    secondSweep(out, choice);
-    // The page's new text goes to the disk while the first result's memory is freed.
-    out.flush();
-    intermediate_.close();
+    writeReportHeading(job);
+    // Without second sweeps the command reads no class records of its own; the caller's are
+    // kept for its later commands.
+    firstSweep(in, out, job.page.parent_path(), setup_.tables);
     return true;
 }
 
-PageRewrite::RewriteRest CleaningCommand::rewriteInOrder(const PageJob& job, TextReader& in,
-                                                         PageOutcome& outcome) {
-    (void)outcome;
+void CleaningCommand::writeReportHeading(const PageJob& job) {
     if (report_ != nullptr) {
         report_->writeHeading(job.selected.string());
     }
-    {
-        const std::lock_guard lock(spareMutex_);
-        if (!spareBuffers_.empty()) {
-            firstResult_.adoptBuffer(std::move(spareBuffers_.back()));
-            spareBuffers_.pop_back();
-        }
-    }
+}
+
+// The first sweep, with the page's classes recorded apart. The part in order takes them into the
+// tables as they would have gone had they been recorded there (the part that failed too, as far
+// as it got), readies the tables for the second sweep once the page was swept whole, and returns
+// the second sweep.
+PageRewrite::RewriteInOrder CleaningCommand::rewriteAhead(const PageJob& job, TextReader& in,
+                                                          PageOutcome& outcome) {
+    (void)outcome;
+    writeReportHeading(job);
+    auto records = std::make_shared<SelectorTables>();
+    bool sweptWhole = false;
     // The rest owns the reader of the first sweep's result, since pages in flight each have one;
     // reading bytes held in memory, it needs no buffer of its own.
     std::shared_ptr<TextReader> firstResult;
-    const ParagraphChoice choice = firstSweepAside(job, in, [&](bool inMemory) -> TextReader& {
-        firstResult = std::make_shared<TextReader>(inMemory ? 1 : TextReader::kDefaultBufferSize);
-        return *firstResult;
-    });
+    std::exception_ptr failure;
+    try {
+        firstSweepAside(job, in, *records, sweptWhole, [&](bool inMemory) -> TextReader& {
+            firstResult =
+                std::make_shared<TextReader>(inMemory ? 1 : TextReader::kDefaultBufferSize);
+            return *firstResult;
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    return [this, records, sweptWhole, failure, firstResult]() -> RewriteRest {
+        tables_.absorb(*records);
+        if (!sweptWhole) {
+            std::rethrow_exception(failure);
+        }
+        const ParagraphChoice choice = tables_.prepareSecondSweep();
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        return secondSweepOver(firstResult, choice);
+    };
+}
+
+// The second sweep over the first one's result, against the tables as they stand now.
+PageRewrite::RewriteRest CleaningCommand::secondSweepOver(std::shared_ptr<TextReader> firstResult,
+                                                          const ParagraphChoice& choice) {
     const UsedSelectorsView used = tables_.usedSelectors.frozen();
     return [this, firstResult, choice, used](ByteWriter& out) {
         // The gauge follows the first sweeps; the second does not move it.
         ProgressGauge unseen;
         SweepState state(*firstResult, out, options_, unseen);
         SecondSweep(state, used, choice).run();
+        // The page's new text goes to the disk while the first result's memory is freed.
         out.flush();
         firstResult->close();
         // The bytes read go back for a later page's first result.
@@ -125,33 +145,39 @@ PageRewrite::RewriteRest CleaningCommand::rewriteInOrder(const PageJob& job, Tex
 }
 
 // The first sweep's result stays in memory while it is short; a longer one goes to a scratch
-// file, so that memory stays flat however large the page. The reader `resultReader` gives (told
-// whether the result is in memory) is opened on it, and the tables are ready for the page's
-// second sweep.
-ParagraphChoice CleaningCommand::firstSweepAside(const PageJob& job, TextReader& in,
-                                                 const ResultReader& resultReader) {
+// file, so that memory stays flat however large the page. The page's classes go to `records`;
+// `sweptWhole` tells that the page was read to its end. The reader `resultReader` gives (told
+// whether the result is in memory) is opened on the result.
+void CleaningCommand::firstSweepAside(const PageJob& job, TextReader& in, SelectorTables& records,
+                                      bool& sweptWhole, const ResultReader& resultReader) {
+    ByteWriter result(1);
+    {
+        const std::lock_guard lock(spareMutex_);
+        if (!spareBuffers_.empty()) {
+            result.adoptBuffer(std::move(spareBuffers_.back()));
+            spareBuffers_.pop_back();
+        }
+    }
     std::filesystem::path intermediate;
-    firstResult_.keepInMemory(setup_.firstResultMemory, [&](ByteWriter& spilled) {
+    result.keepInMemory(setup_.firstResultMemory, [&](ByteWriter& spilled) {
         intermediate = intermediatePathFor(job.page, job.scratchFolder);
         createIntermediate(spilled, intermediate);
     });
     try {
-        firstSweep(in, firstResult_, job.page.parent_path());
+        firstSweep(in, result, job.page.parent_path(), &records);
         in.close();
-        const ParagraphChoice choice = tables_.prepareSecondSweep();
-        TextReader& result = resultReader(firstResult_.inMemory());
-        if (firstResult_.inMemory()) {
-            // The reader's previous buffer serves the next page's first result.
-            firstResult_.adoptBuffer(result.openBytes(firstResult_.takeMemory(), job.page));
+        sweptWhole = true;
+        TextReader& reader = resultReader(result.inMemory());
+        if (result.inMemory()) {
+            reader.openBytes(result.takeMemory(), job.page);
         } else {
-            firstResult_.close();
-            result.open(intermediate);
+            result.close();
+            reader.open(intermediate);
             // Open, the file is read to its end without its name; a failure later leaves nothing.
             discardTemporary(intermediate);
         }
-        return choice;
     } catch (...) {
-        firstResult_.abandon();
+        result.abandon();
         if (!intermediate.empty()) {
             discardTemporary(intermediate);
         }
@@ -160,18 +186,15 @@ ParagraphChoice CleaningCommand::firstSweepAside(const PageJob& job, TextReader&
 }
 
 void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
-                                 const std::filesystem::path& folder) {
-    SweepState state(in, out, options_, gauge_);
+                                 const std::filesystem::path& folder, SelectorTables* records) {
+    // A gauge nobody watches is kept per sweep, so that sweeps on several threads share nothing.
+    ProgressGauge unwatched;
+    SweepState state(in, out, options_, setup_.progress != nullptr ? gauge_ : unwatched);
     state.report = report_.get();
     state.prober = setup_.prober;
     state.pageFolder = folder;
-    state.tables = &tables_;
+    state.tables = records;
     FirstSweep(state).run();
-}
-
-void CleaningCommand::secondSweep(ByteWriter& out, const ParagraphChoice& choice) {
-    SweepState state(intermediate_, out, options_, gauge_);
-    SecondSweep(state, tables_.usedSelectors.frozen(), choice).run();
 }
 
 void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {

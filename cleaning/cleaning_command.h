@@ -67,20 +67,30 @@ class CleaningCommand : private PageRewrite {
     bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                  PageOutcome& outcome) override;
     void announce(const PageJob& job, const PageOutcome& outcome) override;
-    // While style overrides are removed, a page's first sweep and the tables' update follow list
-    // order; its second sweep, over a frozen view of the tables, may run beside the next pages.
+    // While style overrides are removed, a page's first sweep records its classes apart; they
+    // join the tables in list order, and its second sweep reads a frozen view of the tables as
+    // they then stand, beside the next pages.
     bool splitsRewrite() const override { return options_.removesStyleOverrides(); }
-    RewriteRest rewriteInOrder(const PageJob& job, TextReader& in, PageOutcome& outcome) override;
+    // Pages share the gauge while it is shown, the link report and the prober while links are
+    // checked, and the caller's class records.
+    bool rewritesBeside() const override {
+        return setup_.progress == nullptr && !options_.checkLinks &&
+               (splitsRewrite() || setup_.tables == nullptr);
+    }
+    RewriteInOrder rewriteAhead(const PageJob& job, TextReader& in, PageOutcome& outcome) override;
 
     void startLinkReport();
     // Runs `clean` (one page written elsewhere) with the link report open around it.
     void cleanOnce(const std::function<void()>& clean);
     void closeLinkReport() noexcept;
+    void writeReportHeading(const PageJob& job);
     using ResultReader = std::function<TextReader&(bool inMemory)>;
-    ParagraphChoice firstSweepAside(const PageJob& job, TextReader& in,
-                                    const ResultReader& resultReader);
-    void firstSweep(TextReader& in, ByteWriter& out, const std::filesystem::path& folder);
-    void secondSweep(ByteWriter& out, const ParagraphChoice& choice);
+    void firstSweepAside(const PageJob& job, TextReader& in, SelectorTables& records,
+                         bool& sweptWhole, const ResultReader& resultReader);
+    void firstSweep(TextReader& in, ByteWriter& out, const std::filesystem::path& folder,
+                    SelectorTables* records);
+    RewriteRest secondSweepOver(std::shared_ptr<TextReader> firstResult,
+                                const ParagraphChoice& choice);
 
     CleaningOptions options_;
     CommandSetup setup_;
@@ -89,10 +99,8 @@ class CleaningCommand : private PageRewrite {
     SelectorTables& tables_;
     PageBatch batch_;
     std::unique_ptr<LinkReport> report_; // open while a command that checks links runs
-    ByteWriter firstResult_;             // the first sweep's result, kept in memory while short
-    TextReader intermediate_;            // the first sweep's result, read by the second
-    // Buffers of first results that a second sweep on another thread has finished reading, for
-    // the next pages' first results.
+    // Buffers of first results that a second sweep has finished reading, for the next pages'
+    // first results.
     std::mutex spareMutex_;
     std::vector<std::vector<char>> spareBuffers_;
 };

@@ -2,13 +2,24 @@
 
 namespace qb {
 
-void ParagraphClassTable::countUse(std::string_view selector) {
+void ParagraphClassTable::countUse(std::string_view selector, std::uint64_t uses) {
     if (const auto it = index_.find(selector); it != index_.end()) {
-        ++entries_[it->second].count;
+        entries_[it->second].count += uses;
         return;
     }
     index_.emplace(selector, entries_.size());
-    entries_.push_back({std::string(selector), 1});
+    entries_.push_back({std::string(selector), uses});
+}
+
+// Both tables keep their entries in the order first met, and a page's own tables hold each
+// entry at its first meeting: taking them in order leaves what recording each use here would.
+void SelectorTables::absorb(const SelectorTables& page) {
+    for (const auto& entry : page.paragraphClasses.entries()) {
+        paragraphClasses.countUse(entry.selector, entry.count);
+    }
+    for (const auto& selector : page.usedSelectors.entries()) {
+        usedSelectors.add(selector);
+    }
 }
 
 ParagraphChoice SelectorTables::prepareSecondSweep() {

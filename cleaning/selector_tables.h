@@ -19,7 +19,8 @@ class ParagraphClassTable {
         std::uint64_t count = 0;
     };
 
-    void countUse(std::string_view selector);
+    // Counts `uses` more uses of the selector; a selector not met before goes last.
+    void countUse(std::string_view selector, std::uint64_t uses = 1);
     const std::vector<Entry>& entries() const noexcept { return entries_; }
 
   private:
@@ -43,6 +44,9 @@ struct SelectorTables {
     // Between the sweeps of a page: finds the dominant paragraph classes and adds the selectors
     // in use for this page's second sweep.
     ParagraphChoice prepareSecondSweep();
+    // Adds what `page` recorded, as if its page's classes had been recorded here: the records of
+    // one page, made beside the pages before it, taken in once they are in.
+    void absorb(const SelectorTables& page);
 };
 
 } // namespace qb

@@ -23,27 +23,33 @@ struct PageBatch::Entry {
     PageOutcome outcome;
     std::optional<PendingReplacement> replacement;
     bool declined = false; // the command left the page as it is
-    // A split rewrite's rest, the writer of its temporary file, the page's status as read and
-    // its encoding.
-    PageRewrite::RewriteRest rest;
-    ByteWriter* writer = nullptr;
+    // The page's status as read and its encoding.
     struct stat status {};
     WideEncoding encoding = WideEncoding::none;
+    // On lanes: the writer of the pool the page holds until it is done, and a split rewrite's
+    // part in order and then its rest, while they wait for their turn.
+    ByteWriter* writer = nullptr;
+    PageRewrite::RewriteInOrder inOrder;
+    PageRewrite::RewriteRest rest;
+    bool read = false;                 // its first part is done (under turnMutex_)
+    std::size_t* unfinished = nullptr; // its group's count of pages the lanes are not done with
 };
 
 namespace {
 
-// Every page of a group keeps its new text's file open until the group is swapped in, and two
-// groups are open at once while one is flushed beside the next: a group may use at most half of
-// the descriptors the process may open, less a reserve for everything else.
-std::size_t largestGroupForDescriptors() noexcept {
+// Every page of a group keeps its new text's file open until the group is swapped in, and
+// `groupsOpen` groups are open at once (one flushed beside the next, and one the lanes finish): a
+// group may use at most that share of the descriptors the process may open, less a reserve for
+// everything else.
+std::size_t largestGroupForDescriptors(std::size_t groupsOpen) noexcept {
     constexpr rlim_t kReserve = 64;
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
         return SIZE_MAX;
     }
-    return limit.rlim_cur > kReserve + 2 ? static_cast<std::size_t>((limit.rlim_cur - kReserve) / 2)
-                                         : 1;
+    return limit.rlim_cur > kReserve + groupsOpen
+               ? static_cast<std::size_t>((limit.rlim_cur - kReserve) / groupsOpen)
+               : 1;
 }
 
 } // namespace
@@ -52,17 +58,23 @@ PageBatch::PageBatch(BatchSetup setup) : setup_(setup) {}
 
 PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages,
                                  PageRewrite& command) {
+    const bool overlap = !stopsAtFirstFailure() && setup_.flushWhileRewriting;
+    // While going on after failures, pages are rewritten on other threads: whole, or the rest of
+    // a split rewrite whose first part runs here.
+    const bool severalJobs = !stopsAtFirstFailure() && setup_.jobs > 1;
+    const bool beside = severalJobs && command.rewritesBeside();
+    std::unique_ptr<RewriteLanes> lanes;
+    if (beside) {
+        lanes = std::make_unique<RewriteLanes>(setup_.jobs);
+    } else if (severalJobs && command.splitsRewrite()) {
+        lanes = std::make_unique<RewriteLanes>(setup_.jobs - 1);
+    }
+    // Pages rewritten beside each other: a full group is left to the lanes to finish while the
+    // next one fills, so three groups may hold their new files open at once.
     const std::size_t groupSize =
         stopsAtFirstFailure() || setup_.flushGroupSize == 0
             ? 1
-            : std::min(setup_.flushGroupSize, largestGroupForDescriptors());
-    const bool overlap = !stopsAtFirstFailure() && setup_.flushWhileRewriting;
-    // While going on after failures, a command that splits its rewrite has the rest of each page
-    // done on other threads; a group is complete once they are done with its pages.
-    std::unique_ptr<RewriteLanes> lanes;
-    if (!stopsAtFirstFailure() && setup_.jobs > 1 && command.splitsRewrite()) {
-        lanes = std::make_unique<RewriteLanes>(setup_.jobs - 1);
-    }
+            : std::min(setup_.flushGroupSize, largestGroupForDescriptors(beside ? 3 : 2));
     const auto finishLanes = [&] {
         if (lanes != nullptr) {
             lanes->finish();
@@ -70,6 +82,10 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
     };
     Result result;
     Group group;
+    // Beside each other: the full group the lanes are finishing, and how many of each group's
+    // pages they are not done with.
+    Group rewriting;
+    std::deque<std::size_t> unfinished;
     // While going on after failures, a full group is flushed and swapped in on another thread
     // while the next group is rewritten; it is told on this thread before the next one goes.
     Group settling;
@@ -80,37 +96,60 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             tell(settling, done, command, result);
         }
     };
+    const auto settleGroup = [&](Group& full) {
+        if (overlap) {
+            tellSettling();
+            settling = std::move(full);
+            full.clear();
+            settled =
+                std::async(std::launch::async, [this, &settling] { return settle(settling); });
+        } else {
+            commit(full, command, result);
+        }
+    };
     try {
         for (std::size_t index = 0; index < pages.size(); ++index) {
             Entry entry;
             entry.job.index = index;
             entry.job.selected = pages[index];
             entry.outcome.page = pages[index];
-            try {
-                prepare(entry, command, lanes.get());
-            } catch (const std::exception&) {
-                if (stopsAtFirstFailure()) {
-                    commit(group, command, result);
-                    throw;
+            if (beside) {
+                if (group.empty()) {
+                    unfinished.push_back(0);
                 }
-                entry.outcome.status = PageStatus::failed;
-                entry.outcome.error = std::current_exception();
+                // The entry stays put while lanes work on it, whichever group holds it.
+                group.push_back(std::move(entry));
+                startBeside(group.back(), command, *lanes, unfinished.back());
+            } else if (lanes != nullptr) {
+                group.push_back(std::move(entry));
+                prepareSplit(group.back(), command, *lanes);
+            } else {
+                try {
+                    prepare(entry, command);
+                } catch (const std::exception&) {
+                    if (stopsAtFirstFailure()) {
+                        commit(group, command, result);
+                        throw;
+                    }
+                    entry.outcome.status = PageStatus::failed;
+                    entry.outcome.error = std::current_exception();
+                }
+                group.push_back(std::move(entry));
             }
-            const bool declined = entry.declined;
-            group.push_back(std::move(entry));
-            if (lanes != nullptr && group.back().rest) {
-                handOver(group.back(), *lanes);
-            }
+            const bool declined = group.back().declined;
             if (group.size() >= groupSize) {
-                finishLanes();
-                if (overlap) {
-                    tellSettling();
-                    settling = std::move(group);
+                if (beside) {
+                    if (!rewriting.empty()) {
+                        awaitRewritten(unfinished.front());
+                        unfinished.pop_front();
+                        settleGroup(rewriting);
+                    }
+                    // Moving the group moves no entry.
+                    rewriting = std::move(group);
                     group.clear();
-                    settled = std::async(std::launch::async,
-                                         [this, &settling] { return settle(settling); });
                 } else {
-                    commit(group, command, result);
+                    finishLanes();
+                    settleGroup(group);
                 }
             }
             if (declined && stopsAtFirstFailure()) {
@@ -119,10 +158,13 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             }
         }
         finishLanes();
+        if (!rewriting.empty()) {
+            settleGroup(rewriting);
+        }
         tellSettling();
     } catch (...) {
-        // The run ends early: the group on its way is finished and told, the group being made
-        // is given up.
+        // The run ends early: the group on its way is finished and told, the groups being made
+        // are given up.
         finishLanes();
         if (settled.valid()) {
             try {
@@ -130,6 +172,7 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
             } catch (...) {
             }
         }
+        discardPending(rewriting);
         discardPending(group);
         throw;
     }
@@ -137,93 +180,200 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
     return result;
 }
 
-// Rewrites the page into its temporary file. The page is opened and checked before the temporary
-// file is created; a page that fails or that the command leaves as it is leaves no temporary file
-// behind.
-void PageBatch::prepare(Entry& entry, PageRewrite& command, RewriteLanes* lanes) {
+namespace {
+
+void recordFailure(PageOutcome& outcome) {
+    outcome.status = PageStatus::failed;
+    outcome.error = std::current_exception();
+}
+
+} // namespace
+
+// Rewrites the page into its temporary file, on this thread. The page is opened and checked
+// before the temporary file is created; a page that fails or that the command leaves as it is
+// leaves no temporary file behind.
+void PageBatch::prepare(Entry& entry, PageRewrite& command) {
+    if (openPage(entry, in_)) {
+        rewriteWhole(entry, command, in_, out_);
+    }
+}
+
+// A split rewrite whose first part follows list order: that part and the part in order run here
+// and the rest goes to a lane. A failure is the page's.
+void PageBatch::prepareSplit(Entry& entry, PageRewrite& command, RewriteLanes& lanes) {
+    ByteWriter& out = lanes.takeWriter();
+    entry.writer = &out;
+    readAhead(entry, command, in_, out);
+    takeTurn(entry);
+    if (entry.rest) {
+        lanes.run([this, &entry, &lanes] { writeRest(entry, lanes); });
+    } else {
+        entry.writer = nullptr;
+        lanes.giveBack(out);
+    }
+}
+
+// A page rewritten beside others: read on a lane (and, unsplit, rewritten whole there), it
+// waits for the pages before it to have had their parts in order before it has its own. It
+// counts as unfinished until it is done with its writer.
+void PageBatch::startBeside(Entry& entry, PageRewrite& command, RewriteLanes& lanes,
+                            std::size_t& unfinished) {
+    {
+        const std::lock_guard lock(turnMutex_);
+        entry.unfinished = &unfinished;
+        ++unfinished;
+        awaitingTurn_.push_back(&entry);
+    }
+    lanes.startPage([this, &entry, &command, &lanes](TextReader& in, ByteWriter& out) {
+        entry.writer = &out;
+        readAhead(entry, command, in, out);
+        takeTurns(entry, lanes);
+    });
+}
+
+// The page's first part is done: the parts in order of the pages whose turn has come run now,
+// on the lane that finished the page that held them up, one page at a time. This page's rest is
+// written here once it has had its turn; the others' rests go to the lanes.
+void PageBatch::takeTurns(Entry& entry, RewriteLanes& lanes) {
+    bool ownRest = false;
+    {
+        const std::lock_guard lock(turnMutex_);
+        entry.read = true;
+        while (!awaitingTurn_.empty() && awaitingTurn_.front()->read) {
+            Entry& next = *awaitingTurn_.front();
+            awaitingTurn_.pop_front();
+            takeTurn(next);
+            if (!next.rest) {
+                lanes.giveBack(*next.writer);
+                next.writer = nullptr;
+                finished(next);
+            } else if (&next == &entry) {
+                ownRest = true;
+            } else {
+                lanes.run([this, &next, &lanes] { writeRest(next, lanes); });
+            }
+        }
+    }
+    if (ownRest) {
+        writeRest(entry, lanes);
+    }
+}
+
+// Waits until the lanes are done with every page of a group (its count of unfinished pages).
+void PageBatch::awaitRewritten(const std::size_t& unfinished) {
+    std::unique_lock lock(turnMutex_);
+    rewritten_.wait(lock, [&unfinished] { return unfinished == 0; });
+}
+
+// The page is done on the lanes; called with turnMutex_ held.
+void PageBatch::finished(Entry& entry) {
+    if (entry.unfinished != nullptr && --*entry.unfinished == 0) {
+        rewritten_.notify_all();
+    }
+}
+
+// Checks the selected page and opens it in `in`, decoding a wide page; false for a folder,
+// which is skipped.
+bool PageBatch::openPage(Entry& entry, TextReader& in) {
     const PageTarget target = resolvePage(entry.job.selected);
     if (S_ISDIR(target.status.st_mode)) {
         entry.outcome.status = PageStatus::skipped;
-        return;
+        return false;
     }
     requireRegularFile(entry.job.selected, target.status);
     entry.job.page = target.path;
     entry.job.scratchFolder = target.path.parent_path();
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
-    in_.open(target.path, entry.outcome.bytesBefore);
-    const WideEncoding encoding = pageEncoding(target.path, in_);
-    in_.decodeAs(encoding);
-    if (lanes != nullptr) {
-        prepareSplit(entry, target, encoding, command, *lanes);
-        return;
-    }
+    entry.status = target.status;
+    in.open(target.path, entry.outcome.bytesBefore);
+    entry.encoding = pageEncoding(target.path, in);
+    in.decodeAs(entry.encoding);
+    return true;
+}
 
-    createTemporaryFor(out_, target.path, target.status);
-    const auto temp = temporaryPathFor(target.path);
+// The whole rewrite of an open page into its temporary file, written by `out`.
+void PageBatch::rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in, ByteWriter& out) {
+    createTemporaryFor(out, entry.job.page, entry.status);
+    const auto temp = temporaryPathFor(entry.job.page);
     try {
-        out_.encodeAs(encoding);
-        const bool replace = command.rewrite(entry.job, in_, out_, entry.outcome);
-        in_.close();
+        out.encodeAs(entry.encoding);
+        const bool replace = command.rewrite(entry.job, in, out, entry.outcome);
+        in.close();
         if (!replace) {
-            out_.abandon();
+            out.abandon();
             discardTemporary(temp);
             entry.outcome.status = PageStatus::failed;
             entry.declined = true;
             return;
         }
-        const int written = out_.release();
-        entry.outcome.bytesAfter = out_.bytesWritten();
-        entry.replacement.emplace(target.path, temp, written, target.status);
+        const int written = out.release();
+        entry.outcome.bytesAfter = out.bytesWritten();
+        entry.replacement.emplace(entry.job.page, temp, written, entry.status);
     } catch (...) {
-        out_.abandon();
+        out.abandon();
         discardTemporary(temp);
         throw;
     }
 }
 
-// The part of a split rewrite that follows list order, on this thread; the rest waits in the
-// entry, with a writer of the lanes' pool, to be handed over.
-void PageBatch::prepareSplit(Entry& entry, const PageTarget& target, WideEncoding encoding,
-                             PageRewrite& command, RewriteLanes& lanes) {
-    ByteWriter& out = lanes.takeWriter();
+// The first part of a page's rewrite on lanes: the page read and, unsplit, rewritten whole into
+// its temporary file by `out`; a split rewrite's part in order waits in the entry. A failure is
+// the page's.
+void PageBatch::readAhead(Entry& entry, PageRewrite& command, TextReader& in,
+                          ByteWriter& out) noexcept {
     try {
-        entry.rest = command.rewriteInOrder(entry.job, in_, entry.outcome);
-        in_.close();
+        if (!openPage(entry, in)) {
+            return;
+        }
+        if (!command.splitsRewrite()) {
+            rewriteWhole(entry, command, in, out);
+            return;
+        }
+        entry.inOrder = command.rewriteAhead(entry.job, in, entry.outcome);
+        in.close();
     } catch (...) {
-        lanes.giveBack(out);
-        throw;
+        recordFailure(entry.outcome);
     }
-    entry.writer = &out;
-    entry.status = target.status;
-    entry.encoding = encoding;
+}
+
+// The page's part in order, when its rewrite is split and has come so far: its rest waits in
+// the entry.
+void PageBatch::takeTurn(Entry& entry) noexcept {
+    if (entry.inOrder) {
+        try {
+            entry.rest = std::exchange(entry.inOrder, nullptr)();
+        } catch (...) {
+            recordFailure(entry.outcome);
+        }
+    }
 }
 
 // The rest of a split rewrite, on a lane: the page's temporary file is created (beside the next
-// pages' ordered parts, which is where this thread's time goes) and written; the entry gets its
-// new text, or its failure. A temporary file that could not be created is not ours to remove.
-void PageBatch::handOver(Entry& entry, RewriteLanes& lanes) {
+// pages' first parts) and written; the entry gets its new text, or its failure. A temporary file
+// that could not be created is not ours to remove.
+void PageBatch::writeRest(Entry& entry, RewriteLanes& lanes) {
     ByteWriter& out = *entry.writer;
-    lanes.run(out, [&entry, &out] {
-        const auto temp = temporaryPathFor(entry.job.page);
-        bool created = false;
-        try {
-            createTemporaryFor(out, entry.job.page, entry.status);
-            created = true;
-            out.encodeAs(entry.encoding);
-            entry.rest(out);
-            entry.outcome.bytesAfter = out.bytesWritten();
-            entry.replacement.emplace(entry.job.page, temp, out.release(), entry.status);
-        } catch (...) {
-            if (created) {
-                out.abandon();
-                discardTemporary(temp);
-            }
-            entry.outcome.status = PageStatus::failed;
-            entry.outcome.error = std::current_exception();
+    const auto temp = temporaryPathFor(entry.job.page);
+    bool created = false;
+    try {
+        createTemporaryFor(out, entry.job.page, entry.status);
+        created = true;
+        out.encodeAs(entry.encoding);
+        entry.rest(out);
+        entry.outcome.bytesAfter = out.bytesWritten();
+        entry.replacement.emplace(entry.job.page, temp, out.release(), entry.status);
+    } catch (...) {
+        if (created) {
+            out.abandon();
+            discardTemporary(temp);
         }
-        entry.rest = nullptr;
-        entry.writer = nullptr;
-    });
+        recordFailure(entry.outcome);
+    }
+    entry.rest = nullptr;
+    entry.writer = nullptr;
+    lanes.giveBack(out);
+    const std::lock_guard lock(turnMutex_);
+    finished(entry);
 }
 
 // Flushes the group's new pages together, swaps each in and flushes their folders; then, in

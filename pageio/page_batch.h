@@ -4,18 +4,19 @@
 #include "pageio/page_outcome.h"
 #include "pageio/text_reader.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace qb {
 
 class RewriteLanes;
-struct PageTarget;
 
 // What a page command does when a page fails.
 enum class FailurePolicy {
@@ -37,9 +38,11 @@ struct BatchSetup {
     // is flushed; a command whose replaced() changes files that later pages read must not ask
     // for this.
     bool flushWhileRewriting = false;
-    // While going on after failures: threads that rewrite pages, this one included. With more
-    // than one, a command that splits its rewrite (PageRewrite::splitsRewrite) has the part that
-    // must follow list order done on this thread and the rest beside it on the others.
+    // While going on after failures: threads that rewrite pages. With more than one, a command
+    // whose pages may be rewritten beside each other (PageRewrite::rewritesBeside) has them
+    // rewritten on that many threads, only the parts that must follow list order taken in turn;
+    // a command that only splits its rewrite has its first parts done on this thread, in order,
+    // and the rest on the others.
     std::size_t jobs = 1;
 };
 
@@ -63,14 +66,21 @@ class PageRewrite {
     // Exceptions leave the page as it is too.
     virtual bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                          PageOutcome& outcome) = 0;
-    // The rest of a split rewrite: writes the page's new text to `out`; it may run on another
-    // thread beside the ordered parts of the pages after it, and touches nothing they change.
+    // A command may split its rewrite in three parts: `rewriteAhead` reads the page; the part it
+    // returns must follow list order (it runs once the pages before it have had theirs, one page
+    // at a time) and returns the rest, which writes the page's new text to `out`. The first part
+    // and the rest may run on other threads beside other pages' rewrites.
     using RewriteRest = std::function<void(ByteWriter& out)>;
-    // True when the command's rewrite comes in two parts (rewriteInOrder, then its rest).
+    using RewriteInOrder = std::function<RewriteRest()>;
+    // True when the command's rewrite is split. A split rewrite always replaces the page (it
+    // never declines).
     virtual bool splitsRewrite() const { return false; }
-    // The part of the rewrite that must run in list order: reads the page from `in` and returns
-    // what is left to do. A split rewrite always replaces the page (it never declines).
-    virtual RewriteRest rewriteInOrder(const PageJob& job, TextReader& in, PageOutcome& outcome) {
+    // True when pages may be read on several threads at once: `rewriteAhead` (or, unsplit,
+    // `rewrite`) of one page touches nothing another page's rewrite does. Otherwise a split
+    // rewrite's first part also follows list order.
+    virtual bool rewritesBeside() const { return false; }
+    // The first part of a split rewrite: reads the page from `in` and returns the part in order.
+    virtual RewriteInOrder rewriteAhead(const PageJob& job, TextReader& in, PageOutcome& outcome) {
         (void)job;
         (void)in;
         (void)outcome;
@@ -129,10 +139,19 @@ class PageBatch {
         std::exception_ptr folderFailure;
     };
 
-    void prepare(Entry& entry, PageRewrite& command, RewriteLanes* lanes);
-    void prepareSplit(Entry& entry, const PageTarget& target, WideEncoding encoding,
-                      PageRewrite& command, RewriteLanes& lanes);
-    static void handOver(Entry& entry, RewriteLanes& lanes);
+    void prepare(Entry& entry, PageRewrite& command);
+    void prepareSplit(Entry& entry, PageRewrite& command, RewriteLanes& lanes);
+    void startBeside(Entry& entry, PageRewrite& command, RewriteLanes& lanes,
+                     std::size_t& unfinished);
+    void takeTurns(Entry& entry, RewriteLanes& lanes);
+    void awaitRewritten(const std::size_t& unfinished);
+    void finished(Entry& entry);
+    void writeRest(Entry& entry, RewriteLanes& lanes);
+    static bool openPage(Entry& entry, TextReader& in);
+    static void rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in, ByteWriter& out);
+    static void readAhead(Entry& entry, PageRewrite& command, TextReader& in,
+                          ByteWriter& out) noexcept;
+    static void takeTurn(Entry& entry) noexcept;
     void commit(Group& group, PageRewrite& command, Result& result);
     Settled settle(Group& group) const;
     void tell(Group& group, const Settled& done, PageRewrite& command, Result& result);
@@ -144,6 +163,11 @@ class PageBatch {
     BatchSetup setup_;
     TextReader in_;
     ByteWriter out_;
+    // Pages rewritten beside each other whose part in order has not run yet, in list order; the
+    // lanes tell through rewritten_ when they are done with a group's last page.
+    std::mutex turnMutex_;
+    std::deque<Entry*> awaitingTurn_;
+    std::condition_variable rewritten_;
 };
 
 } // namespace qb

@@ -57,14 +57,48 @@ void removeEntry(const std::filesystem::path& path) {
     }
 }
 
-// Creates `path` exclusively (no link followed); a left-over of that name from an interrupted run
-// is removed first, but only once the name has been found taken.
-void createReplacingLeftOver(ByteWriter& out, const std::filesystem::path& path) {
-    if (out.tryCreateExclusive(path, 0600)) {
+// Creates `path` exclusively (no link followed) with `mode` (less the process's mask); a left-over
+// of that name from an interrupted run is removed first, but only once the name has been found
+// taken.
+void createReplacingLeftOver(ByteWriter& out, const std::filesystem::path& path,
+                             mode_t mode = 0600) {
+    if (out.tryCreateExclusive(path, mode)) {
         return;
     }
     removeEntry(path);
-    out.createExclusive(path, 0600);
+    out.createExclusive(path, mode);
+}
+
+// The process's file creation mask, read without changing it (umask() would, for a moment, for
+// every thread); nullopt where the system does not tell it.
+std::optional<mode_t> creationMask() noexcept {
+    static const std::optional<mode_t> mask = []() -> std::optional<mode_t> {
+        std::FILE* status = std::fopen("/proc/self/status", "re");
+        if (status == nullptr) {
+            return std::nullopt;
+        }
+        std::optional<mode_t> found;
+        char line[256];
+        unsigned int value = 0;
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                found = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+        return found;
+    }();
+    return mask;
+}
+
+// Whether a page's new file gets the page's permissions by being created with them: the mask
+// leaves them whole and there is no set-id or sticky bit. Otherwise it is created owner-only and
+// given them afterwards.
+bool createdWithPageMode(mode_t pageMode) noexcept {
+    const mode_t wanted = pageMode & 07777;
+    const auto mask = creationMask();
+    return mask && (wanted & 07000) == 0 && (wanted & *mask) == 0;
 }
 
 bool linkUnsupported(int error) {
@@ -211,19 +245,22 @@ void createIntermediate(ByteWriter& out, const std::filesystem::path& intermedia
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus) {
     const auto temp = temporaryPathFor(page);
-    createReplacingLeftOver(out, temp);
+    const mode_t mode = pageStatus.st_mode & 07777;
+    const bool modeSet = createdWithPageMode(mode);
+    createReplacingLeftOver(out, temp, modeSet ? mode : 0600);
     out.flushInBackgroundEvery(kFlushStep);
     const int fd = out.descriptor();
-    if (fileops::fchmod(fd, pageStatus.st_mode & 07777) != 0) {
+    static const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        // Keep the page's owner when cleaning someone else's pages as root; not fatal. Before the
+        // mode, since a change of owner drops the set-user-id and set-group-id bits.
+        (void)::fchown(fd, pageStatus.st_uid, pageStatus.st_gid);
+    }
+    if (!modeSet && fileops::fchmod(fd, mode) != 0) {
         FileError failure = FileError::fromErrno(FileAction::create, temp);
         out.abandon();
         discardTemporary(temp);
         throw failure;
-    }
-    static const bool asRoot = ::geteuid() == 0;
-    if (asRoot) {
-        // Keep the page's owner when cleaning someone else's pages as root; not fatal.
-        (void)::fchown(fd, pageStatus.st_uid, pageStatus.st_gid);
     }
 }
 
@@ -279,6 +316,23 @@ void PendingReplacement::swapIn() {
         throw FileError::fromErrno(FileAction::close, temp_);
     }
     const auto backup = backupPathFor(page_);
+    // The usual case, no backup yet: the old text is linked under the backup's name, which never
+    // replaces anything there, and the new page is swapped in. Until then page and backup hold
+    // the same text, which is what a backup holds before the page is first changed.
+    if (fileops::link(page_.c_str(), backup.c_str()) == 0) {
+        try {
+            requireUnchanged(page_, read_);
+            renameEntry(temp_, page_);
+        } catch (...) {
+            discardTemporary(backup);
+            throw;
+        }
+        temp_.clear();
+        return;
+    }
+    if (errno != EEXIST && !linkUnsupported(errno)) {
+        throw FileError::fromErrno(FileAction::backUp, backup);
+    }
     if (backupExists(backup)) {
         // The backup holds the page as it was before it was first changed: it stays, and only
         // the page takes its new text.
@@ -287,8 +341,8 @@ void PendingReplacement::swapIn() {
         temp_.clear();
         return;
     }
-    // The old text is linked under a temporary name first and takes the backup's name only
-    // once the new page is in place.
+    // A file system without hard links: the old text is copied under a temporary name first
+    // and takes the backup's name only once the new page is in place.
     const auto backupTemp = backupTemporaryPathFor(page_);
     try {
         prepareBackup(page_, backupTemp);
@@ -323,12 +377,10 @@ void flushTogether(std::span<PendingReplacement> pending) noexcept {
     if (pending.size() < 2) {
         return;
     }
+    // A new file lies in its page's folder, on the page's file system.
     std::map<dev_t, std::vector<PendingReplacement*>> byDevice;
     for (auto& p : pending) {
-        struct stat st {};
-        if (::fstat(p.descriptor(), &st) == 0) {
-            byDevice[st.st_dev].push_back(&p);
-        }
+        byDevice[p.device()].push_back(&p);
     }
     for (auto& [device, files] : byDevice) {
         (void)device;

@@ -7,8 +7,8 @@ namespace qb {
 
 RewriteLanes::RewriteLanes(std::size_t lanes) {
     lanes = std::max<std::size_t>(lanes, 1);
-    // Enough writers that each lane has a page waiting while the starting thread makes the next.
-    const std::size_t pool = 2 * lanes + 1;
+    // Enough writers that each lane has a page to go on with while another waits for its turn.
+    const std::size_t pool = 3 * lanes;
     for (std::size_t i = 0; i < pool; ++i) {
         writers_.push_back(std::make_unique<ByteWriter>());
         free_.push_back(writers_.back().get());
@@ -23,7 +23,7 @@ RewriteLanes::~RewriteLanes() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    workReady_.notify_all();
     for (auto& thread : threads_) {
         thread.join();
     }
@@ -31,50 +31,78 @@ RewriteLanes::~RewriteLanes() {
 
 ByteWriter& RewriteLanes::takeWriter() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !free_.empty(); });
+    writerFree_.wait(lock, [this] { return !free_.empty(); });
     ByteWriter* writer = free_.back();
     free_.pop_back();
     return *writer;
 }
 
 void RewriteLanes::giveBack(ByteWriter& writer) {
+    bool pageWaiting = false;
     {
         const std::lock_guard lock(mutex_);
         free_.push_back(&writer);
+        pageWaiting = !pages_.empty();
     }
-    changed_.notify_all();
+    // A lane may be waiting to start a page, or the handing thread for a writer.
+    if (pageWaiting) {
+        workReady_.notify_one();
+    }
+    writerFree_.notify_one();
 }
 
-void RewriteLanes::run(ByteWriter& writer, std::function<void()> task) {
+void RewriteLanes::startPage(PageTask task) {
     {
         const std::lock_guard lock(mutex_);
-        queue_.emplace_back(&writer, std::move(task));
+        pages_.push_back(std::move(task));
         ++busy_;
     }
-    changed_.notify_all();
+    workReady_.notify_one();
+}
+
+void RewriteLanes::run(Task task) {
+    {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+        ++busy_;
+    }
+    workReady_.notify_one();
 }
 
 void RewriteLanes::finish() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return busy_ == 0; });
+    allDone_.wait(lock, [this] { return busy_ == 0; });
 }
 
+// The rest of a page in flight goes first, since it frees a writer and its memory.
 void RewriteLanes::serve() {
+    TextReader reader;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) {
+        workReady_.wait(lock, [this] {
+            return stopping_ || !tasks_.empty() || (!pages_.empty() && !free_.empty());
+        });
+        if (!tasks_.empty()) {
+            Task task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr;
+        } else if (!pages_.empty() && !free_.empty()) {
+            PageTask page = std::move(pages_.front());
+            pages_.pop_front();
+            ByteWriter* writer = free_.back();
+            free_.pop_back();
+            lock.unlock();
+            page(reader, *writer);
+            page = nullptr;
+        } else {
             return; // stopping, nothing left
         }
-        auto [writer, task] = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        task();
-        task = nullptr;
         lock.lock();
-        free_.push_back(writer);
-        --busy_;
-        changed_.notify_all();
+        if (--busy_ == 0) {
+            allDone_.notify_all();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pageio/byte_writer.h"
+#include "pageio/text_reader.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -13,9 +14,11 @@
 
 namespace qb {
 
-// Threads that finish pages' rewrites beside the thread that starts them. Each page in flight
-// holds one writer of a small pool: taking a writer waits while all are busy, which bounds the
-// pages (and their memory) in flight.
+// Threads that rewrite pages beside the thread that hands them over. Each page in flight holds
+// one writer of a small pool from when a lane starts it until it gives the writer back: a page
+// waits for a free writer before a lane starts it, which bounds the pages (and their memory) in
+// flight. Each lane reads pages with a reader of its own. Lanes take their work from the queues
+// themselves, so a page handed over waits for no other thread to be scheduled.
 class RewriteLanes {
   public:
     // `lanes` threads, at least one.
@@ -24,13 +27,19 @@ class RewriteLanes {
     RewriteLanes(const RewriteLanes&) = delete;
     RewriteLanes& operator=(const RewriteLanes&) = delete;
 
-    // A free writer, closed; waits for one while all are in flight.
+    // A free writer, closed, for a page started on the calling thread; waits for one while all
+    // are in flight.
     ByteWriter& takeWriter();
-    // Gives back a writer taken and not handed to run().
+    // Gives back a writer taken, once its page is done with it.
     void giveBack(ByteWriter& writer);
-    // Runs `task` on a lane; `writer` goes back to the pool once it is done. The task must not
-    // throw.
-    void run(ByteWriter& writer, std::function<void()> task);
+    // Starts a page on a lane once a writer is free, with the lane's reader and that writer,
+    // which the page gives back when it is done. The task must not throw.
+    using PageTask = std::function<void(TextReader& reader, ByteWriter& writer)>;
+    void startPage(PageTask task);
+    // Runs `task` on a lane before any page not yet started: the rest of a page already in
+    // flight. The task must not throw.
+    using Task = std::function<void()>;
+    void run(Task task);
     // Waits until every task handed over is done.
     void finish();
 
@@ -38,10 +47,14 @@ class RewriteLanes {
     void serve();
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Lanes wait for work they can do; the handing thread for a writer, or for the lanes' end.
+    std::condition_variable workReady_;
+    std::condition_variable writerFree_;
+    std::condition_variable allDone_;
     std::vector<std::unique_ptr<ByteWriter>> writers_;
     std::vector<ByteWriter*> free_;
-    std::deque<std::pair<ByteWriter*, std::function<void()>>> queue_;
+    std::deque<PageTask> pages_;
+    std::deque<Task> tasks_;
     std::size_t busy_ = 0; // tasks queued or running
     bool stopping_ = false;
     std::vector<std::thread> threads_;

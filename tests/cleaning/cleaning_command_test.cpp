@@ -208,8 +208,10 @@ TEST_F(CleaningCommandTest, GroupedFlushesGoOnPastFailuresInOrder) {
     }
 }
 
-// An interrupted run may leave the temporary file or the temporary backup behind, as a file or
-// as a link: the name is taken over and nothing a link names is touched.
+// An interrupted run may leave the temporary file or a temporary backup behind, as a file or as
+// a link: the temporary file's name is taken over, a temporary backup's is not needed where the
+// file system links files (the backup is linked under its own name) and is left alone, and
+// nothing a link names is touched.
 TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) {
     for (const char* leftOver : {"QB!__a.htm", "QB!__a.htm~"}) {
         for (const bool asLink : {true, false}) {
@@ -228,8 +230,25 @@ TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) 
             EXPECT_EQ(readFile(a), "<a>");
             EXPECT_EQ(readFile(dir / "a.htm~"), "<  a>");
             EXPECT_EQ(readFile(dir / "victim"), "must stay");
-            EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ victim");
+            const bool backupLeftOver = std::string_view(leftOver).ends_with("~");
+            EXPECT_EQ(listFolder(dir.path()),
+                      backupLeftOver ? "QB!__a.htm~ a.htm a.htm~ victim" : "a.htm a.htm~ victim");
         }
+    }
+}
+
+// The new page keeps the old one's permissions, whether the file is created with them or they
+// are set afterwards (a mode the creation mask cuts, a set-id bit).
+TEST_F(CleaningCommandTest, EachPageKeepsItsPermissions) {
+    for (const mode_t mode : {0640u, 0600u, 0444u, 0664u, 0777u, 04755u, 02644u}) {
+        SCOPED_TRACE(mode);
+        const auto a = page("a" + std::to_string(mode) + ".htm", "<  a>");
+        ASSERT_EQ(::chmod(a.c_str(), mode), 0);
+        command().run({a});
+        EXPECT_EQ(readFile(a), "<a>");
+        struct stat status {};
+        ASSERT_EQ(::stat(a.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
     }
 }
 
