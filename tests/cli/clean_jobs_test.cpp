@@ -105,7 +105,8 @@ TEST_P(CleanJobs, GiveTheSameFilesBackupsMessagesAndReportAsOneJob) {
 
 INSTANTIATE_TEST_SUITE_P(Clean, CleanJobs,
                          ::testing::Values(std::vector<std::string>{"--check-links"},
-                                           std::vector<std::string>{"--overrides", "all"}));
+                                           std::vector<std::string>{"--overrides", "all"},
+                                           std::vector<std::string>{"--overrides", "off"}));
 
 } // namespace
 } // namespace qb::test

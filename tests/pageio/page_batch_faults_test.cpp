@@ -77,6 +77,8 @@ const Scenario kScenarios[] = {
      2, kGoOn, false, true, 2},
     {"clean a group on three threads, older backups, scratch files", Command::cleaning, true, true,
      4, 4, kGoOn, true, false, 3},
+    {"clean groups of whole pages on two threads, older backups", Command::cleaning, false, true, 5,
+     2, kGoOn, false, true, 2},
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* os) {
