@@ -20,7 +20,8 @@ bool injectFault(const char* operation) noexcept {
     if (plan.onlyOperation != nullptr && std::strcmp(operation, plan.onlyOperation) != 0) {
         return false;
     }
-    if (++plan.calls != plan.failAt) {
+    ++plan.calls;
+    if (plan.calls != plan.failAt && !(plan.failFromThenOn && plan.calls > plan.failAt)) {
         return false;
     }
     plan.failedOperation = operation;

@@ -21,6 +21,8 @@ struct FaultPlan {
     std::uint64_t calls = 0;
     // When set, only operations of this name ("fdatasync", ...) are counted.
     const char* onlyOperation = nullptr;
+    // Every counted operation from the failAt-th on fails, as on a file system that cannot do it.
+    bool failFromThenOn = false;
     const char* failedOperation = nullptr; // the name of the operation made to fail, once it has
     // Runs before each operation with its name ("open", "link", ...): a test's second program
     // that writes a page at a chosen moment.

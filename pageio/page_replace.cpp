@@ -201,6 +201,21 @@ void requireUnchanged(const std::filesystem::path& page, const PageState& read) 
     }
 }
 
+// Renames the new text `temp` over the page once the page is found as it was read. When that
+// fails, `madeForSwap` (a backup made for this swap, or nothing) is removed again.
+void swapOver(const std::filesystem::path& page, const PageState& read,
+              const std::filesystem::path& temp, const std::filesystem::path& madeForSwap) {
+    try {
+        requireUnchanged(page, read);
+        renameEntry(temp, page);
+    } catch (...) {
+        if (!madeForSwap.empty()) {
+            discardTemporary(madeForSwap);
+        }
+        throw;
+    }
+}
+
 // Whether syncfs reports a write-back failure of the file system (Linux 5.8 and later). Older
 // systems flush but always answer success, so each file must then be flushed on its own to learn
 // its fate.
@@ -320,13 +335,7 @@ void PendingReplacement::swapIn() {
     // replaces anything there, and the new page is swapped in. Until then page and backup hold
     // the same text, which is what a backup holds before the page is first changed.
     if (fileops::link(page_.c_str(), backup.c_str()) == 0) {
-        try {
-            requireUnchanged(page_, read_);
-            renameEntry(temp_, page_);
-        } catch (...) {
-            discardTemporary(backup);
-            throw;
-        }
+        swapOver(page_, read_, temp_, backup);
         temp_.clear();
         return;
     }
@@ -336,8 +345,7 @@ void PendingReplacement::swapIn() {
     if (backupExists(backup)) {
         // The backup holds the page as it was before it was first changed: it stays, and only
         // the page takes its new text.
-        requireUnchanged(page_, read_);
-        renameEntry(temp_, page_);
+        swapOver(page_, read_, temp_, {});
         temp_.clear();
         return;
     }
@@ -346,12 +354,11 @@ void PendingReplacement::swapIn() {
     const auto backupTemp = backupTemporaryPathFor(page_);
     try {
         prepareBackup(page_, backupTemp);
-        requireUnchanged(page_, read_);
-        renameEntry(temp_, page_);
     } catch (...) {
         discardTemporary(backupTemp);
         throw;
     }
+    swapOver(page_, read_, temp_, backupTemp);
     temp_.clear();
     try {
         nameBackup(backupTemp, backup);

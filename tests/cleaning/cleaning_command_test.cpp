@@ -4,9 +4,11 @@
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
 #include "pageio/file_error.h"
+#include "pageio/file_ops.h"
 #include "support/temp_dir.h"
 #include "support/wide_text.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -234,6 +236,34 @@ TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) 
             EXPECT_EQ(listFolder(dir.path()),
                       backupLeftOver ? "QB!__a.htm~ a.htm a.htm~ victim" : "a.htm a.htm~ victim");
         }
+    }
+}
+
+// Where the file system cannot link files, the old page is copied under the temporary backup
+// name and takes the backup's name once the new page is in place; an older backup stays.
+TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
+    for (const bool olderBackup : {false, true}) {
+        SCOPED_TRACE(olderBackup ? "older backup" : "no backup yet");
+        const auto a = page("a.htm", "<  a>");
+        std::filesystem::remove(dir / "a.htm~");
+        if (olderBackup) {
+            writeFile(dir / "a.htm~", "an older backup");
+        }
+        fileops::FaultPlan plan;
+        plan.onlyOperation = "link";
+        plan.failAt = 1;
+        plan.failFromThenOn = true;
+        plan.error = EPERM;
+        {
+            fileops::FaultScope scope(plan);
+            const auto outcomes = command().run({a});
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_EQ(outcomes[0].status, PageStatus::cleaned);
+        }
+        EXPECT_EQ(readFile(a), "<a>");
+        EXPECT_EQ(readFile(dir / "a.htm~"), olderBackup ? "an older backup" : "<  a>");
+        EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
+        EXPECT_EQ(plan.calls, olderBackup ? 1u : 2u);
     }
 }
 
