@@ -136,7 +136,8 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
                 }
                 group.push_back(std::move(entry));
             }
-            const bool declined = group.back().declined;
+            // Only while stopping at the first failure, when no lane may be writing the entry.
+            const bool stopHere = stopsAtFirstFailure() && group.back().declined;
             if (group.size() >= groupSize) {
                 if (beside) {
                     if (!rewriting.empty()) {
@@ -152,7 +153,7 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
                     settleGroup(group);
                 }
             }
-            if (declined && stopsAtFirstFailure()) {
+            if (stopHere) {
                 result.stoppedEarly = true;
                 return result;
             }
