@@ -99,16 +99,10 @@ PageRewrite::RewriteInOrder CleaningCommand::rewriteAhead(const PageJob& job, Te
     writeReportHeading(job);
     auto records = std::make_shared<SelectorTables>();
     bool sweptWhole = false;
-    // The rest owns the reader of the first sweep's result, since pages in flight each have one;
-    // reading bytes held in memory, it needs no buffer of its own.
     std::shared_ptr<TextReader> firstResult;
     std::exception_ptr failure;
     try {
-        firstSweepAside(job, in, *records, sweptWhole, [&](bool inMemory) -> TextReader& {
-            firstResult =
-                std::make_shared<TextReader>(inMemory ? 1 : TextReader::kDefaultBufferSize);
-            return *firstResult;
-        });
+        firstResult = firstSweepAside(job, in, *records, sweptWhole);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -146,10 +140,12 @@ PageRewrite::RewriteRest CleaningCommand::secondSweepOver(std::shared_ptr<TextRe
 
 // The first sweep's result stays in memory while it is short; a longer one goes to a scratch
 // file, so that memory stays flat however large the page. The page's classes go to `records`;
-// `sweptWhole` tells that the page was read to its end. The reader `resultReader` gives (told
-// whether the result is in memory) is opened on the result.
-void CleaningCommand::firstSweepAside(const PageJob& job, TextReader& in, SelectorTables& records,
-                                      bool& sweptWhole, const ResultReader& resultReader) {
+// `sweptWhole` tells that the page was read to its end. Returns a reader of the result: the
+// page's own, since pages in flight each have one; reading bytes held in memory, it needs no
+// buffer of its own.
+std::shared_ptr<TextReader> CleaningCommand::firstSweepAside(const PageJob& job, TextReader& in,
+                                                             SelectorTables& records,
+                                                             bool& sweptWhole) {
     ByteWriter result(1);
     {
         const std::lock_guard lock(spareMutex_);
@@ -167,15 +163,17 @@ void CleaningCommand::firstSweepAside(const PageJob& job, TextReader& in, Select
         firstSweep(in, result, job.page.parent_path(), &records);
         in.close();
         sweptWhole = true;
-        TextReader& reader = resultReader(result.inMemory());
+        auto reader =
+            std::make_shared<TextReader>(result.inMemory() ? 1 : TextReader::kDefaultBufferSize);
         if (result.inMemory()) {
-            reader.openBytes(result.takeMemory(), job.page);
+            reader->openBytes(result.takeMemory(), job.page);
         } else {
             result.close();
-            reader.open(intermediate);
+            reader->open(intermediate);
             // Open, the file is read to its end without its name; a failure later leaves nothing.
             discardTemporary(intermediate);
         }
+        return reader;
     } catch (...) {
         result.abandon();
         if (!intermediate.empty()) {

@@ -84,9 +84,8 @@ class CleaningCommand : private PageRewrite {
     void cleanOnce(const std::function<void()>& clean);
     void closeLinkReport() noexcept;
     void writeReportHeading(const PageJob& job);
-    using ResultReader = std::function<TextReader&(bool inMemory)>;
-    void firstSweepAside(const PageJob& job, TextReader& in, SelectorTables& records,
-                         bool& sweptWhole, const ResultReader& resultReader);
+    std::shared_ptr<TextReader> firstSweepAside(const PageJob& job, TextReader& in,
+                                                SelectorTables& records, bool& sweptWhole);
     void firstSweep(TextReader& in, ByteWriter& out, const std::filesystem::path& folder,
                     SelectorTables* records);
     RewriteRest secondSweepOver(std::shared_ptr<TextReader> firstResult,

@@ -52,6 +52,11 @@ std::size_t largestGroupForDescriptors(std::size_t groupsOpen) noexcept {
                : 1;
 }
 
+void recordFailure(PageOutcome& outcome) {
+    outcome.status = PageStatus::failed;
+    outcome.error = std::current_exception();
+}
+
 } // namespace
 
 PageBatch::PageBatch(BatchSetup setup) : setup_(setup) {}
@@ -131,8 +136,7 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
                         commit(group, command, result);
                         throw;
                     }
-                    entry.outcome.status = PageStatus::failed;
-                    entry.outcome.error = std::current_exception();
+                    recordFailure(entry.outcome);
                 }
                 group.push_back(std::move(entry));
             }
@@ -181,15 +185,6 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
     return result;
 }
 
-namespace {
-
-void recordFailure(PageOutcome& outcome) {
-    outcome.status = PageStatus::failed;
-    outcome.error = std::current_exception();
-}
-
-} // namespace
-
 // Rewrites the page into its temporary file, on this thread. The page is opened and checked
 // before the temporary file is created; a page that fails or that the command leaves as it is
 // leaves no temporary file behind.
@@ -206,12 +201,7 @@ void PageBatch::prepareSplit(Entry& entry, PageRewrite& command, RewriteLanes& l
     entry.writer = &out;
     readAhead(entry, command, in_, out);
     takeTurn(entry);
-    if (entry.rest) {
-        lanes.run([this, &entry, &lanes] { writeRest(entry, lanes); });
-    } else {
-        entry.writer = nullptr;
-        lanes.giveBack(out);
-    }
+    handOver(entry, lanes);
 }
 
 // A page rewritten beside others: read on a lane (and, unsplit, rewritten whole there), it
@@ -244,20 +234,29 @@ void PageBatch::takeTurns(Entry& entry, RewriteLanes& lanes) {
             Entry& next = *awaitingTurn_.front();
             awaitingTurn_.pop_front();
             takeTurn(next);
-            if (!next.rest) {
-                lanes.giveBack(*next.writer);
-                next.writer = nullptr;
-                finished(next);
-            } else if (&next == &entry) {
+            if (&next == &entry && next.rest) {
                 ownRest = true;
             } else {
-                lanes.run([this, &next, &lanes] { writeRest(next, lanes); });
+                handOver(next, lanes);
             }
         }
     }
     if (ownRest) {
         writeRest(entry, lanes);
     }
+}
+
+// After the page's part in order: its rest goes to a lane, or, with nothing left to do, the page
+// gives back its writer and is done. Called with turnMutex_ held for a page rewritten beside
+// others.
+void PageBatch::handOver(Entry& entry, RewriteLanes& lanes) {
+    if (entry.rest) {
+        lanes.run([this, &entry, &lanes] { writeRest(entry, lanes); });
+        return;
+    }
+    lanes.giveBack(*entry.writer);
+    entry.writer = nullptr;
+    finished(entry);
 }
 
 // Waits until the lanes are done with every page of a group (its count of unfinished pages).
@@ -292,15 +291,17 @@ bool PageBatch::openPage(Entry& entry, TextReader& in) {
     return true;
 }
 
-// The whole rewrite of an open page into its temporary file, written by `out`.
-void PageBatch::rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in, ByteWriter& out) {
+// Creates the page's temporary file in `out` and has `write` write the new text into it; the
+// entry then holds the new text, waiting to be swapped in. When `write` returns false (the
+// command leaves the page as it is) or throws, the temporary file is gone; a temporary file that
+// could not be created is not ours to remove.
+void PageBatch::writeTemporary(Entry& entry, ByteWriter& out,
+                               const std::function<bool(ByteWriter&)>& write) {
     createTemporaryFor(out, entry.job.page, entry.status);
     const auto temp = temporaryPathFor(entry.job.page);
     try {
         out.encodeAs(entry.encoding);
-        const bool replace = command.rewrite(entry.job, in, out, entry.outcome);
-        in.close();
-        if (!replace) {
+        if (!write(out)) {
             out.abandon();
             discardTemporary(temp);
             entry.outcome.status = PageStatus::failed;
@@ -315,6 +316,15 @@ void PageBatch::rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in,
         discardTemporary(temp);
         throw;
     }
+}
+
+// The whole rewrite of an open page into its temporary file, written by `out`.
+void PageBatch::rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in, ByteWriter& out) {
+    writeTemporary(entry, out, [&](ByteWriter& text) {
+        const bool replace = command.rewrite(entry.job, in, text, entry.outcome);
+        in.close();
+        return replace;
+    });
 }
 
 // The first part of a page's rewrite on lanes: the page read and, unsplit, rewritten whole into
@@ -350,24 +360,15 @@ void PageBatch::takeTurn(Entry& entry) noexcept {
 }
 
 // The rest of a split rewrite, on a lane: the page's temporary file is created (beside the next
-// pages' first parts) and written; the entry gets its new text, or its failure. A temporary file
-// that could not be created is not ours to remove.
+// pages' first parts) and written; the entry gets its new text, or its failure.
 void PageBatch::writeRest(Entry& entry, RewriteLanes& lanes) {
     ByteWriter& out = *entry.writer;
-    const auto temp = temporaryPathFor(entry.job.page);
-    bool created = false;
     try {
-        createTemporaryFor(out, entry.job.page, entry.status);
-        created = true;
-        out.encodeAs(entry.encoding);
-        entry.rest(out);
-        entry.outcome.bytesAfter = out.bytesWritten();
-        entry.replacement.emplace(entry.job.page, temp, out.release(), entry.status);
+        writeTemporary(entry, out, [&entry](ByteWriter& text) {
+            entry.rest(text);
+            return true;
+        });
     } catch (...) {
-        if (created) {
-            out.abandon();
-            discardTemporary(temp);
-        }
         recordFailure(entry.outcome);
     }
     entry.rest = nullptr;

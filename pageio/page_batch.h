@@ -146,7 +146,10 @@ class PageBatch {
     void takeTurns(Entry& entry, RewriteLanes& lanes);
     void awaitRewritten(const std::size_t& unfinished);
     void finished(Entry& entry);
+    void handOver(Entry& entry, RewriteLanes& lanes);
     void writeRest(Entry& entry, RewriteLanes& lanes);
+    static void writeTemporary(Entry& entry, ByteWriter& out,
+                               const std::function<bool(ByteWriter&)>& write);
     static bool openPage(Entry& entry, TextReader& in);
     static void rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in, ByteWriter& out);
     static void readAhead(Entry& entry, PageRewrite& command, TextReader& in,
