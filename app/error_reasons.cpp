@@ -47,6 +47,9 @@ std::string pageReason(PageErrc code) {
                "как была";
     case PageErrc::noBackup:
         return "резервной копии (имя страницы + \"~\") нет";
+    case PageErrc::endMarkInside:
+        return "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
+               "страница, или она повреждена; страница оставлена как была";
     }
     return "неизвестная ошибка";
 }
@@ -85,7 +88,9 @@ std::string failedAction(const FileError& error) {
     case FileAction::open:
         return "Не удалось открыть файл";
     case FileAction::read:
-        return "Не удалось прочитать файл";
+        return error.code() == PageErrc::endMarkInside
+                   ? "Страница не обработана (байт " + std::to_string(detail.bytePosition) + ")"
+                   : "Не удалось прочитать файл";
     case FileAction::write:
         return "Не удалось записать файл";
     case FileAction::create:

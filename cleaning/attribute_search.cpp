@@ -1,10 +1,13 @@
 #include "cleaning/attribute_search.h"
 
+#include "pageio/byte_writer.h"
 #include "pageio/text_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 
 namespace qb {
 
@@ -57,13 +60,19 @@ class BufferedTag {
         return text_.substr(start, at_ - start);
     }
 
+    // The bytes read from here on are what textSinceMark() gives.
+    void mark() { mark_ = at_; }
+    std::string_view textSinceMark() const { return text_.substr(mark_, at_ - mark_); }
+
   private:
     std::string_view text_;
     std::size_t at_ = 0;
+    std::size_t mark_ = 0;
 };
 
 // The longest name a search over the reader can tell apart from longer ones.
-constexpr std::size_t kLongestName = 8;
+constexpr std::size_t kLongestName = 16;
+static_assert(kLongestKeptName <= kLongestName);
 
 // The rest of a tag read from the reader byte by byte; peek gives the end mark at the end of the
 // input.
@@ -71,11 +80,17 @@ class StreamedTag {
   public:
     explicit StreamedTag(TextReader& in) : in_(in) {}
     char peek() { return in_.atEnd() ? kEndMark : in_.buffered().front(); }
-    void step() { in_.consume(1); }
+    void step() {
+        if (marked_) {
+            sinceMark_.push_back(in_.buffered().front());
+        }
+        in_.consume(1);
+    }
 
     // Steps over a name and returns its first kLongestName + 1 bytes: enough to tell it from
     // every name of up to kLongestName bytes, without holding a long one whole.
     std::string_view readName() {
+        marked_ = false;
         std::size_t length = 0;
         for (char c = peek(); !endsName(c); c = peek()) {
             if (length < name_.size()) {
@@ -86,9 +101,18 @@ class StreamedTag {
         return std::string_view(name_.data(), length);
     }
 
+    // The bytes read from here on (up to the next name) are what textSinceMark() gives.
+    void mark() {
+        sinceMark_.clear();
+        marked_ = true;
+    }
+    std::string_view textSinceMark() const { return sinceMark_; }
+
   private:
     TextReader& in_;
     std::array<char, kLongestName + 1> name_{};
+    std::string sinceMark_;
+    bool marked_ = false;
 };
 
 // Steps over blanks from `c`, the byte at hand; returns the first byte that is not one.
@@ -123,9 +147,38 @@ template <typename Tag> char skipValue(Tag& tag, char c) {
     return c;
 }
 
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Writes a kept attribute: a space, its name in lower case and `rest`, what followed the name
+// through the end of its value ("=" and the value, with any blanks around "="). Tells the
+// listener.
+void keep(const AttributeKeeping& keeping, std::string_view name, std::string_view rest) {
+    std::array<char, kLongestKeptName> lower{};
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        lower[i] = lowered(name[i]);
+    }
+    const std::string_view lowerName(lower.data(), name.size());
+    if (keeping.out != nullptr) {
+        keeping.out->writeByte(' ');
+        keeping.out->writeBytes(lowerName);
+        keeping.out->writeBytes(rest);
+    }
+    if (keeping.listener != nullptr) {
+        std::string_view value = rest;
+        value.remove_prefix(std::min(value.size(), value.find('=') + 1));
+        while (!value.empty() && isBlank(value.front())) {
+            value.remove_prefix(1);
+        }
+        keeping.listener->kept(lowerName, rest, value);
+    }
+}
+
 // The search itself, the same over buffered bytes and over the reader.
 template <typename Tag>
-AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_view second) {
+AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_view second,
+                                 const AttributeKeeping& keeping) {
     char c = tag.peek();
     for (;;) {
         c = skipBlanks(tag, c);
@@ -137,28 +190,36 @@ AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_v
             return AttributeSearch::tagEnd;
         }
         const std::string_view name = tag.readName();
-        if (name == first) {
+        if (!first.empty() && isNamedInEitherCase(name, first)) {
             return AttributeSearch::first;
         }
-        if (name == second) {
+        if (!second.empty() && isNamedInEitherCase(name, second)) {
             return AttributeSearch::second;
         }
+        const bool kept = isKeptAttribute(keeping.set, name);
+        if (kept) {
+            tag.mark();
+        }
         c = skipBlanks(tag, tag.peek());
+        std::size_t restLength = 0; // of what follows the name, up to the end of its value
         if (c == '=') {
             tag.step();
             c = skipValue(tag, skipBlanks(tag, tag.peek()));
+            restLength = kept ? tag.textSinceMark().size() : 0;
+        }
+        if (kept && c != kEndMark) {
+            keep(keeping, name, tag.textSinceMark().substr(0, restLength));
         }
     }
 }
 
-} // namespace
-
-AttributeSearch findAttribute(TextReader& in, std::string_view first, std::string_view second) {
+AttributeSearch searchEitherWay(TextReader& in, std::string_view first, std::string_view second,
+                                const AttributeKeeping& keeping) {
     // Nearly always the whole tag is buffered: it is then read in place and consumed at once.
     const std::string_view ahead = in.buffered();
     if (const std::size_t tagEnd = ahead.find('>'); tagEnd != std::string_view::npos) {
         BufferedTag tag(ahead.substr(0, tagEnd + 1));
-        const AttributeSearch result = searchAttributes(tag, first, second);
+        const AttributeSearch result = searchAttributes(tag, first, second, keeping);
         in.consume(tag.readCount());
         return result;
     }
@@ -166,7 +227,18 @@ AttributeSearch findAttribute(TextReader& in, std::string_view first, std::strin
         throw std::invalid_argument("attribute name too long to search for");
     }
     StreamedTag tag(in);
-    return searchAttributes(tag, first, second);
+    return searchAttributes(tag, first, second, keeping);
+}
+
+} // namespace
+
+AttributeSearch findAttribute(TextReader& in, std::string_view first, std::string_view second,
+                              const AttributeKeeping& keeping) {
+    return searchEitherWay(in, first, second, keeping);
+}
+
+AttributeSearch keepAttributesToTagEnd(TextReader& in, const AttributeKeeping& keeping) {
+    return searchEitherWay(in, {}, {}, keeping);
 }
 
 } // namespace qb

@@ -50,7 +50,8 @@ void recordClass(SweepState& s, std::string_view tag, const std::string& value) 
 void classRule(SweepState& s) {
     // Reading on may move the reader's buffer under the tag name: keep a copy.
     const std::string tag(s.tagName);
-    const AttributeSearch found = findAttribute(s.in, "class", "CLASS");
+    const AttributeKeeping keeping{KeptSet::tag, &s.out};
+    const AttributeSearch found = findAttribute(s.in, "class", {}, keeping);
     if (found == AttributeSearch::tagEnd) {
         s.out.writeByte('>');
         return;
@@ -65,7 +66,8 @@ void classRule(SweepState& s) {
     s.out.writeChars(value);
     recordClass(s, tag, value);
     if (s.current == ' ') {
-        s.skipThroughTagEnd();
+        s.current =
+            keepAttributesToTagEnd(s.in, keeping) == AttributeSearch::tagEnd ? '>' : kEndMark;
     }
     if (s.current == '>') {
         s.out.writeByte('>');

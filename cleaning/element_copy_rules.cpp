@@ -54,6 +54,13 @@ void noscriptRule(SweepState& s) {
 void tableRule(SweepState& s) {
     copyElement(s, {"table", "/table>"});
 }
+void inlineGraphicsRule(SweepState& s) {
+    if (s.tagName == "svg" || s.tagName == "SVG") {
+        copyElement(s, {"svg", "/svg>"});
+    } else {
+        copyElement(s, {"math", "/math>"});
+    }
+}
 
 void commentOrDeclarationRule(SweepState& s) {
     s.handled = true;

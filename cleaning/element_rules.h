@@ -21,6 +21,10 @@ void conditionalCommentRule(SweepState& s);
 void scriptRule(SweepState& s);
 void noscriptRule(SweepState& s);
 void tableRule(SweepState& s);
+// "svg>" and "math>" (either case): inline graphics and formulas are copied untouched through
+// their end tag. Their attributes are geometry and notation (viewBox, d, points), not style
+// overrides.
+void inlineGraphicsRule(SweepState& s);
 // Any other key starting with "!": a comment or a declaration, copied through its first ">".
 void commentOrDeclarationRule(SweepState& s);
 // A key starting with "?": an instruction, copied whole. A PHP block ("<?php" in any letter

@@ -209,6 +209,9 @@ void FirstSweep::readTagAndDispatch() {
     case ElementRule::noscript:
         noscriptRule(s_);
         return;
+    case ElementRule::inlineGraphics:
+        inlineGraphicsRule(s_);
+        return;
     case ElementRule::table:
         tableRule(s_);
         return;

@@ -7,11 +7,14 @@ namespace qb {
 
 namespace {
 
-// Drops the rest of a tag whose attribute value has been copied, keeping only its ">".
-void dropRestOfTag(SweepState& s) {
-    s.skipThroughTagEnd();
-    if (s.current == '>') {
+// Reads the rest of a tag whose attribute value has been copied, writing the attributes kept
+// and the tag's ">".
+void keepRestOfTag(SweepState& s, const AttributeKeeping& keeping) {
+    if (keepAttributesToTagEnd(s.in, keeping) == AttributeSearch::tagEnd) {
+        s.current = '>';
         s.out.writeByte('>');
+    } else {
+        s.current = kEndMark;
     }
 }
 
@@ -65,6 +68,33 @@ ValueEnd copyValue(SweepState& s, std::string& quoted) {
     return quotes == 2 ? ValueEnd::secondQuote : ValueEnd::tagEnd;
 }
 
+// Lists a quoted link value (both quotes included) in the report, asking the prober whether the
+// link answers. Only a quoted value gets a line, so only such a value is worth a request; the
+// probe is asked for the value without its quotes.
+void reportLink(SweepState& s, std::string_view linkValue) {
+    std::optional<std::shared_future<bool>> answer;
+    if (s.prober != nullptr) {
+        answer = s.prober->probe(linkValue.substr(1, linkValue.size() - 2), s.pageFolder);
+    }
+    s.report->writeLink(linkValue, std::move(answer));
+}
+
+// Lists the href and name values an anchor keeps after the one its rule copies, as that one is
+// listed: a value in double quotes gets a line, any other none.
+class LaterLinks : public KeptAttributeListener {
+  public:
+    explicit LaterLinks(SweepState& s) : s_(s) {}
+    void kept(std::string_view name, std::string_view /*rest*/, std::string_view value) override {
+        if ((name == "href" || name == "name") && value.size() >= 2 && value.front() == '"' &&
+            value.back() == '"') {
+            reportLink(s_, value);
+        }
+    }
+
+  private:
+    SweepState& s_;
+};
+
 } // namespace
 
 void imageRule(SweepState& s) {
@@ -73,19 +103,20 @@ void imageRule(SweepState& s) {
         s.out.writeChars("img>");
         return;
     }
-    const AttributeSearch found = findAttribute(s.in, "src", "SRC");
+    s.out.writeChars("img");
+    const AttributeKeeping keeping{KeptSet::image, &s.out};
+    const AttributeSearch found = findAttribute(s.in, "src", {}, keeping);
     if (found == AttributeSearch::pageEnd) {
-        s.out.writeChars("img");
         return;
     }
     if (found == AttributeSearch::tagEnd) {
-        s.out.writeChars("img>");
+        s.out.writeByte('>');
         return;
     }
-    s.out.writeChars("img src");
+    s.out.writeChars(" src");
     std::string quoted;
     if (copyValue(s, quoted) == ValueEnd::secondQuote) {
-        dropRestOfTag(s);
+        keepRestOfTag(s, keeping);
     }
 }
 
@@ -95,8 +126,14 @@ void anchorRule(SweepState& s) {
         s.out.writeChars("a>");
         return;
     }
-    const AttributeSearch found = findAttribute(s.in, "href", "name");
     s.out.writeByte('a');
+    LaterLinks laterLinks(s);
+    const AttributeKeeping keeping{KeptSet::anchor, &s.out,
+                                   s.report != nullptr ? &laterLinks : nullptr};
+    // The first href or name is copied as the rule always has (through the value's second
+    // double quote, or through the tag's end when the value has none); the other attributes
+    // kept come out as the page wrote them.
+    const AttributeSearch found = findAttribute(s.in, "href", "name", keeping);
     if (found == AttributeSearch::pageEnd) {
         return;
     }
@@ -109,23 +146,13 @@ void anchorRule(SweepState& s) {
     // The link value collected is the quoted part, both quotes included.
     std::string linkValue;
     const ValueEnd end = copyValue(s, linkValue);
-    if (end == ValueEnd::pageEnd) {
+    if (end != ValueEnd::secondQuote) {
         return;
     }
-    const bool quoted = end == ValueEnd::secondQuote;
-    if (quoted && s.report != nullptr) {
-        // Only a quoted value gets a line, so only such a value is worth a request. The probe
-        // is asked for the value without its quotes.
-        std::optional<std::shared_future<bool>> answer;
-        if (s.prober != nullptr) {
-            answer = s.prober->probe(std::string_view(linkValue).substr(1, linkValue.size() - 2),
-                                     s.pageFolder);
-        }
-        s.report->writeLink(linkValue, std::move(answer));
+    if (s.report != nullptr) {
+        reportLink(s, linkValue);
     }
-    if (quoted) {
-        dropRestOfTag(s);
-    }
+    keepRestOfTag(s, keeping);
 }
 
 } // namespace qb

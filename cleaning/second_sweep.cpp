@@ -1,5 +1,6 @@
 #include "cleaning/second_sweep.h"
 
+#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/tag_dispatch.h"
@@ -11,13 +12,13 @@ namespace qb {
 namespace {
 
 // Whether a tag whose name starts with `c` may be one the sweep changes, or one that starts an
-// element it copies whole: "p", "!--[if", "style", "script", "noscript" (in lower or upper case)
-// or an instruction ("?"; a PHP block may hold ">" before its end). A name read after blanks, or
-// starting with ">", is written back differently from how it stands, so those take the long way
-// too.
+// element it copies whole: "p", "!--[if", "style", "script", "noscript", "svg", "math" (in lower
+// or upper case) or an instruction ("?"; a PHP block may hold ">" before its end). A name read
+// after blanks, or starting with ">", is written back differently from how it stands, so those take
+// the long way too.
 bool mayBeChanged(char c) {
     return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == 'n' || c == 'N' ||
-           c == '?' || c == ' ' || c == '>';
+           c == 'm' || c == 'M' || c == '?' || c == ' ' || c == '>';
 }
 
 } // namespace
@@ -44,7 +45,8 @@ void SecondSweep::readTagAndDispatch() {
     readTagName(s_, false);
     s_.out.writeByte('<');
     // Names are compared as views, length first. Keep mayBeChanged in step with these names.
-    // Conditional comments, scripts, noscript elements and instructions are copied whole, as in
+    // Conditional comments, scripts, noscript elements, inline graphics and formulas and
+    // instructions are copied whole, as in
     // the first sweep: their content is not markup the sweep may rewrite.
     const std::string_view name = s_.tagName;
     if (name == "p" || name == "P") {
@@ -57,6 +59,8 @@ void SecondSweep::readTagAndDispatch() {
         scriptRule(s_);
     } else if (name == "noscript" || name == "NOSCRIPT") {
         noscriptRule(s_);
+    } else if (name == "svg" || name == "SVG" || name == "math" || name == "MATH") {
+        inlineGraphicsRule(s_);
     } else if (isInstructionName(name)) {
         instructionRule(s_);
     } else {
@@ -65,18 +69,16 @@ void SecondSweep::readTagAndDispatch() {
 }
 
 void SecondSweep::paragraphRule() {
+    s_.out.writeByte('p');
     if (s_.terminator == kEndMark) {
-        s_.out.writeByte('p');
         return;
     }
-    if (s_.terminator != '>') {
-        s_.skipThroughTagEnd();
-        if (s_.current == kEndMark) {
-            s_.out.writeByte('p');
-            return;
-        }
+    // A paragraph loses its class and its other attributes, but keeps those a site works by.
+    if (s_.terminator != '>' &&
+        keepAttributesToTagEnd(s_.in, {KeptSet::tag, &s_.out}) == AttributeSearch::pageEnd) {
+        return;
     }
-    s_.out.writeChars("p>");
+    s_.out.writeByte('>');
 }
 
 void SecondSweep::styleRule() {

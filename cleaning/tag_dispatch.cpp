@@ -30,6 +30,8 @@ constexpr std::array kDispatchTable{
     DispatchEntry{"/span", "/SPAN", Condition::removeSpanDiv, ElementRule::spanEnd},
     DispatchEntry{"script", "SCRIPT", Condition::none, ElementRule::script},
     DispatchEntry{"noscript", "NOSCRIPT", Condition::none, ElementRule::noscript},
+    DispatchEntry{"svg", "SVG", Condition::none, ElementRule::inlineGraphics},
+    DispatchEntry{"math", "MATH", Condition::none, ElementRule::inlineGraphics},
     DispatchEntry{"table", "TABLE", Condition::removeStyleOverridesExceptTables,
                   ElementRule::table},
     DispatchEntry{"img", "IMG", Condition::none, ElementRule::image},

@@ -18,6 +18,7 @@ enum class ElementRule {
     spanEnd,
     script,
     noscript,
+    inlineGraphics,
     table,
     image,
     anchor,

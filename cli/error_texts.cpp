@@ -26,6 +26,8 @@ std::string pageReason(PageErrc code) {
                "device; the page is left as it was";
     case PageErrc::noBackup:
         return "there is no backup (the page's name + \"~\")";
+    case PageErrc::endMarkInside:
+        return "an end-of-file mark (byte 26) before the page's end";
     }
     return "unknown error";
 }
@@ -120,6 +122,11 @@ std::string textFaultText(const FileError& error, const std::filesystem::path& p
 std::string fileErrorText(const FileError& error, const std::filesystem::path& page) {
     if (error.action() == FileAction::decodePage || error.action() == FileAction::encodePage) {
         return textFaultText(error, page);
+    }
+    if (error.code() == PageErrc::endMarkInside) {
+        return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
+               " is an end-of-file mark (byte 26) before the page's end, so the file is binary "
+               "or damaged; the page is left as it was";
     }
     std::string text = failedAction(error);
     // A rename names both files; putting back the old text names the file that holds it.

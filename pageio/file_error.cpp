@@ -78,6 +78,9 @@ std::string describe(FileAction action, const std::filesystem::path& path,
         line += " \"" + detail.from.string() + "\" to";
     }
     line += " \"" + path.string() + "\": " + code.message();
+    if (code == PageErrc::endMarkInside) {
+        line += " (byte " + std::to_string(detail.bytePosition) + ")";
+    }
     if (detail.fault != TextFault::none) {
         line += " (" + std::string(nameOf(detail.encoding)) + ", byte " +
                 std::to_string(detail.bytePosition) + ", " + faultName(detail.fault) + ")";
@@ -100,6 +103,8 @@ class PageErrorCategory : public std::error_category {
             return "backup name taken by something other than a file";
         case PageErrc::noBackup:
             return "no backup";
+        case PageErrc::endMarkInside:
+            return "end-of-file mark (byte 26) before the page's end";
         }
         return "unknown page error";
     }

@@ -55,6 +55,12 @@ struct FileErrorDetail {
         detail.from = std::move(from);
         return detail;
     }
+    static FileErrorDetail at(WideEncoding encoding, std::uint64_t position) {
+        FileErrorDetail detail;
+        detail.encoding = encoding;
+        detail.bytePosition = position;
+        return detail;
+    }
     static FileErrorDetail badText(WideEncoding encoding, std::uint64_t position, TextFault fault) {
         FileErrorDetail detail;
         detail.encoding = encoding;
@@ -95,6 +101,8 @@ enum class PageErrc {
     changedWhileCleaned, // another program wrote the page while its new text was made
     backupNameTaken,     // page name + "~" is a folder, a link or a device, not a backup
     noBackup,            // there is no page name + "~" to put back
+    endMarkInside,       // a byte 26 (U+001A) that is not the page's last character: the
+                         // detail's bytePosition (in the file) says where
 };
 
 const std::error_category& pageErrorCategory() noexcept;

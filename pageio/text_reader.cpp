@@ -43,12 +43,14 @@ std::vector<char> TextReader::openBytes(std::vector<char> bytes,
     }
     buffer_.swap(bytes);
     pos_ = 0;
-    // An end mark ends the input: nothing from it on is ever readable.
+    // An end mark may only end the input, and is not read.
     const void* mark = std::memchr(buffer_.data(), kEndMark, size);
-    limit_ = mark != nullptr
-                 ? static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data())
-                 : size;
+    limit_ = size;
     exhausted_ = true;
+    if (mark != nullptr) {
+        limit_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
+        acceptEndMark(limit_, size, 0);
+    }
     return bytes;
 }
 
@@ -138,6 +140,7 @@ bool TextReader::readMore() {
         return false;
     }
     for (;;) {
+        const std::uint64_t freshStart = taken_ - ahead_.size(); // of a page read as it stands
         const ssize_t got = readInto(buffer_.data() + limit_, buffer_.size() - limit_);
         if (got < 0) {
             if (errno == EINTR) {
@@ -151,14 +154,40 @@ bool TextReader::readMore() {
         }
         const char* fresh = buffer_.data() + limit_;
         const auto count = static_cast<std::size_t>(got);
-        // An end mark ends the input: nothing from it on is ever readable.
+        // An end mark may only end the input, and is not read.
         if (const void* mark = std::memchr(fresh, kEndMark, count); mark != nullptr) {
-            limit_ += static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
             exhausted_ = true;
+            acceptEndMark(at, count, freshStart);
+            limit_ += at;
             return true;
         }
         limit_ += count;
         return true;
+    }
+}
+
+void TextReader::acceptEndMark(std::size_t at, std::size_t count, std::uint64_t freshStart) {
+    // A wide page's decoder has already refused a U+001A that other text follows.
+    if (decoder_ != nullptr) {
+        return;
+    }
+    bool last = at + 1 == count;
+    if (last && fd_ >= 0) {
+        // The input may go on past what one read took.
+        char after = 0;
+        ssize_t got = 0;
+        do {
+            got = readInto(&after, 1);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            throw FileError::fromErrno(FileAction::read, path_);
+        }
+        last = got == 0;
+    }
+    if (!last) {
+        throw FileError(FileAction::read, path_, PageErrc::endMarkInside,
+                        FileErrorDetail::at(WideEncoding::none, freshStart + at));
     }
 }
 
@@ -253,6 +282,19 @@ bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
         }
         out.writeByte(buffer_[pos_++]);
     }
+}
+
+bool TextReader::comesNext(std::string_view lower) {
+    if (!ensureReadable(lower.size())) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const char c = buffer_[pos_ + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 char TextReader::skipUntil(char stop) {

@@ -16,8 +16,10 @@
 
 namespace qb {
 
-// The end mark: readChar returns it once the input is exhausted, and a byte of this value in
-// the file ends the input there (it and everything after it are never read).
+// The end mark: readChar returns it once the input is exhausted. A byte of this value may end a
+// page (old editors wrote one after the text), and is then not read; anywhere else it is not
+// text (a binary file, a damaged page), and reading the page is refused with a FileError
+// (PageErrc::endMarkInside) rather than cutting the page there.
 inline constexpr char kEndMark = '\x1a';
 
 // A page read one byte at a time, exactly as the bytes stand in the file (no line-break
@@ -110,6 +112,10 @@ class TextReader {
     // a new window and a marker is therefore always returned whole.
     bool copyUntilMarker(ByteWriter& out, std::string_view marker, std::string_view markerUpper);
 
+    // Whether the next bytes are `lower`, ASCII letters of either case alike; reads nothing. May
+    // move the buffered bytes, so views of them taken before are no longer valid.
+    bool comesNext(std::string_view lower);
+
     // Steps back over the byte that readChar has just returned (not the end mark), so that it is
     // read again.
     void unreadLast() noexcept { --pos_; }
@@ -123,6 +129,9 @@ class TextReader {
     bool ensureReadable(std::size_t count);
     // Reads into the buffer after its readable bytes; false when nothing more can come.
     bool readMore();
+    // Called on an end mark `at` bytes into `count` bytes just read: throws unless it is the
+    // last byte of the input.
+    void acceptEndMark(std::size_t at, std::size_t count, std::uint64_t freshStart);
     // One read from the file, or from the decoder of a wide page, as ::read.
     ssize_t readInto(char* to, std::size_t room);
     void releaseDescriptor() noexcept;

@@ -49,6 +49,12 @@ std::size_t WideDecoder::read(char* out, std::size_t room) {
             break;
         }
         endMarkMet_ = codePoint == static_cast<unsigned char>(kEndMark);
+        // U+001A may only end the page; other text after it is refused, as in a page read as it
+        // stands. The byte 1A inside another character (U+041A is 1A 04 in UTF-16LE) is not it.
+        if (endMarkMet_ && ensureRaw(1)) {
+            throw FileError(FileAction::read, path_, PageErrc::endMarkInside,
+                            FileErrorDetail::at(encoding_, lastPosition_));
+        }
         if (room - done >= 4) {
             done += utf8::put(codePoint, out + done);
         } else {
@@ -101,6 +107,7 @@ bool WideDecoder::nextCodePoint(std::uint32_t& codePoint) {
         markSkipped_ = true;
     }
     const std::uint64_t position = rawStart_ + rawPos_;
+    lastPosition_ = position;
     if (!ensureRaw(unitSize_)) {
         if (rawPos_ < rawLimit_) {
             refuse(position, TextFault::lastCharacterCut);

@@ -14,9 +14,9 @@ namespace qb {
 // Reads a UTF-16 or UTF-32 page from a descriptor and hands out its text in UTF-8, a buffer at a
 // time, with the byte-order mark left out. A page that breaks its encoding (a code unit cut
 // short at the end, an unpaired surrogate, a value past U+10FFFF) or holds nothing but the mark
-// is a FileError naming the first bad byte's position in the file. Decoding ends after the first
-// end mark (U+001A), as a reader's input does, so nothing after it is ever looked at, whatever
-// the buffers' sizes.
+// is a FileError naming the first bad byte's position in the file. An end mark (U+001A) may only
+// end the page: decoding ends after it, and when anything follows it the page is refused
+// (PageErrc::endMarkInside), as a page read as it stands is.
 class WideDecoder {
   public:
     // `fd` must stand at the start of the page, whose mark names `encoding`, or just after
@@ -47,7 +47,8 @@ class WideDecoder {
     std::vector<unsigned char> raw_;
     std::size_t rawPos_ = 0;
     std::size_t rawLimit_ = 0;
-    std::uint64_t rawStart_ = 0; // the file position of raw_[0]
+    std::uint64_t rawStart_ = 0;     // the file position of raw_[0]
+    std::uint64_t lastPosition_ = 0; // the file position of the last character decoded
     bool ended_ = false;
     bool markSkipped_ = false;
     bool anyText_ = false;

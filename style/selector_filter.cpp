@@ -51,9 +51,11 @@ class SelectorFilter {
     void run();
 
   private:
-    // Reads the next character into c_; false at the end of the input.
+    // Reads the next character into c_; false at the end of the input. The "<" of the style
+    // element's end tag ends the sheet (ended_); any other "<" is sheet text.
     bool next() {
         c_ = in_.readChar();
+        ended_ = c_ == '<' && in_.comesNext("/style");
         return c_ != kEndMark;
     }
     bool readSelector(std::string& selector, bool& atRule);
@@ -68,13 +70,14 @@ class SelectorFilter {
     const ParagraphChoice& choice_;
     RuleInProgress rule_;
     char c_ = 0;
+    bool ended_ = false;
 };
 
 void SelectorFilter::run() {
     if (!next()) {
         return;
     }
-    while (c_ != '<') {
+    while (!ended_) {
         std::string selector;
         bool atRule = false;
         if (!readSelector(selector, atRule)) {
@@ -90,7 +93,7 @@ void SelectorFilter::run() {
                 return;
             }
         }
-        if (c_ == '<') {
+        if (ended_) {
             break;
         }
         // Between selectors and rules only line breaks are written, each CR as CR LF; the LF
@@ -109,7 +112,7 @@ void SelectorFilter::run() {
             c_ = '\n';
         }
     }
-    // The sheet ends at a "<": its tag (normally "</style>") is copied.
+    // The sheet ends at its end tag, which is copied.
     writeLineBreaks();
     out_.writeByte('<');
     if (in_.copyUntil(out_, '>') == '>') {
@@ -117,11 +120,12 @@ void SelectorFilter::run() {
     }
 }
 
-// A selector runs to a space, "{", "," or "<"; its first character is always part of it, and
-// a "<" never is. An "@" where a selector begins starts an at-rule instead.
+// A selector runs to a space, "{", "," or the sheet's end; its first character is always part
+// of it, and the "<" of the end tag never is. An "@" where a selector begins starts an at-rule
+// instead.
 bool SelectorFilter::readSelector(std::string& selector, bool& atRule) {
     for (;;) {
-        if (c_ == '<') {
+        if (ended_) {
             return true;
         }
         if (c_ == '@' && withoutBlanks(selector).empty()) {
@@ -132,7 +136,7 @@ bool SelectorFilter::readSelector(std::string& selector, bool& atRule) {
         if (c_ != '{' && !next()) {
             return false;
         }
-        if (c_ == ' ' || c_ == '{' || c_ == ',' || c_ == '<') {
+        if (c_ == ' ' || c_ == '{' || c_ == ',' || ended_) {
             return true;
         }
     }
@@ -161,7 +165,7 @@ bool SelectorFilter::readBlock() {
         if (!next()) {
             return false;
         }
-        if (c_ == '<') {
+        if (ended_) {
             return true; // the sheet ends inside the block, which is dropped
         }
         block.push_back(c_);
@@ -190,7 +194,7 @@ bool SelectorFilter::copyAtRule() {
         if (!next()) {
             return false;
         }
-        if (c_ == '<') {
+        if (ended_) {
             return true;
         }
         if (c_ == '{') {

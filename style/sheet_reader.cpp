@@ -50,7 +50,6 @@ class SheetReading {
     int endOrLessThan(char c);
     int readThrough(int stop);
     int skipToRule(bool beforeFirstRule);
-    int skipCommentOpening();
     int readAtRule();
     int readRule(int first);
     int readSelectors(int first);
@@ -64,32 +63,28 @@ class SheetReading {
     std::vector<char> block_; // a vector: appending a byte stays inline
 };
 
-// Reads rules until a "<" stands where a rule could begin, or the sheet ends inside one.
-// Returns the mark that ended the sheet.
+// Reads rules until the sheet ends: at the style element's end tag, or inside a rule. Returns
+// the mark that ended the sheet.
 int SheetReading::run() {
     int c = skipToRule(true);
-    while (c >= 0 && c != '<') {
+    while (c >= 0) {
         const int done = readRule(c);
         if (done < 0) {
             return done;
         }
         c = skipToRule(false);
     }
-    return c < 0 ? c : kEndTag;
+    return c;
 }
 
-// After "<" or the end mark: kEndOfInput, kEndTag for "<" followed by "/" (the "/" stays
-// unread), or "<".
+// After "<" or the end mark: kEndOfInput, kEndTag for the "<" of the end tag "</style" (in any
+// letter case, as a browser reads it: a sheet that ran on past "</Style>" would take the rest of
+// the page with it), the "/" left unread, or "<", which is sheet text like any other byte.
 int SheetReading::endOrLessThan(char c) {
     if (c == kEndMark) {
         return kEndOfInput;
     }
-    const char after = in_.readChar();
-    if (after == kEndMark) {
-        return '<'; // the reader stays at the end, so the next read reports it
-    }
-    in_.unreadLast();
-    return after == '/' ? kEndTag : '<';
+    return in_.comesNext("/style") ? kEndTag : '<';
 }
 
 // Reads bytes up to and including `stop`. Returns `stop` or the mark that ended the sheet.
@@ -103,9 +98,9 @@ int SheetReading::readThrough(int stop) {
 }
 
 // Skips blanks, comments, comment markers and at-rules where a rule could begin. Returns the
-// first byte of the rule, "<" (which ends the sheet there) or a mark. "/" skips through the
-// next "/". Before the first rule "<!--" is skipped and any other "<" ends the sheet; between
-// rules "-" skips through the next ">".
+// first byte of the rule or a mark. "/" skips through the next "/", "<!--" is skipped, and
+// between rules "-" skips through the next ">" (the marker that closes a comment around the
+// sheet).
 int SheetReading::skipToRule(bool beforeFirstRule) {
     for (;;) {
         if (in_.skipBlanks()) {
@@ -117,8 +112,8 @@ int SheetReading::skipToRule(bool beforeFirstRule) {
             skipped = readThrough('/');
         } else if (c == '@') {
             skipped = readAtRule();
-        } else if (c == '<' && beforeFirstRule) {
-            skipped = skipCommentOpening();
+        } else if (c == '<' && in_.comesNext("!--")) {
+            in_.consume(3);
         } else if (c == '-' && !beforeFirstRule) {
             skipped = readThrough('>');
         } else {
@@ -128,22 +123,6 @@ int SheetReading::skipToRule(bool beforeFirstRule) {
             return skipped;
         }
     }
-}
-
-// After a "<" before the first rule: skips "!--", or ends the sheet at the first byte that
-// differs (leaving that byte unread).
-int SheetReading::skipCommentOpening() {
-    for (const char expected : {'!', '-', '-'}) {
-        const char c = in_.readChar();
-        if (c == kEndMark) {
-            return kEndOfInput;
-        }
-        if (c != expected) {
-            in_.unreadLast();
-            return kEndTag;
-        }
-    }
-    return 0;
 }
 
 // After "@": reads the at-rule up to the first ";" before any "{", or else up to the "}" that

@@ -52,12 +52,14 @@ TEST(StreamPage, TheMarkIsLookedAtAndThePageStillReadsWhole) {
         {"shorter than a mark", "\xff", WideEncoding::none, "\xff"},
         {"empty", "", WideEncoding::none, ""},
         {"a UTF-8 mark", "\xef\xbb\xbf<p>", WideEncoding::none, "\xef\xbb\xbf<p>"},
-        {"an end mark first", "\x1a<p>", WideEncoding::none, ""},
+        {"nothing but an end mark", "\x1a", WideEncoding::none, ""},
         {"UTF-16LE", test::encodeWide(text, test::wideForms()[0]), WideEncoding::utf16le, text},
         {"UTF-16BE", test::encodeWide(text, test::wideForms()[1]), WideEncoding::utf16be, text},
         {"UTF-32LE", test::encodeWide(text, test::wideForms()[2]), WideEncoding::utf32le, text},
         {"UTF-32BE", test::encodeWide(text, test::wideForms()[3]), WideEncoding::utf32be, text},
-        {"UTF-16LE ending at its first character", "\xff\xfe\x1a\0<\0"s, WideEncoding::utf16le, ""},
+        {"UTF-16LE ending with an end mark", "\xff\xfe<\0\x1a\0"s, WideEncoding::utf16le, "<"},
+        {"UTF-16LE with 1A inside a character", "\xff\xfe\x1a\x04<\0"s, WideEncoding::utf16le,
+         "\xD0\x9A<"},
     };
     for (const StreamCase& c : cases) {
         for (const std::size_t buffer : {1u, 3u, 65536u}) {

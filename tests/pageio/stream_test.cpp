@@ -48,9 +48,8 @@ TEST_P(Streams, EmptyInputIsAtEndAndReadsTheEndMark) {
     EXPECT_TRUE(in.skipBlanks());
 }
 
-TEST_P(Streams, ByteTwentySixEndsTheInputForGood) {
-    openInput("ab\x1a"
-              "cd");
+TEST_P(Streams, ByteTwentySixAtThePagesEndIsNotRead) {
+    openInput("ab\x1a");
     EXPECT_EQ(in.readChar(), 'a');
     EXPECT_EQ(in.readChar(), 'b');
     EXPECT_TRUE(in.atEnd());
@@ -58,6 +57,30 @@ TEST_P(Streams, ByteTwentySixEndsTheInputForGood) {
         EXPECT_EQ(in.readChar(), kEndMark);
     }
     EXPECT_EQ(scanToken(in, 3, 'c', 'c'), "");
+}
+
+// A byte 26 with anything after it is no end mark but a sign of a binary or damaged file: reading
+// stops with an error that says where, instead of cutting the page there.
+TEST_P(Streams, ByteTwentySixBeforeThePagesEndIsRefused) {
+    for (const std::string bytes : {"ab\x1a"
+                                    "cd",
+                                    "ab\x1a\x1a", "ab\x1a\n"}) {
+        SCOPED_TRACE(bytes);
+        TempDir here;
+        writeFile(here / "in", bytes);
+        TextReader reader(GetParam());
+        reader.open(here / "in");
+        try {
+            while (reader.readChar() != kEndMark) {
+            }
+            ADD_FAILURE() << "read to the end";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.code(), PageErrc::endMarkInside);
+            EXPECT_EQ(error.action(), FileAction::read);
+            EXPECT_EQ(error.detail().bytePosition, 2u);
+            EXPECT_EQ(error.path(), here / "in");
+        }
+    }
 }
 
 TEST_P(Streams, EveryByteValueComesBackUnchanged) {
@@ -86,8 +109,7 @@ TEST_P(Streams, SkipBlanksStopsBeforeTheFirstVisibleCharacter) {
 }
 
 TEST_P(Streams, CopyUntilWritesEverythingBeforeTheStopCharacter) {
-    openInput("ab\xE9\r\n<c<\x1a"
-              "d");
+    openInput("ab\xE9\r\n<c<\x1a");
     EXPECT_EQ(in.copyUntil(out, '<'), '<');
     EXPECT_EQ(in.copyUntil(out, '<'), '<');
     EXPECT_EQ(in.copyUntil(out, '<'), kEndMark);
@@ -215,7 +237,8 @@ TEST(ByteWriterTest, CreateExclusiveNeverFollowsALink) {
 
 // A text kept in memory comes back whole, in order, whether it stays within the budget or spills
 // to the file part-way, whatever mix of single bytes and runs fills it; a reader given the bytes
-// reads them up to an end mark, as from a file, and hands back its previous buffer for reuse.
+// reads them up to an end mark that ends them, as from a file, and hands back its previous buffer
+// for reuse.
 TEST(ByteWriterTest, TextKeptInMemoryComesBackWholeOrSpillsToTheFile) {
     std::string text;
     for (int i = 0; text.size() < 3000; ++i) {
@@ -255,7 +278,6 @@ TEST(ByteWriterTest, TextKeptInMemoryComesBackWholeOrSpillsToTheFile) {
         TextReader in(16);
         std::vector<char> withMark = kept;
         withMark.push_back(kEndMark);
-        withMark.push_back('x');
         const std::vector<char> previous = in.openBytes(withMark, dir / "kept");
         EXPECT_EQ(previous.size(), 16u);
         std::string read;

@@ -1,6 +1,7 @@
 // Pages in UTF-16 and UTF-32: read as UTF-8 and written back in their own encoding through
 // buffers of every size, and refused, left as they were with nothing beside them, when their
-// bytes break the encoding their mark names; a new text that is not UTF-8 is never written.
+// bytes break the encoding their mark names or text follows an end mark; a new text that is not
+// UTF-8 is never written.
 #include "cleaning/cleaning_command.h"
 #include "pageio/byte_writer.h"
 #include "pageio/file_error.h"
@@ -61,6 +62,7 @@ struct Refusal {
     const char* name;
     std::string page;
     const char* where; // the position named in the error
+    PageErrc code = PageErrc::invalidText;
 };
 
 TEST(WidePage, PagesThatBreakTheirEncodingAreRefusedAndLeftAlone) {
@@ -92,6 +94,10 @@ TEST(WidePage, PagesThatBreakTheirEncodingAreRefusedAndLeftAlone) {
         {"UTF-16BE only a mark", "\xFE\xFF"s, "byte 2"},
         {"UTF-32LE only a mark", "\xFF\xFE\0\0"s, "byte 4"},
         {"UTF-32BE only a mark", "\0\0\xFE\xFF"s, "byte 4"},
+        // U+001A may only end a page, as a byte 26 may only end a page read as it stands.
+        {"UTF-16LE text after U+001A", "\xFF\xFE<\0\x1a\0p\0"s, "byte 4", PageErrc::endMarkInside},
+        {"UTF-32BE text after U+001A", "\0\0\xFE\xFF\0\0\0\x1a\0\0\0p"s, "byte 4",
+         PageErrc::endMarkInside},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
@@ -104,7 +110,7 @@ TEST(WidePage, PagesThatBreakTheirEncodingAreRefusedAndLeftAlone) {
             ADD_FAILURE() << "the page was not refused";
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(refusal.where), std::string::npos) << e.what();
-            EXPECT_EQ(e.code(), PageErrc::invalidText);
+            EXPECT_EQ(e.code(), refusal.code);
         }
         EXPECT_EQ(readFile(dir / "wide.htm"), refusal.page);
         EXPECT_EQ(listFolder(dir.path()), "wide.htm");

@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"a closing brace that closes nothing does not end an at-rule",
                   "@x }\r\nh1 \r\n{ y;}\r\nh2.y \r\n{ z;}\r\n</style>" + kAfter,
                   "@x }\r\nh1 \r\n{ y;}\r\nh2.y \r\n{ z;}\r\n</style>"},
+        SheetCase{"a lt sign is sheet text: only the end tag ends the sheet",
+                  "<![CDATA[, a \r\n{ content: \"</b>\";}\r\ntd.x \r\n{ c: d;}\r\n</STYLE>" +
+                      kAfter,
+                  "a \r\n{ content: \"</b>\";}\r\ntd.x \r\n{ c: d;}\r\n</STYLE>"},
         SheetCase{"the rule the page ends in is dropped", "td.x \r\n{ a: b;}\r\nh2.y \r\n{ c",
                   "td.x \r\n{ a: b;}\r\n", ""}),
     [](const auto& param) { return test::testName(param.param.name); });
