@@ -49,7 +49,7 @@ std::string pageReason(PageErrc code) {
         return "резервной копии (имя страницы + \"~\") нет";
     case PageErrc::endMarkInside:
         return "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
-               "страница, или она повреждена; страница оставлена как была";
+               "страница или она повреждена; страница оставлена как была";
     }
     return "неизвестная ошибка";
 }
@@ -88,9 +88,8 @@ std::string failedAction(const FileError& error) {
     case FileAction::open:
         return "Не удалось открыть файл";
     case FileAction::read:
-        return error.code() == PageErrc::endMarkInside
-                   ? "Страница не обработана (байт " + std::to_string(detail.bytePosition) + ")"
-                   : "Не удалось прочитать файл";
+        return error.code() == PageErrc::endMarkInside ? "Страница не обработана"
+                                                       : "Не удалось прочитать файл";
     case FileAction::write:
         return "Не удалось записать файл";
     case FileAction::create:
@@ -143,6 +142,10 @@ QString fileErrorMessage(const FileError& error) {
     const std::error_code& code = error.code();
     if (isSystemError(code)) {
         return QString::fromLocal8Bit(head) + systemErrorReason(code.value());
+    }
+    if (code == PageErrc::endMarkInside) {
+        return QString::fromLocal8Bit(head + "байт " + std::to_string(error.detail().bytePosition) +
+                                      " — " + pageReason(PageErrc::endMarkInside));
     }
     if (code.category() == pageErrorCategory()) {
         return QString::fromLocal8Bit(head + pageReason(static_cast<PageErrc>(code.value())));

@@ -8,7 +8,8 @@
 //
 // Invariants: the page comes out as a plain search for the markers says (the bytes before the
 // start marker and those after the character that follows the end marker), a page without the
-// block stays as it was with nothing left beside it; nothing written holds a byte 26; reading
+// block stays as it was with nothing left beside it; a page with text after a byte 26 is refused
+// and left as it was; nothing written holds a byte 26; reading
 // one byte at a time cuts the same; only a regular file of the page's folder is ever deleted;
 // a UTF-16/32 page (and an input that is UTF-8, written in each of the four encodings) comes out
 // as the encoding of what its UTF-8 text comes out as, or is refused and left as it was when it
@@ -232,12 +233,28 @@ void checkBytewise(const RemovalInput& input) {
     }
 }
 
+// A single-byte page with text after a byte 26 is refused, and it and its folder stay as they
+// were.
+void checkRefusedForEndMark(const RemovalInput& input) {
+    const PageFolder made = makePageFolder(input.page);
+    const std::set<std::string> before = filesUnder(made.root);
+    require(runRemoval(input, made).status == RemovalStatus::failed,
+            "a page with text after a byte 26 was not refused");
+    require(readFile(made.page) == input.page && filesUnder(made.root) == before,
+            "a page refused for its byte 26, or its folder, changed");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const RemovalInput parsed = parse(input);
+    RemovalInput parsed = parse(input);
+    if (wideFormOf(parsed.page) == nullptr && endMarkBeforeEnd(parsed.page)) {
+        checkRefusedForEndMark(parsed);
+        // What comes before the mark is still worth every other check.
+        parsed.page = beforeEndMark(parsed.page);
+    }
     checkRemoval(parsed);
     checkBytewise(parsed);
     if (scaleCheckDue(input)) {

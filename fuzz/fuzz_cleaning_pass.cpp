@@ -11,15 +11,16 @@
 // A link answers when a bit of the input, chosen by a hash of the link, is set.
 //
 // Invariants: the page is replaced by the cleaned text and kept as its backup, with nothing else
-// left in its folder (only a UTF-16/32 page that breaks its encoding is refused, and then it
-// stays as it was); a UTF-16/32 page comes out as its mark and the encoding of what its text in
-// UTF-8 comes out as, and an input that is UTF-8 written in each of the four encodings comes out
-// as the encoding of what it comes out as itself, with the same link report; neither
-// the page nor the link report holds a byte 26; a page without "<" comes out as it went in (up
-// to its end mark); reading one byte at a time gives the same page and report; a tag given
-// attributes that only mention the names the rules look for (in longer names and in values),
-// placed before the page's own, keeps what it kept without them; and the time per byte stays
-// bounded.
+// left in its folder (only a UTF-16/32 page that breaks its encoding and a page with text after
+// an end mark are refused, and then it stays as it was); a UTF-16/32 page comes out as its mark and
+// the encoding of what its text in UTF-8 comes out as, and an input that is UTF-8 written in each
+// of the four encodings comes out as the encoding of what it comes out as itself, with the same
+// link report; neither the page nor the link report holds a byte 26; a page without "<" comes out
+// as it went in (up to its end mark); reading one byte at a time gives the same page and report; a
+// tag given attributes that only mention the names the rules look for (in longer names and in
+// values), placed before the page's own, keeps what it kept without them; attributes on the keep
+// lists placed there come out as they went in (names lowered), and again when the cleaned page is
+// cleaned once more; and the time per byte stays bounded.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
@@ -266,7 +267,7 @@ void checkPass(const PassInput& input) {
     }
     const Folders folders = makeFolders();
     const Cleaned whole = runCommand(input, folders);
-    require(!whole.refused, "a single-byte page was refused");
+    require(!whole.refused, "a single-byte page without text after a byte 26 was refused");
     require(!holdsEndMark(whole.report), "the link report holds byte 26");
     // Where the page is UTF-8, the same text in each wide encoding comes out the same.
     const std::string_view text = beforeEndMark(input.page);
@@ -296,13 +297,13 @@ void checkPass(const PassInput& input) {
             "reading one byte at a time gives another link report than reading it whole");
 }
 
-// Attributes that only mention "src", "SRC", "href", "name", "class" and "CLASS": inside longer
-// names, and in values of every form (unquoted, in either quote, with blanks around "=", right
-// before a name that follows its closing quote), and a name without a value. They end with a
-// blank, so what follows them starts a new attribute.
+// Attributes that only mention "src", "SRC", "href", "name", "class" and "CLASS" (none of them on
+// a keep list): inside longer names, and in values of every form (unquoted, in either quote, with
+// blanks around "=", right before a name that follows its closing quote), and a name without a
+// value. They end with a blank, so what follows them starts a new attribute.
 constexpr std::string_view kDecoyAttributes =
     "xclass=src srcset=\"src SRC href\" hreflang = 'name class CLASS' ismap "
-    "data-SRC=name alt=\"x\"title=href ";
+    "data-SRC=name lang=\"x\"title=href ";
 
 // The page behind the start of an image, anchor or other tag, once as it is and once with the
 // decoy attributes first: the image, anchor and class rules drop every attribute before the one
@@ -333,14 +334,64 @@ void checkDecoyAttributes(const PassInput& input) {
             "attributes that only mention the attribute names changed the link report");
 }
 
+// Attributes the rule of each tag keeps, in the forms a page writes them (quoted either way,
+// unquoted, with blanks around "=", upper case, without a value); each list ends with a valued
+// attribute and a blank, so whatever the page puts after it starts a new attribute.
+struct KeptCase {
+    std::string_view tag;
+    std::string_view attributes;
+    std::string_view written; // the names lowered
+};
+constexpr KeptCase kKeptCases[] = {
+    {"img", "id=\"k1\" ALT = 'k 2' usemap=#k3 ", " id=\"k1\" alt = 'k 2' usemap=#k3"},
+    {"A", "ID=\"k1\" target = 'k 2' TARGET=k3 ", " id=\"k1\" target = 'k 2' target=k3"},
+    {"div", "id=\"k1\" DISABLED NAME = 'k 2' for=k3 ", " id=\"k1\" disabled name = 'k 2' for=k3"},
+    {"TD", "colspan=\"2\" HEADERS = 'k 2' id=k3 ", " colspan=\"2\" headers = 'k 2' id=k3"},
+    {"p", "id=\"k1\" dir = 'k 2' checked VALUE=k3 ", " id=\"k1\" dir = 'k 2' checked value=k3"},
+};
+
+// A tag with kept attributes, before the page's own: whatever the page holds, they come out
+// right after the tag's name as the page wrote them (names lowered), and cleaning the cleaned
+// page keeps them so.
+void checkKeptAttributes(const PassInput& input) {
+    const KeptCase& c = kKeptCases[hashBytes(input.whole) % std::size(kKeptCases)];
+    const std::string page =
+        "<" + std::string(c.tag) + " " + std::string(c.attributes) + std::string(input.page);
+    PassInput once = input;
+    once.page = page;
+    const Cleaned cleaned = runSweeps(once, makeFolders(), TextReader::kDefaultBufferSize,
+                                      ByteWriter::kDefaultBufferSize);
+    const std::size_t at = 1 + c.tag.size();
+    require(cleaned.text.compare(at, c.written.size(), c.written) == 0,
+            "cleaning dropped or changed an attribute on a keep list");
+    PassInput twice = input;
+    twice.page = cleaned.text;
+    const Cleaned again = runSweeps(twice, makeFolders(), TextReader::kDefaultBufferSize,
+                                    ByteWriter::kDefaultBufferSize);
+    require(again.text.compare(at, c.written.size(), c.written) == 0,
+            "cleaning a cleaned page changed an attribute on a keep list");
+}
+
+// A single-byte page with text after a byte 26 is refused and left as it was.
+void checkRefusedForEndMark(const PassInput& input) {
+    const Cleaned refused = runCommand(input, makeFolders());
+    require(refused.refused, "a page with text after a byte 26 was cleaned");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const PassInput parsed = parse(input);
+    PassInput parsed = parse(input);
+    if (wideFormOf(parsed.page) == nullptr && endMarkBeforeEnd(parsed.page)) {
+        checkRefusedForEndMark(parsed);
+        // What comes before the mark is still worth every other check.
+        parsed.page = beforeEndMark(parsed.page);
+    }
     checkPass(parsed);
     checkDecoyAttributes(parsed);
+    checkKeptAttributes(parsed);
     if (scaleCheckDue(input)) {
         const std::string_view switches = input.substr(0, std::min(size, kSwitchBytes));
         checkLinearTime(parsed.page, [&](std::string_view page) {

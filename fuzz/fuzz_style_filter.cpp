@@ -5,9 +5,10 @@
 //   bit 53      "все элементы" (every property switch goes on)
 //   bit 54      remove imported styles (at-rules)
 //
-// Invariants: nothing written holds a byte 26; a sheet without "<" never ends, so nothing of it
-// is written and all of it is read; reading one byte at a time writes the same and leaves the
-// same rest unread; the gauge stays in 0..100; and the time per byte stays bounded.
+// Invariants: nothing written holds a byte 26; a sheet without its end tag ("</style" in any
+// letter case) never ends, so nothing of it is written and all of it is read; reading one byte at a
+// time writes the same and leaves the same rest unread; the gauge stays in 0..100; and the time per
+// byte stays bounded.
 #include "fuzz_support.h"
 #include "options/cleaning_options.h"
 #include "options/property_table.h"
@@ -75,14 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const CleaningOptions options = parseSwitches(input);
-    const std::string_view sheet = size > kSwitchBytes ? input.substr(kSwitchBytes) : "";
+    // A byte 26 before the end refuses the page before any sheet is read.
+    const std::string_view sheet =
+        beforeEndMark(size > kSwitchBytes ? input.substr(kSwitchBytes) : "");
 
     const Filtered whole = filter(sheet, options, TextReader::kDefaultBufferSize, true);
     require(!holdsEndMark(whole.written), "the filtered sheet holds byte 26");
     require(!holdsEndMark(whole.unread), "the rest after the sheet holds byte 26");
-    if (beforeEndMark(sheet).find('<') == std::string_view::npos) {
+    if (findFolded(sheet, "</style") == std::string_view::npos) {
         require(whole.written.empty() && whole.unread.empty(),
-                "a sheet that never ends wrote something or left something unread");
+                "a sheet without its end tag wrote something or left something unread");
     }
     const Filtered bytewise = filter(sheet, options, 1, true);
     require(bytewise.written == whole.written,

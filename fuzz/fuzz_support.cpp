@@ -111,6 +111,27 @@ bool holdsEndMark(std::string_view text) {
     return text.find('\x1a') != std::string_view::npos;
 }
 
+bool endMarkBeforeEnd(std::string_view page) {
+    const std::size_t mark = page.find('\x1a');
+    return mark != std::string_view::npos && mark + 1 != page.size();
+}
+
+std::size_t findFolded(std::string_view text, std::string_view lower) {
+    const auto lowered = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < lower.size() && lowered(text[at + i]) == lower[i]) {
+            ++i;
+        }
+        if (i == lower.size()) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 const test::WideForm* wideFormOf(std::string_view page) {
     const auto& forms = test::wideForms();
     for (const std::size_t i :
@@ -151,6 +172,9 @@ std::optional<std::string> wideToUtf8(std::string_view page, const test::WideFor
             return std::nullopt;
         }
         if (point == 0x1A) {
+            if (at + size < page.size()) {
+                return std::nullopt;
+            }
             break;
         }
         test::appendUtf8(text, point);

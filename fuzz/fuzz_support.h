@@ -45,11 +45,16 @@ using test::writeFile;
 // The text before its first end mark (byte 26): all that a reader ever reads of it.
 std::string_view beforeEndMark(std::string_view text);
 bool holdsEndMark(std::string_view text);
+// Whether a single-byte page holds a byte 26 that is not its last byte: the commands refuse it.
+bool endMarkBeforeEnd(std::string_view page);
+// Where `lower` (lower case) first occurs in `text`, ASCII letters of either case alike.
+std::size_t findFolded(std::string_view text, std::string_view lower);
 // The encoding named by the UTF-16 or UTF-32 byte-order mark the page starts with (the UTF-32
 // LE mark before the UTF-16 LE one, its first half), or null for a single-byte page.
 const test::WideForm* wideFormOf(std::string_view page);
-// A wide page's text in UTF-8 up to its first end mark, as the commands read it; nothing when it
-// breaks its encoding before that or holds nothing but its mark (the commands refuse it).
+// A wide page's text in UTF-8 without the end mark that may end it, as the commands read it;
+// nothing when it breaks its encoding, holds nothing but its mark or holds text after an end
+// mark (the commands refuse it).
 std::optional<std::string> wideToUtf8(std::string_view page, const test::WideForm& form);
 // Whether `text` written in `form` is read back in `form`: a UTF-16LE text that starts with
 // U+0000 begins with the UTF-32LE mark, which is looked for first.

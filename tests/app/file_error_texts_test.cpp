@@ -72,6 +72,12 @@ std::vector<Case> cases() {
          FileError(FileAction::replacePage, "/pages/a.htm~", PageErrc::backupNameTaken),
          "Страница не заменена \"/pages/a.htm~\": имя резервной копии занято папкой, ссылкой или "
          "устройством; страница оставлена как была."},
+        {"text after an end mark",
+         FileError(FileAction::read, page, PageErrc::endMarkInside,
+                   FileErrorDetail::at(WideEncoding::none, 1234)),
+         "Страница не обработана \"/pages/a.htm\": байт 1234 — метка конца файла (байт 26) стоит "
+         "не в конце страницы: это не текстовая страница или она повреждена; страница оставлена "
+         "как была."},
         {"restore: no backup", FileError(FileAction::restorePage, page, PageErrc::noBackup),
          "Страница не восстановлена \"/pages/a.htm\": резервной копии (имя страницы + \"~\") "
          "нет."},

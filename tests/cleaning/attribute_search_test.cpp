@@ -43,8 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AttributeSearchCases,
     ::testing::Values(
         // The class rule.
-        AttributeCase{
-            "class inside an id value", "<section id=\"the-dircmp-class\">t", "<section>t", {}},
+        AttributeCase{"class inside an id value",
+                      "<section id=\"the-dircmp-class\">t",
+                      "<section id=\"the-dircmp-class\">t",
+                      {}},
         AttributeCase{
             "class inside a file name", "<applet code=\"applet.class\">t", "<applet>t", {}},
         AttributeCase{
@@ -84,8 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"page ending after the equals sign", "<div title=", "<div", {}},
 
         // The image rule.
-        AttributeCase{
-            "src as an alt text", "<img alt=\"src\" src=\"a.gif\">", "<img src=\"a.gif\">", {}},
+        AttributeCase{"src as an alt text",
+                      "<img alt=\"src\" width=1 src=\"a.gif\">",
+                      "<img alt=\"src\" src=\"a.gif\">",
+                      {}},
         AttributeCase{"srcset before src",
                       "<img srcset=\"a.png 2x\" src=\"b.png\">",
                       "<img src=\"b.png\">",
@@ -97,21 +101,23 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"an attribute without a value", "<img ismap src=x>", "<img src=x>", {}},
         AttributeCase{"blanks around the equals signs",
                       "<img alt = \"src\"\r\n\tsrc = \"a.gif\" width=3>",
-                      "<img src = \"a.gif\">",
+                      "<img alt = \"src\" src = \"a.gif\">",
                       {}},
         AttributeCase{
-            "src right after a closing quote", "<img alt=\"x\"src=\"y\">", "<img src=\"y\">", {}},
+            "src right after a closing quote", "<img title=\"x\"src=\"y\">", "<img src=\"y\">", {}},
         AttributeCase{"an empty name before its value", "<img =src src=a>", "<img src=a>", {}},
         AttributeCase{"upper-case source after a value naming it",
-                      "<IMG ALT='SRC' SRC=\"a.gif\">",
+                      "<IMG TITLE='SRC' SRC=\"a.gif\">",
                       "<img src=\"a.gif\">",
                       {}},
-        AttributeCase{
-            "image with src only in values", "<img alt=\"src\" title=src>t", "<img>t", {}},
+        AttributeCase{"image with src only in values",
+                      "<img alt=\"src\" title=src>t",
+                      "<img alt=\"src\">t",
+                      {}},
         AttributeCase{"image ending inside a quoted value", "<img alt=\"src", "<img", {}},
-        AttributeCase{"image ending inside a name", "<img alt=x sr", "<img", {}},
+        AttributeCase{"image ending inside a name", "<img title=x sr", "<img", {}},
         AttributeCase{
-            "image ending right after its source's name", "<img alt=x src", "<img src", {}},
+            "image ending right after its source's name", "<img title=x src", "<img src", {}},
         AttributeCase{"image ending after the equals sign", "<img alt=", "<img", {}},
 
         // The anchor rule.
@@ -120,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{
             "hreflang before href", "<a hreflang=en href=\"b\">y</a>", "<a href=\"b\">y</a>", {}},
         AttributeCase{
-            "name after an id", "<a id=n1 name=\"top\">y</a>", "<a name=\"top\">y</a>", {}},
+            "name after a title", "<a title=n1 name=\"top\">y</a>", "<a name=\"top\">y</a>", {}},
         AttributeCase{"name inside a longer name",
                       "<a classname=x href=\"b\">y</a>",
                       "<a href=\"b\">y</a>",

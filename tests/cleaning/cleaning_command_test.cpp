@@ -160,6 +160,35 @@ TEST_F(CleaningCommandTest, WideEncodingsAreCleanedInTheirOwnEncoding) {
     EXPECT_EQ(readFile(utf8), "\xEF\xBB\xBF<p>");
 }
 
+// A byte 26 may end a page (old editors put one there) and is dropped; with anything after it the
+// file is binary or damaged, and cutting it there would lose the rest: the page is refused,
+// unchanged, with nothing left beside it, and the error says where the byte stands, also when
+// the rules had already written a good part of the page.
+TEST_F(CleaningCommandTest, TextAfterAByte26RefusesThePage) {
+    const std::string binary("GIF89a\x01\x00\x1a\x00<p>\x00", 14);
+    const std::string late = std::string(300 * 1024, 'x') + "<p class=a>\x1a</p>";
+    const std::string ended = "<  p>x\x1a";
+    const auto a = page("binary.htm", binary);
+    const auto b = page("late.htm", late);
+    const auto c = page("ended.htm", ended);
+    const auto outcomes = command(false).run({a, b, c});
+    ASSERT_EQ(outcomes.size(), 3u);
+    const std::uint64_t positions[] = {8, 300 * 1024 + 11};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(outcomes[i].status, PageStatus::failed);
+        try {
+            std::rethrow_exception(outcomes[i].error);
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), PageErrc::endMarkInside);
+            EXPECT_EQ(e.detail().bytePosition, positions[i]);
+        }
+    }
+    EXPECT_EQ(readFile(a), binary);
+    EXPECT_EQ(readFile(b), late);
+    EXPECT_EQ(readFile(c), "<p>x");
+    EXPECT_EQ(listFolder(dir.path()), "binary.htm ended.htm ended.htm~ late.htm");
+}
+
 TEST_F(CleaningCommandTest, AFailureEndsTheCommandAfterThePagesBeforeIt) {
     const auto a = page("a.htm", "<  a>");
     const auto c = page("c.htm", "<  c>");

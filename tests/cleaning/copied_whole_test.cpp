@@ -1,5 +1,6 @@
-// Scripts, noscript elements and "<?" instructions pass both sweeps whole: no rule of either sweep
-// looks inside them, while the tags around them are cleaned as usual.
+// Scripts, noscript elements, inline graphics and formulas (svg, math) and "<?" instructions pass
+// both sweeps whole: no rule of either sweep looks inside them, while the tags around them are
+// cleaned as usual.
 #include "sweep_harness.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,12 @@ const WholeCase kCases[]{
      "document.write('<style>p { color: red }<\\/style>');\r\n"
      "for (i=0; i < 5; ++i) { if (a < b) { go(); } }\r\n</script>"},
     {"noscript holding a paragraph", "<noscript><p align=center>Scripts are off</p></noscript>"},
+    {"inline svg with its geometry, sheet and links",
+     "<svg viewBox=\"0 0 10 10\" style=\"width:1em\"><style>circle { fill: red }</style>"
+     "<circle class=c r=\"4\" cx=5 cy=5/><path d=\"M0 0L10 10\"/><polygon points=\"0,0 1,1\"/>"
+     "<a href=\"b.htm\" title=t><text x=1 y=9>b</text></a><p class=q>in</p></svg>"},
+    {"inline formula", "<math display=\"block\"><mi mathvariant=\"bold\">x</mi><mo>=</mo></math>"},
+    {"page ending inside an svg", "<svg viewBox=\"0 0 1 1\"><rect width=1", true},
     {"php block", "<?php echo \"hi\"; ?>"},
     {"xml declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"},
     {"word namespace declaration",

@@ -39,25 +39,34 @@ TEST_P(LinkRules, RewriteTheTag) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinkRules,
     ::testing::Values(
-        LinkCase{"image keeps only its quoted source",
+        LinkCase{"image keeps its quoted source and its alt text",
                  "<img width=320 height=240 src=\"a b.jpg\" alt=\"x\">text",
-                 "<img src=\"a b.jpg\">text"},
+                 "<img src=\"a b.jpg\" alt=\"x\">text"},
         LinkCase{"upper-case image", "<IMG>text", "<img>text"},
         LinkCase{"upper-case source attribute", "<IMG WIDTH=5 SRC=\"x.gif\">",
                  "<img src=\"x.gif\">"},
         LinkCase{"mixed-case source is not recognised", "<img Src=\"x.gif\">t", "<img>t"},
         LinkCase{"unquoted source kept through the bracket", "<img alt=x src=x.gif width=5>t",
-                 "<img src=x.gif width=5>t"},
+                 "<img alt=x src=x.gif width=5>t"},
         LinkCase{"image ending inside its source", "<img src=\"x.g", "<img src=\"x.g"},
         LinkCase{"image ending before its source", "<img width=5", "<img"},
         LinkCase{"bare anchor", "<a>x</a>", "<a>x</a>"},
-        LinkCase{"upper-case attribute names are not found", "<A HREF=x>y</A>", "<a>y</A>"},
+        LinkCase{"upper-case attribute names are found", "<A HREF=x>y</A>", "<a href=x>y</A>"},
+        LinkCase{"upper-case anchor keeps its target frame",
+                 "<A HREF=\"b.htm\" TARGET=main CLASS=x>y</A>",
+                 "<a href=\"b.htm\" target=main>y</A>"},
+        LinkCase{"mixed-case names are not found", "<a Href=\"x\" Id=i>y</a>", "<a>y</a>"},
         LinkCase{"anchor keeps its quoted target", "<a class=x href=\"page.htm#top\" title=t>y</a>",
                  "<a href=\"page.htm#top\">y</a>"},
         LinkCase{"unquoted target kept through the bracket", "<a href=page.htm>link text</a>",
                  "<a href=page.htm>link text</a>"},
-        LinkCase{"name before href wins", "<a name=\"n\" href=\"h.htm\">y</a>",
-                 "<a name=\"n\">y</a>"},
+        LinkCase{"name before href: both kept, in page order",
+                 "<a name=\"n\" title=t href=\"h.htm\" id='i'>y</a>",
+                 "<a name=\"n\" href=\"h.htm\" id='i'>y</a>"},
+        LinkCase{"attributes kept before the first href", "<a id=top style=x href=\"#\">y</a>",
+                 "<a id=top href=\"#\">y</a>"},
+        LinkCase{"image map: the image keeps usemap and id", "<img id=m usemap=\"#map\" border=0>",
+                 "<img id=m usemap=\"#map\">"},
         LinkCase{"a name inside another value is not the attribute",
                  "<a title=\"the href\" href=\"h\">y</a>", "<a href=\"h\">y</a>"},
         LinkCase{"anchor ending inside its value", "<a href=\"x", "<a href=\"x"}),
@@ -118,6 +127,22 @@ TEST_F(LinkReportTest, ListsEachQuotedValueWithTheProbesAnswer) {
     EXPECT_EQ(prober.folders.front(), dir.path());
 }
 
+// An anchor keeps a name and an href, whichever comes first: the one after the first is listed
+// and probed as the first is (a value in double quotes gets a line, any other none), and upper-case
+// names count as lower-case ones.
+TEST_F(LinkReportTest, TheSecondOfNameAndHrefIsListedAsTheFirstIs) {
+    const std::string page = "<a name=\"n1\" href=\"b.htm#n2\">1</a>"
+                             "<A HREF=\"c.htm\" NAME='n3'>2</A><a id=\"i\" name=n4>3</a>";
+    EXPECT_EQ(clean(page, true), "<a name=\"n1\" href=\"b.htm#n2\">1</a>"
+                                 "<a href=\"c.htm\" name='n3'>2</A><a id=\"i\" name=n4>3</a>");
+    EXPECT_EQ(readFile(dir / "report.txt"), "\r\n           " + (dir / "a.htm").string() +
+                                                " :\r\n\r\n"
+                                                "ext  \"n1\"\r\n"
+                                                "     \"b.htm#n2\"\r\n"
+                                                "ext  \"c.htm\"\r\n");
+    EXPECT_EQ(prober.asked, (std::vector<std::string>{"n1", "b.htm#n2", "c.htm"}));
+}
+
 TEST_F(LinkReportTest, LinksInsideCopiedElementsAreNotReported) {
     const std::string page = "<table><tr><td><a href=\"t.htm\">t</a></td></tr></table>"
                              "<script>document.write('<a href=\"s.htm\">')</script>"
@@ -130,7 +155,7 @@ TEST_F(LinkReportTest, LinksInsideCopiedElementsAreNotReported) {
 
 TEST_F(LinkReportTest, NoReportAndNoProbeWhileLinksAreNotChecked) {
     EXPECT_EQ(clean("<a id=1 href=\"http://example.test/\">x</a>", false),
-              "<a href=\"http://example.test/\">x</a>");
+              "<a id=1 href=\"http://example.test/\">x</a>");
     EXPECT_FALSE(std::filesystem::exists(dir / "report.txt"));
     EXPECT_TRUE(prober.asked.empty());
 }

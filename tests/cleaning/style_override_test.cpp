@@ -74,11 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         ClassCase{"quoted class with a space",
                   "<p class=\"Main text\" id=1>",
-                  "<p class=\"Main text\">",
+                  "<p class=\"Main text\" id=1>",
                   {"p.\"Main text\""},
                   {}},
         ClassCase{
             "apostrophes quote too", "<div class='a b'>", "<div class='a b'>", {}, {"div.'a b'"}},
+        ClassCase{"what a site works by stays, in page order, names lowered",
+                  "<form action=\"/s\" method=get style=m><INPUT TYPE=\"text\" NAME=\"q\" size=20 "
+                  "value='a b' class=f disabled>",
+                  "<form action=\"/s\" method=get><INPUT type=\"text\" name=\"q\" value='a b' "
+                  "class=f disabled>",
+                  {},
+                  {"INPUT.f"}},
+        ClassCase{"ids, frames, maps and table structure",
+                  "<h2 id=\"intro\" class=x style=\"color:red\"><frame src=\"m.htm\" name=m "
+                  "scrolling=no><area shape=rect coords=\"0,0,5,5\" href=\"a.htm\" alt=A>"
+                  "<td colspan=2 width=9 headers=\"h1\">",
+                  "<h2 id=\"intro\" class=x><frame src=\"m.htm\" name=m><area shape=rect "
+                  "coords=\"0,0,5,5\" href=\"a.htm\" alt=A><td colspan=2 headers=\"h1\">",
+                  {},
+                  {"h2.x"}},
+        ClassCase{"mixed-case names are not kept", "<div Id=x iD=y ID=z>", "<div id=z>", {}, {}},
         ClassCase{"a class inside another value is not the attribute",
                   "<td code=\"applet.class\" width=3>text",
                   "<td>text",
@@ -163,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SheetCase{"paragraph tags lose their attributes", "<p class=Main>a<P class=x>b<p>c",
                   "<p>a<p>b<p>c"},
+        SheetCase{"paragraphs keep what a site works by",
+                  "<p id=\"p1\" class=Main dir=rtl>a<P\r\nID=p2>b",
+                  "<p id=\"p1\" dir=rtl>a<p id=p2>b"},
         SheetCase{"sheet judged by the selectors in use and the dominant class", kSheet,
                   "<style>p \r\n{ margin: 0;}\r\n\r\n\r\na, td.x \r\n{ color: red;}\r\n</style>"},
         SheetCase{"start tag attributes dropped",

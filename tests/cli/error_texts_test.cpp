@@ -67,6 +67,11 @@ std::vector<Case> cases() {
          file(FileError(FileAction::replacePage, "/pages/a.htm~", PageErrc::backupNameTaken)),
          "/pages/a.htm: not replaced \"/pages/a.htm~\": the backup's name (the page's name + "
          "\"~\") is taken by a folder, a link or a device; the page is left as it was"},
+        {"text after an end mark",
+         file(FileError(FileAction::read, page, PageErrc::endMarkInside,
+                        FileErrorDetail::at(WideEncoding::none, 1234))),
+         "/pages/a.htm: not a text page: byte 1234 is an end-of-file mark (byte 26) before the "
+         "page's end, so the file is binary or damaged; the page is left as it was"},
         {"restore: no backup", file(FileError(FileAction::restorePage, page, PageErrc::noBackup)),
          "/pages/a.htm: not restored: there is no backup (the page's name + \"~\")"},
         {"restore: a folder",
