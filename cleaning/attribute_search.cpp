@@ -175,6 +175,21 @@ void keep(const AttributeKeeping& keeping, std::string_view name, std::string_vi
     }
 }
 
+// Whether `rest`, what followed a name up to where the input ended, ends inside a quoted value.
+bool endsInsideQuotes(std::string_view rest) {
+    std::size_t at = rest.find('=');
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    do {
+        ++at;
+    } while (at < rest.size() && isBlank(rest[at]));
+    if (at == rest.size() || (rest[at] != '"' && rest[at] != '\'')) {
+        return false;
+    }
+    return rest.size() - at < 2 || rest.back() != rest[at];
+}
+
 // The search itself, the same over buffered bytes and over the reader.
 template <typename Tag>
 AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_view second,
@@ -207,7 +222,7 @@ AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_v
             c = skipValue(tag, skipBlanks(tag, tag.peek()));
             restLength = kept ? tag.textSinceMark().size() : 0;
         }
-        if (kept && c != kEndMark) {
+        if (kept && !(c == kEndMark && endsInsideQuotes(tag.textSinceMark()))) {
             keep(keeping, name, tag.textSinceMark().substr(0, restLength));
         }
     }

@@ -221,8 +221,11 @@ void checkRemoval(const RemovalInput& input) {
 }
 
 void checkBytewise(const RemovalInput& input) {
-    const Cut whole = cutWithBuffers(input.page, input.markers, TextReader::kDefaultBufferSize);
-    const Cut bytewise = cutWithBuffers(input.page, input.markers, 1);
+    // The cut reads the page as it stands, a wide one too: text after a byte 26 would refuse it.
+    const std::string_view page =
+        endMarkBeforeEnd(input.page) ? beforeEndMark(input.page) : input.page;
+    const Cut whole = cutWithBuffers(page, input.markers, TextReader::kDefaultBufferSize);
+    const Cut bytewise = cutWithBuffers(page, input.markers, 1);
     require(bytewise.result == whole.result, "reading one byte at a time finds another block");
     require(!holdsEndMark(whole.text), "the cut holds byte 26");
     if (whole.result == BlockSearch::cut) {
@@ -233,12 +236,15 @@ void checkBytewise(const RemovalInput& input) {
     }
 }
 
-// A single-byte page with text after a byte 26 is refused, and it and its folder stay as they
-// were.
+// A single-byte page with text after a byte 26 is refused (or, when the markers cannot match, told
+// as without the block), and it and its folder stay as they were.
 void checkRefusedForEndMark(const RemovalInput& input) {
     const PageFolder made = makePageFolder(input.page);
     const std::set<std::string> before = filesUnder(made.root);
-    require(runRemoval(input, made).status == RemovalStatus::failed,
+    // Markers that can never match end the search before the page is read: it is then told as
+    // a page without the block, which leaves it as it was too.
+    const RemovalStatus status = runRemoval(input, made).status;
+    require(status == RemovalStatus::failed || status == RemovalStatus::blockNotFound,
             "a page with text after a byte 26 was not refused");
     require(readFile(made.page) == input.page && filesUnder(made.root) == before,
             "a page refused for its byte 26, or its folder, changed");

@@ -340,14 +340,17 @@ void checkDecoyAttributes(const PassInput& input) {
 struct KeptCase {
     std::string_view tag;
     std::string_view attributes;
-    std::string_view written; // the names lowered
+    std::string_view written; // by the tag's rule: the names lowered
+    bool generalRule;         // without style override removal the tag is copied as it stands
 };
 constexpr KeptCase kKeptCases[] = {
-    {"img", "id=\"k1\" ALT = 'k 2' usemap=#k3 ", " id=\"k1\" alt = 'k 2' usemap=#k3"},
-    {"A", "ID=\"k1\" target = 'k 2' TARGET=k3 ", " id=\"k1\" target = 'k 2' target=k3"},
-    {"div", "id=\"k1\" DISABLED NAME = 'k 2' for=k3 ", " id=\"k1\" disabled name = 'k 2' for=k3"},
-    {"TD", "colspan=\"2\" HEADERS = 'k 2' id=k3 ", " colspan=\"2\" headers = 'k 2' id=k3"},
-    {"p", "id=\"k1\" dir = 'k 2' checked VALUE=k3 ", " id=\"k1\" dir = 'k 2' checked value=k3"},
+    {"img", "id=\"k1\" ALT = 'k 2' usemap=#k3 ", " id=\"k1\" alt = 'k 2' usemap=#k3", false},
+    {"A", "ID=\"k1\" target = 'k 2' TARGET=k3 ", " id=\"k1\" target = 'k 2' target=k3", false},
+    {"div", "id=\"k1\" DISABLED NAME = 'k 2' for=k3 ", " id=\"k1\" disabled name = 'k 2' for=k3",
+     true},
+    {"TD", "colspan=\"2\" HEADERS = 'k 2' id=k3 ", " colspan=\"2\" headers = 'k 2' id=k3", true},
+    {"p", "id=\"k1\" dir = 'k 2' checked VALUE=k3 ", " id=\"k1\" dir = 'k 2' checked value=k3",
+     true},
 };
 
 // A tag with kept attributes, before the page's own: whatever the page holds, they come out
@@ -361,14 +364,18 @@ void checkKeptAttributes(const PassInput& input) {
     once.page = page;
     const Cleaned cleaned = runSweeps(once, makeFolders(), TextReader::kDefaultBufferSize,
                                       ByteWriter::kDefaultBufferSize);
+    const std::string written =
+        c.generalRule && !input.options.removesStyleOverrides()
+            ? " " + std::string(c.attributes.substr(0, c.attributes.size() - 1))
+            : std::string(c.written);
     const std::size_t at = 1 + c.tag.size();
-    require(cleaned.text.compare(at, c.written.size(), c.written) == 0,
+    require(cleaned.text.compare(at, written.size(), written) == 0,
             "cleaning dropped or changed an attribute on a keep list");
     PassInput twice = input;
     twice.page = cleaned.text;
     const Cleaned again = runSweeps(twice, makeFolders(), TextReader::kDefaultBufferSize,
                                     ByteWriter::kDefaultBufferSize);
-    require(again.text.compare(at, c.written.size(), c.written) == 0,
+    require(again.text.compare(at, written.size(), written) == 0,
             "cleaning a cleaned page changed an attribute on a keep list");
 }
 

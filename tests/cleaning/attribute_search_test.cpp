@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"image ending inside a name", "<img title=x sr", "<img", {}},
         AttributeCase{
             "image ending right after its source's name", "<img title=x src", "<img src", {}},
-        AttributeCase{"image ending after the equals sign", "<img alt=", "<img", {}},
+        AttributeCase{"image ending after the equals sign", "<img alt=", "<img alt=", {}},
+        AttributeCase{
+            "image ending right after a kept value", "<img id=i alt=x", "<img id=i alt=x", {}},
 
         // The anchor rule.
         AttributeCase{

@@ -1,5 +1,7 @@
 // The manual page and the bash completion name every option that --help names, for the program
-// and for each subcommand, and the completion offers every property the command line accepts.
+// and for each subcommand, and the completion offers every property the command line accepts;
+// the manual page names every attribute cleaning keeps.
+#include "cleaning/kept_attributes.h"
 #include "cli_helpers.h"
 #include "options/property_table.h"
 #include "support/temp_dir.h"
@@ -60,6 +62,22 @@ TEST(ManualTest, ManualPageAndCompletionNameEveryOptionOfTheHelp) {
     for (const PropertySwitch& entry : propertySwitches()) {
         const std::regex word("[ \"]" + std::string(entry.property) + "[ \"]");
         EXPECT_TRUE(std::regex_search(completion, word)) << entry.property;
+    }
+}
+
+TEST(ManualTest, ManualPageNamesEveryAttributeCleaningKeeps) {
+    const std::string manual = readText(QB_MAN_PAGE);
+    const std::size_t section = manual.find(".SH WHAT CLEANING KEEPS");
+    ASSERT_NE(section, std::string::npos);
+    const std::string keeps = manual.substr(section, manual.find(".SH", section + 1) - section);
+    for (const KeptAttribute& attribute : keptAttributes()) {
+        // As a word of the text: after a blank, before a comma, a full stop or a blank.
+        std::string pattern;
+        for (const char c : inRoff(std::string(attribute.name))) {
+            pattern += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        }
+        const std::regex word("[ \\n]" + pattern + "[,. \\n]");
+        EXPECT_TRUE(std::regex_search(keeps, word)) << attribute.name;
     }
 }
 
