@@ -59,15 +59,20 @@ RemovalInput parse(std::string_view input) {
     return parsed;
 }
 
+// Whether the markers can match at all: a read starts afresh at every "<", and the search for
+// the end stops at every ">".
+bool markersCanMatch(const AdMarkers& markers) {
+    return markers.startText.find('<') == std::string::npos &&
+           markers.endText.find_first_of("<>") == std::string::npos;
+}
+
 // What the command must make of the page, found by plain searches: nothing when the block is
 // missing.
 std::optional<std::string> expectedCut(std::string_view page, const AdMarkers& markers) {
     const std::string_view text = beforeEndMark(page);
     const std::string start = "<" + markers.startText;
     const std::string end = "<" + markers.endText;
-    // A read starts afresh at every "<", and the search for the end stops at every ">".
-    if (markers.startText.find('<') != std::string::npos ||
-        markers.endText.find_first_of("<>") != std::string::npos) {
+    if (!markersCanMatch(markers)) {
         return std::nullopt;
     }
     const std::size_t startAt = text.find(start);
@@ -159,8 +164,12 @@ void checkWideRemoval(const RemovalInput& input, std::string_view page, const te
                 "a wide page is not the encoding of what is left around the block");
         return;
     } else {
-        require(outcome.status == RemovalStatus::failed,
-                "a wide page that breaks its encoding, or whose cut would, was not refused");
+        // Markers that can never match end the search before the page is read: it is then told
+        // as a page without the block, which leaves it as it was too.
+        require(
+            outcome.status == RemovalStatus::failed ||
+                (!markersCanMatch(input.markers) && outcome.status == RemovalStatus::blockNotFound),
+            "a wide page that breaks its encoding, or whose cut would, was not refused");
     }
     require(after == page && filesUnder(made.root) == before,
             "a wide page left as it was, or its folder, changed");
@@ -244,7 +253,8 @@ void checkRefusedForEndMark(const RemovalInput& input) {
     // Markers that can never match end the search before the page is read: it is then told as
     // a page without the block, which leaves it as it was too.
     const RemovalStatus status = runRemoval(input, made).status;
-    require(status == RemovalStatus::failed || status == RemovalStatus::blockNotFound,
+    require(status == RemovalStatus::failed ||
+                (!markersCanMatch(input.markers) && status == RemovalStatus::blockNotFound),
             "a page with text after a byte 26 was not refused");
     require(readFile(made.page) == input.page && filesUnder(made.root) == before,
             "a page refused for its byte 26, or its folder, changed");
