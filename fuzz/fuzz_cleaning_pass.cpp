@@ -313,8 +313,10 @@ void checkDecoyAttributes(const PassInput& input) {
     static constexpr std::string_view kTags[] = {"img", "IMG", "a", "A", "div", "TD", "p"};
     const std::string_view tag = kTags[hashBytes(input.whole) % std::size(kTags)];
     const std::string start = "<" + std::string(tag) + " ";
-    const std::string plainPage = start + std::string(input.page);
-    const std::string decoyedPage = start + std::string(kDecoyAttributes) + std::string(input.page);
+    // Behind a tag a wide page is single-byte text: only what comes before a byte 26 is read.
+    const std::string body(beforeEndMark(input.page));
+    const std::string plainPage = start + body;
+    const std::string decoyedPage = start + std::string(kDecoyAttributes) + body;
     PassInput plain = input;
     plain.page = plainPage;
     PassInput decoyed = input;
@@ -359,7 +361,8 @@ constexpr KeptCase kKeptCases[] = {
 void checkKeptAttributes(const PassInput& input) {
     const KeptCase& c = kKeptCases[hashBytes(input.whole) % std::size(kKeptCases)];
     const std::string page =
-        "<" + std::string(c.tag) + " " + std::string(c.attributes) + std::string(input.page);
+        "<" + std::string(c.tag) + " " + std::string(c.attributes) +
+        std::string(beforeEndMark(input.page)); // a wide page behind a tag is single-byte text
     PassInput once = input;
     once.page = page;
     const Cleaned cleaned = runSweeps(once, makeFolders(), TextReader::kDefaultBufferSize,
