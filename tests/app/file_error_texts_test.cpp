@@ -74,7 +74,7 @@ std::vector<Case> cases() {
          "устройством; страница оставлена как была."},
         {"text after an end mark",
          FileError(FileAction::read, page, PageErrc::endMarkInside,
-                   FileErrorDetail::at(WideEncoding::none, 1234)),
+                   qb::FileErrorDetail::at(qb::WideEncoding::none, 1234)),
          "Страница не обработана \"/pages/a.htm\": байт 1234 — метка конца файла (байт 26) стоит "
          "не в конце страницы: это не текстовая страница или она повреждена; страница оставлена "
          "как была."},
