@@ -175,6 +175,20 @@ void keep(const AttributeKeeping& keeping, std::string_view name, std::string_vi
     }
 }
 
+// Whether a browser reads `text`, what follows an attribute's name through the byte after it, as
+// this search does. Bytes below 32 other than tab, LF, FF and CR separate attributes here but
+// not in a browser, which would then see another name or value, and perhaps a quote it reads on
+// past the tag: such an attribute is dropped, as every attribute the rules do not keep.
+bool readsAlike(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 && c != '\t' && c != '\n' && c != '\f' && c != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether `rest`, what followed a name up to where the input ended, ends inside a quoted value.
 bool endsInsideQuotes(std::string_view rest) {
     std::size_t at = rest.find('=');
@@ -222,7 +236,9 @@ AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_v
             c = skipValue(tag, skipBlanks(tag, tag.peek()));
             restLength = kept ? tag.textSinceMark().size() : 0;
         }
-        if (kept && !(c == kEndMark && endsInsideQuotes(tag.textSinceMark()))) {
+        if (kept && !(c == kEndMark && endsInsideQuotes(tag.textSinceMark())) &&
+            readsAlike(tag.textSinceMark()) &&
+            (c == kEndMark || readsAlike(std::string_view(&c, 1)))) {
             keep(keeping, name, tag.textSinceMark().substr(0, restLength));
         }
     }

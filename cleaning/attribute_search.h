@@ -45,8 +45,9 @@ struct AttributeKeeping {
 //
 // An attribute met on the way whose name the rules of `keeping.set` keep is written as one space
 // and the attribute as the page wrote it, from its name through its value (closing quote
-// included), with the name in lower case; an attribute whose quoted value the page ends inside
-// is not. Everything else read is dropped.
+// included), with the name in lower case; an attribute whose quoted value the page ends inside,
+// or that a control character (a byte below 32 but tab, LF, FF and CR, which a browser does not
+// take for a blank) ends or divides, is not. Everything else read is dropped.
 AttributeSearch findAttribute(TextReader& in, std::string_view first, std::string_view second,
                               const AttributeKeeping& keeping);
 

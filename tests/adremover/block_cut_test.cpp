@@ -1,5 +1,6 @@
 // The block's cut on pages in a real folder: which bytes stay, which file the block names, and
 // the input error path when a marker is missing.
+#include "pageio/file_error.h"
 #include "removal_harness.h"
 
 #include <optional>
@@ -97,12 +98,7 @@ std::vector<PageCase> pageCases() {
         {"EndMarkerFollowedByOneCharacter",
          "a<" + std::string(kDefaultStartText) + ">b<" + std::string(kDefaultEndText) + ">", "a",
          ""},
-        {"TextAfterByte26IsNotCopied",
-         withBlock("a", "b",
-                   "c\x1A"
-                   "d"),
-         "ac", ""},
-        {"Byte26BeforeTheEndMarkerEndsThePage", withBlock("a", "\x1A", "c"), std::nullopt, ""},
+        {"Byte26EndingThePageIsNotCopied", withBlock("a", "b", "c\x1A"), "ac", ""},
     };
 }
 
@@ -160,6 +156,31 @@ TEST_F(RemovalTest, SecondRunOnACleanedPageIsAnInputErrorAndLeavesNoTemporaryFil
     EXPECT_EQ(readFile(p), "a\r\n\r\nb");
     EXPECT_EQ(readFile(dir / "index.htm~"), original);
     EXPECT_EQ(listFolder(dir.path()), "index.htm index.htm~");
+}
+
+// Text after a byte 26, before or after the block, refuses the page: cutting there would lose the
+// rest. The page and the file its block names stay, and nothing is left beside them.
+TEST_F(RemovalTest, TextAfterAByte26RefusesThePage) {
+    writeFile(dir / "x.gif", "gif");
+    const std::string before = withBlock("a\x1A", "<img src=\"x.gif\">", "c");
+    const std::string after = withBlock("a", "<img src=\"x.gif\">",
+                                        "c\x1A"
+                                        "d");
+    const auto b = page("before.htm", before);
+    const auto a = page("after.htm", after);
+    const auto outcomes = run({b, a}, false);
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const RemovalOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.status, RemovalStatus::failed);
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), PageErrc::endMarkInside);
+        }
+    }
+    EXPECT_EQ(readFile(b), before);
+    EXPECT_EQ(readFile(a), after);
+    EXPECT_EQ(listFolder(dir.path()), "after.htm before.htm x.gif");
 }
 
 TEST(FirstSourcePath, ReadsTheValueUpToEitherQuoteOrThroughGreaterThan) {

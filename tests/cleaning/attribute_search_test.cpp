@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{
             "src right after a closing quote", "<img title=\"x\"src=\"y\">", "<img src=\"y\">", {}},
         AttributeCase{"an empty name before its value", "<img =src src=a>", "<img src=a>", {}},
+        AttributeCase{"a kept attribute a browser would read otherwise is dropped",
+                      std::string("<img alt=\0 src=\"a.gif\" id=i\x01 ismap\x02 width=1>", 44),
+                      "<img>",
+                      {}},
         AttributeCase{"upper-case source after a value naming it",
                       "<IMG TITLE='SRC' SRC=\"a.gif\">",
                       "<img src=\"a.gif\">",

@@ -1,8 +1,9 @@
 // quillbrook-cli clean on pages that are not what a web page should be: binary files, stray
-// NUL and end-mark bytes, broken or foreign encodings, odd line ends, pages that end inside a
-// construct, and pages or folders the program may not read or write. Each page is either cleaned
-// (its old text kept as the backup, its new text exactly what --stdout prints for it) or refused
-// with its name and the reason on standard error and left as it was; no temporary file remains.
+// NUL bytes, end marks inside and at the end, broken or foreign encodings, odd line ends, pages
+// that end inside a construct, and pages or folders the program may not read or write. Each page is
+// either cleaned (its old text kept as the backup, its new text exactly what --stdout prints for
+// it) or refused with its name and the reason on standard error and left as it was; no temporary
+// file remains.
 #include "cli_helpers.h"
 
 #include <gtest/gtest.h>
@@ -74,16 +75,18 @@ void PrintTo(const BadInput& input, std::ostream* os) {
 std::vector<BadInput> badInputs() {
     using namespace std::string_literals;
     return {
-        {"BinaryFile", binaryFile()},
+        // A byte 26 with anything after it: a binary or damaged file, never cut there.
+        {"BinaryFile", binaryFile(), Access::normal, "byte 42 is an end-of-file mark (byte 26)"},
         {.name = "NulBytesInsideThePage",
          .bytes = "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p><img alt=\0 "
                   "src=\"a\0.gif\">\0"s,
          // A NUL counts as a blank between attributes, so the value of "alt=" is the text
          // after the blanks that follow it, and the image keeps no source.
          .cleanedByDefault = "<html>\0<body>\r\n<p>te\0xt</p><img>\0"s},
-        // The end mark ends the page for the cleaner; the backup keeps what follows it.
-        {.name = "EndMarkInsideThePage",
-         .bytes = "<p>before</p>\x1a<p>after the end mark</p>"s,
+        {"EndMarkInsideThePage", "<p>before</p>\x1a<p>after the end mark</p>"s, Access::normal,
+         "byte 13 is an end-of-file mark (byte 26) before the page's end"},
+        {.name = "EndMarkEndingThePage",
+         .bytes = "<p>before</p>\x1a"s,
          .cleanedByDefault = "<p>before</p>"},
         {"InvalidUtf8", "<p style=\"x\">\xc3\x28 \xa0\xa1 \xe2\x82 \xf0\x28\x8c\xbc \xc0\xaf "
                         "\xed\xa0\x80 \xff</p>\r\n"
