@@ -46,6 +46,9 @@ bool endsValue(char c) {
 // with that ">", which stops every loop of the search, so the end of the input is never met.
 class BufferedTag {
   public:
+    // A name read and what follows it are one run of the page's bytes.
+    static constexpr bool kInPlace = true;
+
     explicit BufferedTag(std::string_view text) : text_(text) {}
     char peek() const { return text_[at_]; }
     void step() { ++at_; }
@@ -58,6 +61,13 @@ class BufferedTag {
             ++at_;
         }
         return text_.substr(start, at_ - start);
+    }
+
+    // Steps over a quoted value's bytes after its opening quote, up to its closing quote or the
+    // tag's ">", whichever comes first; returns that byte. The text's only ">" is its last byte.
+    char skipQuoted(char quote) {
+        at_ = std::min(text_.find(quote, at_ + 1), text_.size() - 1);
+        return text_[at_];
     }
 
     // The bytes read from here on are what textSinceMark() gives.
@@ -78,6 +88,8 @@ static_assert(kLongestKeptName <= kLongestName);
 // input.
 class StreamedTag {
   public:
+    static constexpr bool kInPlace = false;
+
     explicit StreamedTag(TextReader& in) : in_(in) {}
     char peek() { return in_.atEnd() ? kEndMark : in_.buffered().front(); }
     void step() {
@@ -99,6 +111,17 @@ class StreamedTag {
             step();
         }
         return std::string_view(name_.data(), length);
+    }
+
+    // Steps over a quoted value's bytes after its opening quote, up to its closing quote, a ">"
+    // or the end of the input; returns the byte it stopped at (the end mark at the end).
+    char skipQuoted(char quote) {
+        char c = 0;
+        do {
+            step();
+            c = peek();
+        } while (c != quote && c != '>' && c != kEndMark);
+        return c;
     }
 
     // The bytes read from here on (up to the next name) are what textSinceMark() gives.
@@ -130,10 +153,7 @@ template <typename Tag> char skipBlanks(Tag& tag, char c) {
 template <typename Tag> char skipValue(Tag& tag, char c) {
     if (c == '"' || c == '\'') {
         const char quote = c;
-        do {
-            tag.step();
-            c = tag.peek();
-        } while (c != quote && c != '>' && c != kEndMark);
+        c = tag.skipQuoted(quote);
         if (c == quote) {
             tag.step();
             c = tag.peek();
@@ -147,23 +167,31 @@ template <typename Tag> char skipValue(Tag& tag, char c) {
     return c;
 }
 
-char lowered(char c) {
+char loweredByte(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Writes a kept attribute: a space, its name in lower case and `rest`, what followed the name
 // through the end of its value ("=" and the value, with any blanks around "="). Tells the
 // listener.
-void keep(const AttributeKeeping& keeping, std::string_view name, std::string_view rest) {
+void keep(const AttributeKeeping& keeping, std::string_view name, std::string_view rest,
+          bool inPlace) {
     std::array<char, kLongestKeptName> lower{};
+    bool lowered = true;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        lower[i] = lowered(name[i]);
+        lower[i] = loweredByte(name[i]);
+        lowered = lowered && lower[i] == name[i];
     }
     const std::string_view lowerName(lower.data(), name.size());
     if (keeping.out != nullptr) {
         keeping.out->writeByte(' ');
-        keeping.out->writeBytes(lowerName);
-        keeping.out->writeBytes(rest);
+        // Read in place, a name already in lower case and what follows it are one run.
+        if (inPlace && lowered) {
+            keeping.out->writeBytes(std::string_view(name.data(), name.size() + rest.size()));
+        } else {
+            keeping.out->writeBytes(lowerName);
+            keeping.out->writeBytes(rest);
+        }
     }
     if (keeping.listener != nullptr) {
         std::string_view value = rest;
@@ -239,7 +267,7 @@ AttributeSearch searchAttributes(Tag& tag, std::string_view first, std::string_v
         if (kept && !(c == kEndMark && endsInsideQuotes(tag.textSinceMark())) &&
             readsAlike(tag.textSinceMark()) &&
             (c == kEndMark || readsAlike(std::string_view(&c, 1)))) {
-            keep(keeping, name, tag.textSinceMark().substr(0, restLength));
+            keep(keeping, name, tag.textSinceMark().substr(0, restLength), Tag::kInPlace);
         }
     }
 }

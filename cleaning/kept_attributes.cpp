@@ -50,7 +50,7 @@ constexpr std::array kTable{
 
 constexpr bool longestNameHolds() {
     for (const KeptAttribute& entry : kTable) {
-        if (entry.name.size() > kLongestKeptName) {
+        if (entry.name.size() > kLongestKeptName || entry.name.size() < 2) {
             return false;
         }
     }
@@ -72,13 +72,18 @@ constexpr bool inSet(const KeptAttribute& entry, KeptSet set) {
     return false;
 }
 
-// For each set and name length, a bit per table row: an attribute name of another length, which
-// is what nearly every attribute of a page has ("style", "class", "width"), is told at once.
-using Rows = std::uint64_t;
+constexpr char upperByte(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+namespace kept_detail {
+
 static_assert(kTable.size() <= 64);
-using RowsByLength = std::array<Rows, kLongestKeptName + 1>;
-constexpr std::array<RowsByLength, 4> kRows = [] {
-    std::array<RowsByLength, 4> rows{};
+
+constexpr std::array<std::array<Rows, kLongestKeptName + 1>, 4> kRowsByLength = [] {
+    std::array<std::array<Rows, kLongestKeptName + 1>, 4> rows{};
     for (std::size_t set = 0; set < rows.size(); ++set) {
         for (std::size_t row = 0; row < kTable.size(); ++row) {
             if (inSet(kTable[row], static_cast<KeptSet>(set))) {
@@ -89,40 +94,36 @@ constexpr std::array<RowsByLength, 4> kRows = [] {
     return rows;
 }();
 
-} // namespace
-
-bool isNamedInEitherCase(std::string_view name, std::string_view lower) {
-    if (name.size() != lower.size()) {
-        return false;
+// The rows whose name's byte `at` (counted from the end when negative) equals each byte.
+constexpr std::array<Rows, 256> rowsByByte(int at) {
+    std::array<Rows, 256> rows{};
+    for (std::size_t row = 0; row < kTable.size(); ++row) {
+        const std::string_view name = kTable[row].name;
+        const char c = at >= 0 ? name[static_cast<std::size_t>(at)]
+                               : name[name.size() - static_cast<std::size_t>(-at)];
+        rows[static_cast<unsigned char>(c)] |= Rows{1} << row;
+        rows[static_cast<unsigned char>(upperByte(c))] |= Rows{1} << row;
     }
-    if (name == lower) {
-        return true;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = lower[i];
-        if (name[i] != (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c)) {
-            return false;
-        }
-    }
-    return true;
+    return rows;
 }
+constexpr std::array<Rows, 256> kRowsByFirst = rowsByByte(0);
+constexpr std::array<Rows, 256> kRowsBySecond = rowsByByte(1);
+constexpr std::array<Rows, 256> kRowsByLast = rowsByByte(-1);
 
-std::span<const KeptAttribute> keptAttributes() {
-    return kTable;
-}
-
-bool isKeptAttribute(KeptSet set, std::string_view name) {
-    if (name.size() > kLongestKeptName) {
-        return false;
-    }
-    for (Rows rows = kRows[static_cast<std::size_t>(set)][name.size()]; rows != 0;
-         rows &= rows - 1) {
+bool anyRowNamed(Rows rows, std::string_view name) {
+    for (; rows != 0; rows &= rows - 1) {
         if (isNamedInEitherCase(name,
                                 kTable[static_cast<std::size_t>(std::countr_zero(rows))].name)) {
             return true;
         }
     }
     return false;
+}
+
+} // namespace kept_detail
+
+std::span<const KeptAttribute> keptAttributes() {
+    return kTable;
 }
 
 } // namespace qb

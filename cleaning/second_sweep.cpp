@@ -74,11 +74,31 @@ void SecondSweep::paragraphRule() {
         return;
     }
     // A paragraph loses its class and its other attributes, but keeps those a site works by.
-    if (s_.terminator != '>' &&
+    if (s_.terminator != '>' && !skipClassOnly() &&
         keepAttributesToTagEnd(s_.in, {KeptSet::tag, &s_.out}) == AttributeSearch::pageEnd) {
         return;
     }
     s_.out.writeByte('>');
+}
+
+bool SecondSweep::skipClassOnly() {
+    // Nearly every paragraph the first sweep wrote holds its class alone: "class=" and a value
+    // without blanks (which no attribute can follow) through the tag's end, whole in the buffer.
+    // It has nothing to keep and is read past at once.
+    constexpr std::string_view kClass = "class=";
+    const std::string_view ahead = s_.in.buffered();
+    if (!ahead.starts_with(kClass)) {
+        return false;
+    }
+    std::size_t at = kClass.size();
+    while (at < ahead.size() && ahead[at] != '>' && static_cast<unsigned char>(ahead[at]) > ' ') {
+        ++at;
+    }
+    if (at == ahead.size() || ahead[at] != '>') {
+        return false;
+    }
+    s_.in.consume(at + 1);
+    return true;
 }
 
 void SecondSweep::styleRule() {

@@ -6,8 +6,8 @@
 namespace qb {
 
 // The second sweep of a page while style overrides are removed. It reads the first sweep's
-// result: paragraph start tags lose their attributes, and every style sheet keeps only the rules
-// whose selectors are in use.
+// result: paragraph start tags lose their attributes but those a site works by, and every style
+// sheet keeps only the rules whose selectors are in use.
 class SecondSweep {
   public:
     SecondSweep(SweepState& state, UsedSelectorsView used, const ParagraphChoice& choice)
@@ -18,6 +18,9 @@ class SecondSweep {
   private:
     void readTagAndDispatch();
     void paragraphRule();
+    // Reads past the rest of a paragraph tag that holds its class alone; false, reading nothing,
+    // for any other.
+    bool skipClassOnly();
     void styleRule();
 
     SweepState& s_;

@@ -47,6 +47,17 @@ void spanStartRule(SweepState& s) {
     // The start tag goes and the element's content stays. An id it carries may be what a link
     // leads to: an empty anchor with that id stands where the span stood.
     s.in.unreadLast();
+    // Nearly every span carries no id: a tag that lies whole in the buffer without a "d" in either
+    // case, so without an id, is skipped at once, as reading its attributes would.
+    const std::string_view ahead = s.in.buffered();
+    if (const std::size_t end = ahead.find('>'); end != std::string_view::npos) {
+        const std::string_view tag = ahead.substr(0, end);
+        if (tag.find('d') == std::string_view::npos && tag.find('D') == std::string_view::npos) {
+            s.in.consume(end + 1);
+            s.current = '>';
+            return;
+        }
+    }
     FirstId id;
     if (keepAttributesToTagEnd(s.in, {KeptSet::span, nullptr, &id}) != AttributeSearch::tagEnd) {
         s.current = kEndMark;

@@ -3,6 +3,7 @@
 #include "options/cleaning_options.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace qb {
@@ -38,19 +39,19 @@ constexpr std::array kDispatchTable{
     DispatchEntry{"a", "A", Condition::none, ElementRule::anchor},
 };
 
-// The table's entries grouped by key length, in table order: a key is only compared with the
-// entries of its own length, and a key of any other length goes to the general rule at once,
-// which is what nearly every tag of a page does.
+// The table's entries grouped by key length and first byte, a bit per entry in table order: a key
+// is only compared with the entries of its own length and first byte, and any other key goes to
+// the general rule at once, which is what nearly every tag of a page does (end tags included).
 constexpr std::size_t kLongestKey = 8;
-struct LengthBucket {
-    std::array<std::uint8_t, kDispatchTable.size()> entries{};
-    std::size_t count = 0;
-};
-constexpr std::array<LengthBucket, kLongestKey + 1> kBuckets = [] {
-    std::array<LengthBucket, kLongestKey + 1> buckets{};
+using EntryBits = std::uint16_t;
+static_assert(kDispatchTable.size() <= 16);
+constexpr std::array<std::array<EntryBits, 256>, kLongestKey + 1> kBuckets = [] {
+    std::array<std::array<EntryBits, 256>, kLongestKey + 1> buckets{};
     for (std::size_t i = 0; i < kDispatchTable.size(); ++i) {
-        LengthBucket& bucket = buckets[kDispatchTable[i].lower.size()];
-        bucket.entries[bucket.count++] = static_cast<std::uint8_t>(i);
+        const DispatchEntry& entry = kDispatchTable[i];
+        auto& byFirst = buckets[entry.lower.size()];
+        byFirst[static_cast<unsigned char>(entry.lower.front())] |= static_cast<EntryBits>(1U << i);
+        byFirst[static_cast<unsigned char>(entry.upper.front())] |= static_cast<EntryBits>(1U << i);
     }
     return buckets;
 }();
@@ -109,9 +110,10 @@ ElementRule firstSweepRule(std::string_view name, const CleaningOptions& options
     if (name.size() > kLongestKey) {
         return ElementRule::general;
     }
-    const LengthBucket& bucket = kBuckets[name.size()];
-    for (std::size_t i = 0; i < bucket.count; ++i) {
-        const DispatchEntry& entry = kDispatchTable[bucket.entries[i]];
+    for (unsigned bits = kBuckets[name.size()][static_cast<unsigned char>(name.front())]; bits != 0;
+         bits &= bits - 1) {
+        const DispatchEntry& entry =
+            kDispatchTable[static_cast<std::size_t>(std::countr_zero(bits))];
         if ((sameKey(name, entry.lower) || sameKey(name, entry.upper)) &&
             conditionHolds(entry.condition, options)) {
             return entry.rule;
