@@ -1,5 +1,7 @@
 #include "app/command_thread.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QStatusBar>
@@ -19,7 +21,11 @@ int runningCommands = 0; // touched on the windows' thread only
 } // namespace
 
 void runBesideWindows(const std::function<void()>& work) {
-    QEventLoop loop;
+    // The windows' thread handles its events while it waits, and sleeps while there are none:
+    // the command's end wakes it. Events are handled this way rather than by an event loop, since
+    // once the application has been told to quit every loop returns at once, and waiting on one
+    // would spin. The command is waited for all the same, since it may be writing a page.
+    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
     std::atomic<bool> finished{false};
     std::exception_ptr failure;
     ++runningCommands;
@@ -30,12 +36,10 @@ void runBesideWindows(const std::function<void()>& work) {
             failure = std::current_exception();
         }
         finished = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        dispatcher->wakeUp();
     });
-    // The loop may also be ended from outside (the application told to quit): the command is
-    // waited for all the same, since it may be writing a page.
     while (!finished) {
-        loop.exec();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     worker.join();
     --runningCommands;

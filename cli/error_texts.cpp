@@ -7,8 +7,13 @@ namespace qb::cli {
 
 namespace {
 
+// Built by appending: GCC at -O3 takes a string literal put in front of a temporary for an
+// overlapping copy (a false -Wrestrict).
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text(1, '"');
+    text += path.native();
+    text += '"';
+    return text;
 }
 
 // The program's own reasons (the codes of pageErrorCategory()).
@@ -132,7 +137,8 @@ std::string fileErrorText(const FileError& error, const std::filesystem::path& p
     // A rename names both files; putting back the old text names the file that holds it.
     if (error.action() == FileAction::rename || error.action() == FileAction::putBackOldText ||
         error.path() != page) {
-        text += " " + quoted(error.path());
+        text += ' ';
+        text += quoted(error.path());
     }
     return text + ": " + reason(error.code());
 }

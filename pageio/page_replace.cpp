@@ -266,10 +266,10 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     out.flushInBackgroundEvery(kFlushStep);
     const int fd = out.descriptor();
     static const bool asRoot = ::geteuid() == 0;
-    if (asRoot) {
-        // Keep the page's owner when cleaning someone else's pages as root; not fatal. Before the
-        // mode, since a change of owner drops the set-user-id and set-group-id bits.
-        (void)::fchown(fd, pageStatus.st_uid, pageStatus.st_gid);
+    // Keep the page's owner when cleaning someone else's pages as root. Before the mode, since a
+    // change of owner drops the set-user-id and set-group-id bits.
+    if (asRoot && ::fchown(fd, pageStatus.st_uid, pageStatus.st_gid) != 0) {
+        // Not fatal: the new page then belongs to root, as a page root creates does.
     }
     if (!modeSet && fileops::fchmod(fd, mode) != 0) {
         FileError failure = FileError::fromErrno(FileAction::create, temp);

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
-  clang-14 libclang-rt-14-dev clang-format
+  g++ cmake make ninja-build pkg-config
+  clang clang-14 libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   libcurl4-openssl-dev

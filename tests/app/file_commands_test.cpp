@@ -98,7 +98,10 @@ TEST(RemoveTildes, RenamesUnlessTheNameIsTakenOrGone) {
         removeTildes(folder / c.page);
         std::string expected;
         for (const Entry& entry : c.after) {
-            expected += (expected.empty() ? "" : " ") + std::string(entry.name);
+            if (!expected.empty()) {
+                expected += ' ';
+            }
+            expected += entry.name;
             if (entry.text == nullptr) {
                 EXPECT_TRUE(fs::is_directory(folder / entry.name)) << entry.name;
             } else {
