@@ -38,8 +38,10 @@ std::string reportedPages(const fs::path& report, const fs::path& root) {
         }
         const fs::path page = line.substr(indent.size(), line.size() - indent.size() - 3);
         const fs::path below = page.lexically_relative(root);
-        pages += (pages.empty() ? "" : " ") +
-                 (below.empty() || below.native().starts_with("..") ? page : below).string();
+        if (!pages.empty()) {
+            pages += ' ';
+        }
+        pages += (below.empty() || below.native().starts_with("..") ? page : below).native();
     }
     return pages;
 }
