@@ -167,6 +167,20 @@ template <typename Tag> char skipValue(Tag& tag, char c) {
     return c;
 }
 
+// The value in `rest`, what follows an attribute's name: after "=" and the blanks around it,
+// quotes included; empty when there is none.
+std::string_view valueIn(std::string_view rest) {
+    const std::size_t equals = rest.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    rest.remove_prefix(equals + 1);
+    while (!rest.empty() && isBlank(rest.front())) {
+        rest.remove_prefix(1);
+    }
+    return rest;
+}
+
 char loweredByte(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -194,12 +208,7 @@ void keep(const AttributeKeeping& keeping, std::string_view name, std::string_vi
         }
     }
     if (keeping.listener != nullptr) {
-        std::string_view value = rest;
-        value.remove_prefix(std::min(value.size(), value.find('=') + 1));
-        while (!value.empty() && isBlank(value.front())) {
-            value.remove_prefix(1);
-        }
-        keeping.listener->kept(lowerName, rest, value);
+        keeping.listener->kept(lowerName, rest, valueIn(rest));
     }
 }
 
@@ -219,17 +228,11 @@ bool readsAlike(std::string_view text) {
 
 // Whether `rest`, what followed a name up to where the input ended, ends inside a quoted value.
 bool endsInsideQuotes(std::string_view rest) {
-    std::size_t at = rest.find('=');
-    if (at == std::string_view::npos) {
+    const std::string_view value = valueIn(rest);
+    if (value.empty() || (value.front() != '"' && value.front() != '\'')) {
         return false;
     }
-    do {
-        ++at;
-    } while (at < rest.size() && isBlank(rest[at]));
-    if (at == rest.size() || (rest[at] != '"' && rest[at] != '\'')) {
-        return false;
-    }
-    return rest.size() - at < 2 || rest.back() != rest[at];
+    return value.size() < 2 || value.back() != value.front();
 }
 
 // The search itself, the same over buffered bytes and over the reader.

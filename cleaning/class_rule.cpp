@@ -66,10 +66,8 @@ void classRule(SweepState& s) {
     s.out.writeChars(value);
     recordClass(s, tag, value);
     if (s.current == ' ') {
-        s.current =
-            keepAttributesToTagEnd(s.in, keeping) == AttributeSearch::tagEnd ? '>' : kEndMark;
-    }
-    if (s.current == '>') {
+        s.keepThroughTagEnd(keeping);
+    } else if (s.current == '>') {
         s.out.writeByte('>');
     }
 }

@@ -1,5 +1,6 @@
 #include "cleaning/first_sweep.h"
 
+#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/tag_dispatch.h"
 #include "cleaning/unchanged_tags.h"
@@ -26,6 +27,13 @@ void SweepState::copyThroughTagEnd() {
 
 void SweepState::skipThroughTagEnd() {
     current = in.skipUntil('>');
+}
+
+void SweepState::keepThroughTagEnd(const AttributeKeeping& keeping) {
+    current = keepAttributesToTagEnd(in, keeping) == AttributeSearch::tagEnd ? '>' : kEndMark;
+    if (current == '>') {
+        out.writeByte('>');
+    }
 }
 
 void SweepState::writeTerminator() {

@@ -7,17 +7,6 @@ namespace qb {
 
 namespace {
 
-// Reads the rest of a tag whose attribute value has been copied, writing the attributes kept
-// and the tag's ">".
-void keepRestOfTag(SweepState& s, const AttributeKeeping& keeping) {
-    if (keepAttributesToTagEnd(s.in, keeping) == AttributeSearch::tagEnd) {
-        s.current = '>';
-        s.out.writeByte('>');
-    } else {
-        s.current = kEndMark;
-    }
-}
-
 // How the copy of an attribute's value ended.
 enum class ValueEnd { secondQuote, tagEnd, pageEnd };
 
@@ -116,7 +105,7 @@ void imageRule(SweepState& s) {
     s.out.writeChars(" src");
     std::string quoted;
     if (copyValue(s, quoted) == ValueEnd::secondQuote) {
-        keepRestOfTag(s, keeping);
+        s.keepThroughTagEnd(keeping);
     }
 }
 
@@ -152,7 +141,7 @@ void anchorRule(SweepState& s) {
     if (s.report != nullptr) {
         reportLink(s, linkValue);
     }
-    keepRestOfTag(s, keeping);
+    s.keepThroughTagEnd(keeping);
 }
 
 } // namespace qb

@@ -13,6 +13,7 @@ namespace qb {
 class LinkReport;
 class LinkProber;
 struct SelectorTables;
+struct AttributeKeeping;
 
 // What a sweep and the element rules it calls share while one page is read: the streams, the
 // switches, the gauge and the link report, and the state of the tag being handled.
@@ -49,6 +50,9 @@ struct SweepState {
     void copyThroughTagEnd();
     // Reads characters without writing them up to and including the next ">" (or to the end).
     void skipThroughTagEnd();
+    // Reads the rest of a tag attribute by attribute, writing those `keeping` keeps and, when the
+    // tag ends before the input, its ">".
+    void keepThroughTagEnd(const AttributeKeeping& keeping);
     // Writes the terminator unless it is the end mark, which is never written.
     void writeTerminator();
     // Writes the tag as it came: the name as read, the terminator and, unless that was ">",

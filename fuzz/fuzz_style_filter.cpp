@@ -16,6 +16,7 @@
 #include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 #include "style/style_declaration_filter.h"
+#include "support/visible_text.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Filtered whole = filter(sheet, options, TextReader::kDefaultBufferSize, true);
     require(!holdsEndMark(whole.written), "the filtered sheet holds byte 26");
     require(!holdsEndMark(whole.unread), "the rest after the sheet holds byte 26");
-    if (findFolded(sheet, "</style") == std::string_view::npos) {
+    if (test::visible_text_detail::findFolded(sheet, "</style", 0) == std::string_view::npos) {
         require(whole.written.empty() && whole.unread.empty(),
                 "a sheet without its end tag wrote something or left something unread");
     }

@@ -116,22 +116,6 @@ bool endMarkBeforeEnd(std::string_view page) {
     return mark != std::string_view::npos && mark + 1 != page.size();
 }
 
-std::size_t findFolded(std::string_view text, std::string_view lower) {
-    const auto lowered = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (std::size_t at = 0; at + lower.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < lower.size() && lowered(text[at + i]) == lower[i]) {
-            ++i;
-        }
-        if (i == lower.size()) {
-            return at;
-        }
-    }
-    return std::string_view::npos;
-}
-
 const test::WideForm* wideFormOf(std::string_view page) {
     const auto& forms = test::wideForms();
     for (const std::size_t i :

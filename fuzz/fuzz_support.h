@@ -47,8 +47,6 @@ std::string_view beforeEndMark(std::string_view text);
 bool holdsEndMark(std::string_view text);
 // Whether a single-byte page holds a byte 26 that is not its last byte: the commands refuse it.
 bool endMarkBeforeEnd(std::string_view page);
-// Where `lower` (lower case) first occurs in `text`, ASCII letters of either case alike.
-std::size_t findFolded(std::string_view text, std::string_view lower);
 // The encoding named by the UTF-16 or UTF-32 byte-order mark the page starts with (the UTF-32
 // LE mark before the UTF-16 LE one, its first half), or null for a single-byte page.
 const test::WideForm* wideFormOf(std::string_view page);

@@ -28,35 +28,27 @@ stage() { # stage NAME: ends the stage before (noting its time) and starts the n
 started=$(date +%s)
 
 jobs=$(nproc)
+build() { # build PRESET: configures and builds it
+  stage "$1 configure and build"
+  cmake --preset "$1"
+  cmake --build --preset "$1" -j"$jobs"
+}
+run_tests() { # run_tests PRESET
+  stage "$1 tests"
+  ctest --preset "$1" -j"$jobs"
+}
+
 stage "formatting"
 scripts/check_format.sh
-
-stage "default configure"
-cmake --preset default
-stage "default build"
-cmake --build --preset default -j"$jobs"
-stage "default tests"
-ctest --preset default -j"$jobs"
+build default
+run_tests default
 stage "Debian packages"
 scripts/check_packages.sh
-
-stage "release configure and build (programs only)"
-cmake --preset release
-cmake --build --preset release -j"$jobs"
-
-stage "asan configure"
-cmake --preset asan
-stage "asan build"
-cmake --build --preset asan -j"$jobs"
-stage "asan tests"
-ctest --preset asan -j"$jobs"
-
-stage "tsan configure and build"
-cmake --preset tsan
-cmake --build --preset tsan -j"$jobs"
-stage "tsan tests"
-ctest --preset tsan -j"$jobs"
-
+build release # the programs only
+build asan
+run_tests asan
+build tsan
+run_tests tsan
 stage "fuzz build and runs"
 scripts/fuzz.sh 10
 stage ""

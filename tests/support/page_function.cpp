@@ -1,6 +1,7 @@
 #include "support/page_function.h"
 
 #include "support/temp_dir.h"
+#include "support/visible_text.h"
 #include "support/wide_text.h"
 
 #include <algorithm>
@@ -14,60 +15,18 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// The tokenizer's pieces a reader of visible text uses too (a CR is a blank, as a browser turns
+// it into a line feed before reading).
+using visible_text_detail::commentEnd;
+using visible_text_detail::isAsciiLetter;
+using visible_text_detail::isBlank;
+using visible_text_detail::lowered;
+using visible_text_detail::namedTagAt;
 
 std::string loweredText(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), lowered);
     return out;
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The tokenizer's blanks; a CR counts, as a browser turns it into a line feed before reading.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-// Whether `page` holds `tag` (lower case) at `at`, letters of either case alike, followed by a
-// blank, "/" or ">": the way a browser recognises the end tag of raw text ("/script").
-bool namedTagAt(std::string_view page, std::size_t at, std::string_view tag) {
-    if (at + tag.size() >= page.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < tag.size(); ++k) {
-        if (lowered(page[at + k]) != tag[k]) {
-            return false;
-        }
-    }
-    const char next = page[at + tag.size()];
-    return isBlank(next) || next == '/' || next == '>';
-}
-
-// Where a comment whose "<!--" ends at `from` ends: at once for "<!-->" and "<!--->", else past
-// the first "-->" or "--!>"; the page's end when it is never closed.
-std::size_t commentEnd(std::string_view page, std::size_t from) {
-    const std::string_view rest = page.substr(from);
-    if (rest.starts_with(">")) {
-        return from + 1;
-    }
-    if (rest.starts_with("->")) {
-        return from + 2;
-    }
-    for (std::size_t at = page.find("--", from); at != npos; at = page.find("--", at + 1)) {
-        const std::string_view after = page.substr(at + 2);
-        if (after.starts_with(">")) {
-            return at + 3;
-        }
-        if (after.starts_with("!>")) {
-            return at + 4;
-        }
-    }
-    return page.size();
 }
 
 // Reads the tag whose name starts at `i` into `tag`, as a browser's tokenizer does: the name up
@@ -440,33 +399,13 @@ std::vector<StartTag> readStartTags(std::string_view page) {
     return tags;
 }
 
-// A link value as a browser's URL parser takes it: without its tabs and line breaks anywhere and
-// without the blanks and control characters around it.
-std::string asUrl(const std::string& value) {
-    std::string url;
-    for (const char c : value) {
-        if (c != '\t' && c != '\n' && c != '\r') {
-            url.push_back(c);
-        }
-    }
-    const auto isEdge = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!url.empty() && isEdge(url.back())) {
-        url.pop_back();
-    }
-    std::size_t first = 0;
-    while (first < url.size() && isEdge(url[first])) {
-        ++first;
-    }
-    return url.substr(first);
-}
-
 PageFunction readPageFunction(std::string_view page) {
     PageFunction function;
     for (const StartTag& tag : readStartTags(page)) {
         for (const auto& [element, attribute] : kLinkAttributes) {
             const std::string* raw = tag.name == element ? tag.attribute(attribute) : nullptr;
             if (raw != nullptr) {
-                const std::string url = asUrl(*raw);
+                const std::string url = trimmedUrl(*raw);
                 const std::string* value = &url;
                 std::string key = tag.name + " " + std::string(attribute) + "=" + quoted(value);
                 if (value->find('#') != npos) {
