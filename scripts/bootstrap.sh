@@ -21,7 +21,7 @@ packages=(
 # The desktop walkthrough (scripts/desktop_walkthrough.sh) drives the program on a virtual X
 # server with a window manager and takes screenshots.
 if [ "${1:-}" = "--desktop-walkthrough" ]; then
-  packages+=(xvfb x11-utils xdotool openbox imagemagick)
+  packages+=(xvfb x11-utils x11-apps xdotool openbox imagemagick)
 fi
 
 missing=()
