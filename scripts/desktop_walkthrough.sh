@@ -20,7 +20,12 @@ cmake --build --preset default -j"$(nproc)" --target quillbrook make_page >/dev/
 
 rm -rf "$shots"
 mkdir -p "$shots"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillbrook-walkthrough.XXXXXX")
+# The pages lie in a folder of a fixed name, which the folder list and the status bar show, so
+# that two walkthroughs' screenshots of the same program are alike pixel for pixel (compare
+# -metric AE); one walkthrough runs at a time.
+scratch=${TMPDIR:-/tmp}/quillbrook-walkthrough
+rm -rf "$scratch" "$scratch.display"
+mkdir "$scratch"
 cp -r samples/. "$scratch"
 build/default/bench/make_page 50 "$scratch/zz-big.htm"
 
