@@ -1,8 +1,8 @@
 #pragma once
 
 #include "adremover/ad_block.h"
-#include "pageio/page_batch.h"
-#include "pageio/page_outcome.h"
+#include "batch/page_batch.h"
+#include "batch/page_outcome.h"
 
 #include <cstddef>
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pageio/page_outcome.h"
-#include "pageio/progress_gauge.h"
+#include "batch/page_outcome.h"
+#include "batch/progress_gauge.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "batch/progress_gauge.h"
 #include "cleaning/cleaning_command.h"
 #include "cleaning/selector_tables.h"
 #include "options/cleaning_options.h"
-#include "pageio/progress_gauge.h"
 
 #include <QWidget>
 #include <exception>

@@ -1,9 +1,9 @@
 // The style declaration filter over generated Word-like sheets of growing size, every property
 // switch on: reading, joining and writing should grow linearly with the number of rules.
+#include "batch/progress_gauge.h"
 #include "options/cleaning_options.h"
 #include "options/property_table.h"
 #include "pageio/byte_writer.h"
-#include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 #include "style/style_declaration_filter.h"
 #include "word_style_rule.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "batch/page_batch.h"
+#include "batch/page_outcome.h"
+#include "batch/progress_gauge.h"
 #include "cleaning/selector_tables.h"
 #include "options/cleaning_options.h"
 #include "pageio/byte_writer.h"
-#include "pageio/page_batch.h"
-#include "pageio/page_outcome.h"
-#include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 
 #include <cstdint>

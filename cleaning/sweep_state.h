@@ -1,8 +1,8 @@
 #pragma once
 
+#include "batch/progress_gauge.h"
 #include "options/cleaning_options.h"
 #include "pageio/byte_writer.h"
-#include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 
 #include <filesystem>

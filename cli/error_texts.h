@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pageio/page_outcome.h"
+#include "batch/page_outcome.h"
 
 #include <exception>
 #include <filesystem>

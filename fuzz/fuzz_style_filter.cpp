@@ -9,11 +9,11 @@
 // letter case) never ends, so nothing of it is written and all of it is read; reading one byte at a
 // time writes the same and leaves the same rest unread; the gauge stays in 0..100; and the time per
 // byte stays bounded.
+#include "batch/progress_gauge.h"
 #include "fuzz_support.h"
 #include "options/cleaning_options.h"
 #include "options/property_table.h"
 #include "pageio/byte_writer.h"
-#include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 #include "style/style_declaration_filter.h"
 #include "support/visible_text.h"

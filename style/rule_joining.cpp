@@ -1,6 +1,6 @@
 #include "style/rule_joining.h"
 
-#include "pageio/progress_gauge.h"
+#include "batch/progress_gauge.h"
 #include "style/folded_text_numbers.h"
 
 namespace qb {

@@ -1,7 +1,7 @@
 #include "style/sheet_reader.h"
 
+#include "batch/progress_gauge.h"
 #include "options/cleaning_options.h"
-#include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 #include "style/declaration_match.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Runs the style declaration filter over text held in a real file, as the cleaning pass does.
+#include "batch/progress_gauge.h"
 #include "options/cleaning_options.h"
 #include "pageio/byte_writer.h"
-#include "pageio/progress_gauge.h"
 #include "pageio/text_reader.h"
 #include "style/style_declaration_filter.h"
 #include "support/temp_dir.h"

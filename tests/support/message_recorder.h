@@ -1,7 +1,7 @@
 // What a command tells the user, recorded for the tests: its messages and the pages it finished.
 #pragma once
 
-#include "pageio/page_outcome.h"
+#include "batch/page_outcome.h"
 
 #include <string>
 #include <string_view>

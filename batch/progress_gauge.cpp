@@ -1,4 +1,4 @@
-#include "pageio/progress_gauge.h"
+#include "batch/progress_gauge.h"
 
 #include <algorithm>
 

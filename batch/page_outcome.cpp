@@ -1,4 +1,4 @@
-#include "pageio/page_outcome.h"
+#include "batch/page_outcome.h"
 
 namespace qb {
 

@@ -1,8 +1,8 @@
-#include "pageio/page_batch.h"
+#include "batch/page_batch.h"
 
+#include "batch/rewrite_lanes.h"
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
-#include "pageio/rewrite_lanes.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "batch/page_outcome.h"
 #include "pageio/byte_writer.h"
-#include "pageio/page_outcome.h"
 #include "pageio/text_reader.h"
 
 #include <condition_variable>

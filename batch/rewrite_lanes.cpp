@@ -1,4 +1,4 @@
-#include "pageio/rewrite_lanes.h"
+#include "batch/rewrite_lanes.h"
 
 #include <algorithm>
 #include <utility>
