@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make ninja-build pkg-config
-  clang clang-14 libclang-rt-14-dev clang-format
+  clang clang-14 libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   libcurl4-openssl-dev
@@ -14,6 +14,8 @@ packages=(
   desktop-file-utils
   dpkg-dev file lintian appstream
   diffutils util-linux
+  # The layer table check (scripts/check_layer_table.py).
+  python3
   # Only for bench/tree_vs_copy.sh, which times the batch cleaner a user would otherwise pick.
   tidy
 )

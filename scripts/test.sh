@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks that every C++ source is formatted as .clang-format says, builds everything with
-# warnings as errors and runs every test (the default preset: GCC with Debian's packaging flags),
+# Checks that every C++ source is formatted as .clang-format says and that the layer table of
+# docs/ARCHITECTURE.md matches the folders' CMakeLists.txt, builds everything with
+# warnings as errors, checks that no function outside the tests is longer than 60 lines, and runs
+# every test (the default preset: GCC with Debian's packaging flags),
 # builds and checks the Debian packages from that build (scripts/check_packages.sh), builds the
 # programs once more in a plain Release build (GCC at -O3, whose warnings differ), then builds and
 # runs the suite once more with clang under AddressSanitizer and UndefinedBehaviorSanitizer, then
@@ -38,9 +40,12 @@ run_tests() { # run_tests PRESET
   ctest --preset "$1" -j"$jobs"
 }
 
-stage "formatting"
+stage "formatting and the layer table"
 scripts/check_format.sh
+scripts/check_layer_table.py
 build default
+stage "function size"
+scripts/check_function_size.sh build/default
 run_tests default
 stage "Debian packages"
 scripts/check_packages.sh
@@ -51,6 +56,7 @@ build tsan
 run_tests tsan
 stage "fuzz build and runs"
 scripts/fuzz.sh 10
+scripts/check_function_size.sh build/fuzz fuzz
 stage ""
 
 echo "=== where the time went ==="
