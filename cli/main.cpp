@@ -22,6 +22,7 @@ constexpr int kUsageError = 2;
 // What runs a parsed subcommand and gives its exit status.
 using SubcommandRun = std::function<int()>;
 
+// A row of the table: the subcommand's name and line in --help, and how it is set up.
 struct Subcommand {
     const char* name;
     const char* description;
