@@ -7,7 +7,7 @@
 #include "pageio/byte_writer.h"
 
 #include <functional>
-#include <iostream>
+#include <string>
 #include <unistd.h>
 
 namespace qb::cli {
@@ -72,7 +72,15 @@ int previewClean(const CleanRequest& request) {
         "cleaned");
 }
 
+std::string cleanSummaryLine(const RunCounts& counts) {
+    return "cleaned " + counted(counts.done, "page", "pages") + ", " +
+           std::to_string(counts.failed) + " failed; " + std::to_string(counts.bytesBefore) +
+           " bytes before, " + std::to_string(counts.bytesAfter) + " bytes after";
+}
+
 } // namespace
+
+const RunSummary kCleanSummary{cleanSummaryLine};
 
 int runClean(const CleanRequest& request) {
     if (request.preview != PreviewMode::none) {
@@ -80,7 +88,7 @@ int runClean(const CleanRequest& request) {
     }
     NetworkLinkProber prober;
     const std::size_t pageCount = request.fromStdin ? 1 : request.pages.size();
-    RunReport report(std::cerr, pageCount, ::isatty(STDERR_FILENO) == 1);
+    RunReport report(kCleanSummary, pageCount, {.progress = standardErrorIsTerminal()});
     CommandSetup setup;
     setup.reportPath = request.reportPath;
     setup.messages = &report;
@@ -102,7 +110,7 @@ int runClean(const CleanRequest& request) {
         report.runFailed(e);
     }
     report.finish();
-    return report.anyFailed() ? 1 : 0;
+    return report.exitStatus();
 }
 
 } // namespace qb::cli

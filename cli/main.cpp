@@ -1,18 +1,49 @@
-// quillbrook-cli: the command line front end. Each subcommand registers its own options and
-// runs once the command line is parsed.
+// quillbrook-cli: the command line front end. Each subcommand is a row of one table: its
+// arguments type registers its options and yields its request once the command line is parsed,
+// and its run function carries the request out and gives the exit status.
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
-#include "cli/page_selection.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
+#include "cli/restore_arguments.h"
 #include "cli/restore_command.h"
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kUsageError = 2;
+
+// What runs a parsed subcommand and gives its exit status.
+using SubcommandRun = std::function<int()>;
+
+// A row of the table: the subcommand's name and line in --help, and how it is set up.
+struct Subcommand {
+    const char* name;
+    const char* description;
+    // Registers the subcommand's options on its CLI11 app; what it gives back runs the parsed
+    // command line.
+    SubcommandRun (*add)(CLI::App& command);
+};
+
+template <typename Arguments, auto run> SubcommandRun withArguments(CLI::App& command) {
+    auto arguments = std::make_shared<const Arguments>(command);
+    return [arguments] { return run(arguments->request()); };
+}
+
+// The subcommands, in the order --help lists them.
+const Subcommand kSubcommands[] = {
+    {"clean", "Clean pages in place", withArguments<qb::cli::CleanArguments, qb::cli::runClean>},
+    {"remove-ads", "Cut the advertising block between two comments out of pages in place",
+     withArguments<qb::cli::RemoveAdsArguments, qb::cli::runRemoveAds>},
+    {"restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name",
+     withArguments<qb::cli::RestoreArguments, qb::cli::runRestore>},
+};
 
 // Help and version requests end the program successfully; every other parse error is a usage
 // error.
@@ -31,31 +62,18 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.footer("Exit status: 0 when every page was done, 1 when some page failed (the others were "
                "still done), 2 when the command line was wrong and nothing was touched.");
-
-    CLI::App* clean = app.add_subcommand("clean", "Clean pages in place");
-    const qb::cli::CleanArguments cleanArguments(*clean);
-    CLI::App* removeAds = app.add_subcommand(
-        "remove-ads", "Cut the advertising block between two comments out of pages in place");
-    const qb::cli::RemoveAdsArguments removeAdsArguments(*removeAds);
-    CLI::App* restore = app.add_subcommand(
-        "restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name");
-    qb::cli::PageSelection restorePages;
-    qb::cli::addPageSelection(*restore, restorePages,
-                              "The pages to take back (with -r, folders: the pages under them "
-                              "that have a backup)");
+    std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
+    for (const Subcommand& subcommand : kSubcommands) {
+        CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
+        runs.emplace_back(command, subcommand.add(*command));
+    }
 
     try {
         app.parse(argc, argv);
-        if (clean->parsed()) {
-            const qb::cli::CleanRequest request = cleanArguments.request();
-            return qb::cli::runClean(request);
-        }
-        if (removeAds->parsed()) {
-            return qb::cli::runRemoveAds(removeAdsArguments.request());
-        }
-        if (restore->parsed()) {
-            return qb::cli::runRestore(
-                qb::cli::selectPages(restorePages, qb::cli::WalkTakes::pagesWithBackup), std::cerr);
+        for (const auto& [command, run] : runs) {
+            if (command->parsed()) {
+                return run();
+            }
         }
     } catch (const CLI::ParseError& error) {
         return exitAfterParseError(app, error);

@@ -4,26 +4,37 @@
 #include "cli/page_diff.h"
 #include "cli/scratch_file.h"
 
-#include <cstdint>
 #include <iostream>
 #include <ostream>
+#include <string>
 
 namespace qb::cli {
 
 namespace {
 
-// The pages that would change and their sizes, and the pages that would fail.
-struct PreviewTally {
-    std::size_t changed = 0;
-    std::size_t failed = 0;
-    std::uint64_t bytesBefore = 0;
-    std::uint64_t bytesAfter = 0;
-};
+std::string previewSummaryLine(const RunCounts& counts) {
+    return "would change " + std::to_string(counts.done) + " of " +
+           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.failed) +
+           " failed; " + std::to_string(counts.bytesBefore) + " bytes before, " +
+           std::to_string(counts.bytesAfter) + " bytes after";
+}
 
-void printTotals(std::ostream& out, const PreviewTally& tally, std::size_t pageCount) {
-    out << "would change " << tally.changed << " of " << pageCount
-        << (pageCount == 1 ? " page, " : " pages, ") << tally.failed << " failed; "
-        << tally.bytesBefore << " bytes before, " << tally.bytesAfter << " bytes after\n";
+const RunSummary kPreviewSummary{previewSummaryLine};
+const RunSummary kCheckSummary{previewSummaryLine, true};
+
+// The totals go to standard output beside the pages' lines; beside a diff, to standard error;
+// --check prints only the pages' names.
+ReportOutput previewOutput(PreviewMode mode) {
+    switch (mode) {
+    case PreviewMode::dryRun:
+        return {.summary = &std::cout};
+    case PreviewMode::check:
+        return {.summary = nullptr};
+    case PreviewMode::diff:
+    case PreviewMode::none:
+        break;
+    }
+    return {};
 }
 
 // Tells one page that would change, as `mode` asks.
@@ -55,51 +66,60 @@ void showChange(PreviewMode mode, const std::filesystem::path& page, const Previ
     }
 }
 
-} // namespace
+// One page of a preview: its new text into the scratch file, compared with the page, and what
+// would change shown and counted.
+struct PagePreview {
+    PreviewMode mode;
+    const PageRewriter& rewrite;
+    std::string_view newLabel;
+    ScratchFile& scratch;
+    ByteWriter& out;
+    RunReport& report;
 
-int runPreview(PreviewMode mode, const std::vector<std::filesystem::path>& pages,
-               const PageRewriter& rewrite, std::string_view newLabel) {
-    ScratchFile scratch;
-    ByteWriter out;
-    PreviewTally tally;
-    for (const std::filesystem::path& page : pages) {
+    void run(const std::filesystem::path& page) const {
         try {
             scratch.clear();
             out.attach(scratch.descriptor(), scratch.name());
             const PreviewedPage previewed = rewrite(page, out);
             if (previewed.refusal != nullptr) {
                 out.abandon();
-                ++tally.failed;
-                std::cerr << pageLine(page, errorText(previewed.refusal, page)) << '\n';
-                continue;
+                report.pageFailed(page, errorText(previewed.refusal, page));
+                return;
             }
             out.close();
             const PageComparison comparison = scratch.compareWith(page);
-            if (!comparison.changed) {
-                continue;
+            if (comparison.changed) {
+                showChange(mode, page, previewed, comparison, scratch, newLabel);
+                report.pageDone(page, comparison.bytesBefore, comparison.bytesAfter);
             }
-            showChange(mode, page, previewed, comparison, scratch, newLabel);
-            ++tally.changed;
-            tally.bytesBefore += comparison.bytesBefore;
-            tally.bytesAfter += comparison.bytesAfter;
         } catch (const std::exception& e) {
             out.abandon();
-            ++tally.failed;
             std::cout.flush();
-            std::cerr << pageLine(page, errorText(e, page)) << '\n';
+            report.pageFailed(page, errorText(e, page));
         }
     }
-    if (mode == PreviewMode::dryRun) {
-        printTotals(std::cout, tally, pages.size());
-    } else if (mode == PreviewMode::diff) {
-        std::cout.flush();
-        printTotals(std::cerr, tally, pages.size());
+};
+
+} // namespace
+
+const RunSummary& previewSummary(PreviewMode mode) {
+    return mode == PreviewMode::check ? kCheckSummary : kPreviewSummary;
+}
+
+int runPreview(PreviewMode mode, const std::vector<std::filesystem::path>& pages,
+               const PageRewriter& rewrite, std::string_view newLabel) {
+    RunReport report(previewSummary(mode), pages.size(), previewOutput(mode));
+    ScratchFile scratch;
+    ByteWriter out;
+    const PagePreview preview{mode, rewrite, newLabel, scratch, out, report};
+    for (const std::filesystem::path& page : pages) {
+        preview.run(page);
     }
+    // A summary on standard error comes after all that went to standard output.
     std::cout.flush();
-    if (tally.failed > 0) {
-        return 1;
-    }
-    return mode == PreviewMode::check && tally.changed > 0 ? 1 : 0;
+    report.finish();
+    std::cout.flush();
+    return report.exitStatus();
 }
 
 } // namespace qb::cli

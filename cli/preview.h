@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/preview_arguments.h"
+#include "cli/run_report.h"
 #include "pageio/byte_writer.h"
 
 #include <exception>
@@ -23,6 +24,10 @@ struct PreviewedPage {
 // no file; throws for a page that cannot be read or rewritten.
 using PageRewriter =
     std::function<PreviewedPage(const std::filesystem::path& page, ByteWriter& out)>;
+
+// A preview's summary: "would change 2 of 3 pages, 1 failed; 5120 bytes before, 4096 bytes
+// after" (--check prints none, and a page that would change sets its exit status to 1).
+const RunSummary& previewSummary(PreviewMode mode);
 
 // Shows what a page command would change, page by page in order, and changes nothing: each
 // page's new text goes to a scratch file outside the pages' folders (see ScratchFile) and is

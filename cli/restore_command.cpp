@@ -4,25 +4,35 @@
 #include "pageio/page_restore.h"
 
 #include <exception>
+#include <string>
 
 namespace qb::cli {
 
-int runRestore(const std::vector<std::filesystem::path>& pages, std::ostream& err) {
-    std::size_t restored = 0;
-    for (const std::filesystem::path& page : pages) {
+namespace {
+
+std::string restoreSummaryLine(const RunCounts& counts) {
+    return "restored " + counted(counts.done, "page", "pages") + ", " +
+           std::to_string(counts.failed) + " not restored";
+}
+
+} // namespace
+
+const RunSummary kRestoreSummary{restoreSummaryLine};
+
+int runRestore(const RestoreRequest& request) {
+    RunReport report(kRestoreSummary, request.pages.size());
+    for (const std::filesystem::path& page : request.pages) {
         try {
             restoreBackup(page);
-            ++restored;
-            err << page.string() << ": restored from " << page.filename().string() << "~\n";
         } catch (const std::exception& error) {
-            err << pageLine(page, errorText(error, page)) << '\n';
+            report.pageFailed(page, errorText(error, page));
+            continue;
         }
+        report.printLine(pageLine(page, "restored from " + page.filename().string() + "~"));
+        report.pageDone(page);
     }
-    const std::size_t failed = pages.size() - restored;
-    err << "restored " << restored << (restored == 1 ? " page, " : " pages, ") << failed
-        << " not restored\n";
-    err.flush();
-    return failed == 0 ? 0 : 1;
+    report.finish();
+    return report.exitStatus();
 }
 
 } // namespace qb::cli

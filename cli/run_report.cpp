@@ -2,7 +2,7 @@
 
 #include "cli/error_texts.h"
 
-#include <string>
+#include <unistd.h>
 
 namespace qb::cli {
 
@@ -10,14 +10,20 @@ namespace {
 
 constexpr std::string_view kClearLine = "\r\x1b[K";
 
-std::string pagesWord(std::size_t count) {
-    return count == 1 ? " page" : " pages";
-}
-
 } // namespace
 
-RunReport::RunReport(std::ostream& err, std::size_t pageCount, bool showProgress)
-    : err_(err), pageCount_(pageCount), progressEnabled_(showProgress) {}
+bool standardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+RunReport::RunReport(const RunSummary& summary, std::size_t pageCount, ReportOutput output)
+    : summary_(summary), output_(output) {
+    counts_.pages = pageCount;
+}
 
 void RunReport::showMessage(std::string_view text) {
     printLine(text);
@@ -25,29 +31,44 @@ void RunReport::showMessage(std::string_view text) {
 
 void RunReport::showNotice(Notice notice, std::string_view text) {
     (void)text;
-    // The per-page completion note is what the progress line and the summary stand for.
     if (const std::string_view english = noticeText(notice); !english.empty()) {
         printLine(english);
     }
 }
 
 void RunReport::pageFinished(const PageOutcome& outcome) {
-    ++finished_;
     switch (outcome.status) {
     case PageStatus::cleaned:
-        ++cleaned_;
-        bytesBefore_ += outcome.bytesBefore;
-        bytesAfter_ += outcome.bytesAfter;
+        pageDone(outcome.page, outcome.bytesBefore, outcome.bytesAfter);
         break;
     case PageStatus::skipped:
-        // The command skips folders; named on a command line, a folder is a mistake.
+        // The commands skip folders; named on a command line, a folder is a mistake.
         pageFailed(outcome.page, "is a folder, not a regular file");
         break;
     case PageStatus::failed:
         pageFailed(outcome.page, errorText(outcome.error, outcome.page));
         break;
     }
-    showProgress(outcome.page);
+}
+
+void RunReport::pageDone(const std::filesystem::path& page, std::uint64_t bytesBefore,
+                         std::uint64_t bytesAfter) {
+    ++counts_.done;
+    counts_.bytesBefore += bytesBefore;
+    counts_.bytesAfter += bytesAfter;
+    showProgress(page);
+}
+
+void RunReport::pageFailed(const std::filesystem::path& page, std::string_view reason) {
+    ++counts_.failed;
+    printLine(pageLine(page, reason));
+    showProgress(page);
+}
+
+void RunReport::printLine(std::string_view line) {
+    clearProgress();
+    *output_.lines << line << '\n';
+    output_.lines->flush();
 }
 
 void RunReport::runFailed(const std::exception& error) {
@@ -57,34 +78,31 @@ void RunReport::runFailed(const std::exception& error) {
 
 void RunReport::finish() {
     clearProgress();
-    err_ << "cleaned " << cleaned_ << pagesWord(cleaned_) << ", " << failed_ << " failed; "
-         << bytesBefore_ << " bytes before, " << bytesAfter_ << " bytes after\n";
-    err_.flush();
+    if (output_.summary != nullptr) {
+        *output_.summary << summary_.line(counts_) << '\n';
+        output_.summary->flush();
+    }
 }
 
-void RunReport::pageFailed(const std::filesystem::path& page, std::string_view reason) {
-    ++failed_;
-    printLine(pageLine(page, reason));
-}
-
-void RunReport::printLine(std::string_view line) {
-    clearProgress();
-    err_ << line << '\n';
-    err_.flush();
+int RunReport::exitStatus() const noexcept {
+    const bool failed =
+        counts_.failed > 0 || runFailed_ || (summary_.doneFails && counts_.done > 0);
+    return failed ? 1 : 0;
 }
 
 void RunReport::showProgress(const std::filesystem::path& page) {
-    if (!progressEnabled_) {
+    if (!output_.progress) {
         return;
     }
-    err_ << kClearLine << '[' << finished_ << '/' << pageCount_ << "] " << page.filename().string();
-    err_.flush();
+    *output_.lines << kClearLine << '[' << counts_.done + counts_.failed << '/' << counts_.pages
+                   << "] " << page.filename().string();
+    output_.lines->flush();
     progressShown_ = true;
 }
 
 void RunReport::clearProgress() {
     if (progressShown_) {
-        err_ << kClearLine;
+        *output_.lines << kClearLine;
         progressShown_ = false;
     }
 }

@@ -1,0 +1,155 @@
+// The report every subcommand shares: what it prints of each page and of the run, each
+// subcommand's summary on its own stream, the exit status, and the progress line cleared before
+// anything else is printed.
+#include "adremover/ad_removal.h"
+#include "cli/clean_command.h"
+#include "cli/preview.h"
+#include "cli/remove_ads_command.h"
+#include "cli/restore_command.h"
+#include "cli/run_report.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace qb::cli {
+namespace {
+
+PageOutcome reportedPage(const char* page, PageStatus status, std::uint64_t before = 0,
+                         std::uint64_t after = 0) {
+    PageOutcome outcome;
+    outcome.page = page;
+    outcome.status = status;
+    outcome.bytesBefore = before;
+    outcome.bytesAfter = after;
+    return outcome;
+}
+
+PageOutcome failedPage(const char* page, const std::exception_ptr& error) {
+    PageOutcome outcome = reportedPage(page, PageStatus::failed);
+    outcome.error = error;
+    return outcome;
+}
+
+std::exception_ptr failure(const char* what) {
+    return std::make_exception_ptr(std::runtime_error(what));
+}
+
+struct ReportCase {
+    const char* name;
+    const RunSummary& summary;
+    std::size_t pages;
+    bool summaryShown;
+    std::function<void(RunReport&)> run;
+    const char* lines;       // the notes and page lines, exactly
+    const char* summaryLine; // the summary stream, exactly
+    int exitStatus;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ReportCase> reportCases() {
+    return {
+        {"CleanWithFailures", kCleanSummary, 3, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 30, 20));
+             report.showNotice(Notice::operationDone, "done");
+             report.pageFinished(reportedPage("/p/dir", PageStatus::skipped));
+             report.pageFinished(failedPage("/p/b.htm", failure("boom")));
+         },
+         "/p/dir: is a folder, not a regular file\n/p/b.htm: boom\n",
+         "cleaned 1 page, 2 failed; 30 bytes before, 20 bytes after\n", 1},
+        {"CleanEveryPage", kCleanSummary, 2, true,
+         [](RunReport& report) {
+             report.showNotice(Notice::connected, "");
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 30, 20));
+             report.pageFinished(reportedPage("/p/b.htm", PageStatus::cleaned, 5, 5));
+         },
+         "connected to the internet: links are checked\n",
+         "cleaned 2 pages, 0 failed; 35 bytes before, 25 bytes after\n", 0},
+        {"CleanRunFailed", kCleanSummary, 1, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 3, 2));
+             report.runFailed(std::runtime_error("the report is gone"));
+         },
+         "quillbrook-cli: the report is gone\n",
+         "cleaned 1 page, 0 failed; 3 bytes before, 2 bytes after\n", 1},
+        {"RemoveAdsWithoutTheBlock", kRemoveAdsSummary, 3, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/ad.htm", PageStatus::cleaned, 60, 11));
+             report.pageFinished(
+                 failedPage("/p/no.htm", std::make_exception_ptr(MissingMarker(true, "!--s--"))));
+             report.pageFinished(failedPage("/p/gone.htm", failure("gone")));
+             report.countLeftAsIs(1);
+             report.countFilesDeleted(1);
+         },
+         "/p/no.htm: no start of the block: \"<!--s-->\" is not in the page; the page is left "
+         "as it was\n/p/gone.htm: gone\n",
+         "block removed from 1 page, 1 without the block, 1 failed; 1 file deleted\n", 1},
+        {"RemoveAdsEveryPage", kRemoveAdsSummary, 2, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned));
+             report.pageFinished(reportedPage("/p/b.htm", PageStatus::cleaned));
+             report.countFilesDeleted(2);
+         },
+         "", "block removed from 2 pages, 0 without the block, 0 failed; 2 files deleted\n", 0},
+        {"Restore", kRestoreSummary, 2, true,
+         [](RunReport& report) {
+             report.printLine("/p/a.htm: restored from a.htm~");
+             report.pageDone("/p/a.htm");
+             report.pageFailed("/p/b.htm", "not restored");
+         },
+         "/p/a.htm: restored from a.htm~\n/p/b.htm: not restored\n",
+         "restored 1 page, 1 not restored\n", 1},
+        {"DryRun", previewSummary(PreviewMode::dryRun), 2, true,
+         [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); }, "",
+         "would change 1 of 2 pages, 0 failed; 10 bytes before, 5 bytes after\n", 0},
+        {"CheckFindsAChange", previewSummary(PreviewMode::check), 2, false,
+         [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); }, "", "", 1},
+        {"CheckFindsNone", previewSummary(PreviewMode::check), 1, false, [](RunReport&) {}, "", "",
+         0},
+    };
+}
+
+class RunReportCase : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(RunReportCase, PrintsItsLinesAndSummaryAndGivesTheExitStatus) {
+    const ReportCase& c = GetParam();
+    std::ostringstream lines;
+    std::ostringstream summary;
+    RunReport report(c.summary, c.pages, {&lines, c.summaryShown ? &summary : nullptr, false});
+    c.run(report);
+    report.finish();
+    EXPECT_EQ(lines.str(), c.lines);
+    EXPECT_EQ(summary.str(), c.summaryLine);
+    EXPECT_EQ(report.exitStatus(), c.exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Subcommands, RunReportCase, ::testing::ValuesIn(reportCases()),
+                         [](const ::testing::TestParamInfo<ReportCase>& entry) {
+                             return std::string(entry.param.name);
+                         });
+
+// On a terminal each page redraws the progress line; a note, a failed page's line and the
+// summary each start by clearing it, so none of them is printed after a page's name.
+TEST(RunReportProgress, IsClearedBeforeEveryLine) {
+    std::ostringstream err;
+    RunReport report(kCleanSummary, 3, {&err, &err, true});
+    report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 4, 3));
+    report.showNotice(Notice::connected, "");
+    report.pageFinished(failedPage("/p/b.htm", failure("boom")));
+    report.pageFinished(reportedPage("/p/sub/c.htm", PageStatus::cleaned, 2, 1));
+    report.finish();
+    EXPECT_EQ(err.str(), "\r\x1b[K[1/3] a.htm"
+                         "\r\x1b[Kconnected to the internet: links are checked\n"
+                         "/p/b.htm: boom\n"
+                         "\r\x1b[K[2/3] b.htm"
+                         "\r\x1b[K[3/3] c.htm"
+                         "\r\x1b[Kcleaned 2 pages, 1 failed; 6 bytes before, 4 bytes after\n");
+}
+
+} // namespace
+} // namespace qb::cli
