@@ -2,7 +2,7 @@
 
 #include "adremover/ad_texts.h"
 #include "adremover/deletable_file.h"
-#include "pageio/file_ops.h"
+#include "fileops/file_ops.h"
 #include "pageio/page_checks.h"
 
 #include <utility>

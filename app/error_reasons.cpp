@@ -81,49 +81,65 @@ std::string encodingName(WideEncoding encoding) {
     return encoding == WideEncoding::none ? "однобайтовая" : std::string(nameOf(encoding));
 }
 
+std::string readFailed(const FileError& error) {
+    return error.code() == PageErrc::endMarkInside ? "Страница не обработана"
+                                                   : "Не удалось прочитать файл";
+}
+
+std::string renameFailed(const FileError& error) {
+    return "Не удалось переименовать \"" + error.detail().from.string() + "\" в";
+}
+
+std::string linkFailed(const FileError& error) {
+    return error.code() == PageErrc::notRegularFile ? "Ссылка ведёт не к странице"
+                                                    : "Ссылка не ведёт к существующему файлу";
+}
+
+std::string decodeFailed(const FileError& error) {
+    const FileErrorDetail& detail = error.detail();
+    return "Страница не обработана: " + encodingName(detail.encoding) + ", байт " +
+           std::to_string(detail.bytePosition) + ": " + textFault(detail.fault);
+}
+
+std::string encodeFailed(const FileError& error) {
+    const FileErrorDetail& detail = error.detail();
+    return "Страница не обработана: новый текст не в UTF-8 (байт " +
+           std::to_string(detail.bytePosition) + " текста), в " + encodingName(detail.encoding) +
+           " он не записан";
+}
+
+// How a message starts for each action: its text, or for an action worded after the error (the
+// file renamed, the code, the text's fault) the function that words it.
+struct FailedAction {
+    FileAction action;
+    const char* text;
+    std::string (*words)(const FileError& error) = nullptr;
+};
+
+constexpr FailedAction kFailedActions[] = {
+    {FileAction::open, "Не удалось открыть файл"},
+    {FileAction::read, nullptr, readFailed},
+    {FileAction::write, "Не удалось записать файл"},
+    {FileAction::create, "Не удалось создать файл"},
+    {FileAction::close, "Не удалось закрыть файл"},
+    {FileAction::remove, "Не удалось удалить файл"},
+    {FileAction::flush, "Не удалось записать файл на диск"},
+    {FileAction::flushFolder, "Не удалось записать папку на диск"},
+    {FileAction::rename, nullptr, renameFailed},
+    {FileAction::backUp, "Не удалось сохранить резервную копию"},
+    {FileAction::putBackOldText, "Страница заменена, но её прежний текст остался в файле"},
+    {FileAction::replacePage, "Страница не заменена"},
+    {FileAction::restorePage, "Страница не восстановлена"},
+    {FileAction::followLink, nullptr, linkFailed},
+    {FileAction::decodePage, nullptr, decodeFailed},
+    {FileAction::encodePage, nullptr, encodeFailed},
+};
+static_assert(wordsEveryAction(kFailedActions));
+
 // What failed, as the message starts: "Не удалось открыть файл".
 std::string failedAction(const FileError& error) {
-    const FileErrorDetail& detail = error.detail();
-    switch (error.action()) {
-    case FileAction::open:
-        return "Не удалось открыть файл";
-    case FileAction::read:
-        return error.code() == PageErrc::endMarkInside ? "Страница не обработана"
-                                                       : "Не удалось прочитать файл";
-    case FileAction::write:
-        return "Не удалось записать файл";
-    case FileAction::create:
-        return "Не удалось создать файл";
-    case FileAction::close:
-        return "Не удалось закрыть файл";
-    case FileAction::remove:
-        return "Не удалось удалить файл";
-    case FileAction::flush:
-        return "Не удалось записать файл на диск";
-    case FileAction::flushFolder:
-        return "Не удалось записать папку на диск";
-    case FileAction::rename:
-        return "Не удалось переименовать \"" + detail.from.string() + "\" в";
-    case FileAction::backUp:
-        return "Не удалось сохранить резервную копию";
-    case FileAction::putBackOldText:
-        return "Страница заменена, но её прежний текст остался в файле";
-    case FileAction::replacePage:
-        return "Страница не заменена";
-    case FileAction::restorePage:
-        return "Страница не восстановлена";
-    case FileAction::followLink:
-        return error.code() == PageErrc::notRegularFile ? "Ссылка ведёт не к странице"
-                                                        : "Ссылка не ведёт к существующему файлу";
-    case FileAction::decodePage:
-        return "Страница не обработана: " + encodingName(detail.encoding) + ", байт " +
-               std::to_string(detail.bytePosition) + ": " + textFault(detail.fault);
-    case FileAction::encodePage:
-        return "Страница не обработана: новый текст не в UTF-8 (байт " +
-               std::to_string(detail.bytePosition) + " текста), в " +
-               encodingName(detail.encoding) + " он не записан";
-    }
-    return "Не удалось выполнить действие с файлом";
+    const FailedAction& row = rowOf(kFailedActions, error.action());
+    return row.words != nullptr ? row.words(error) : row.text;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "app/error_handler.h"
 #include "app/start_up.h"
-#include "app/toolkit_translations.h"
+#include "toolkit/toolkit_translations.h"
 
 int main(int argc, char* argv[]) {
     qb::app::QuillbrookApplication app(argc, argv);
-    qb::app::installToolkitTranslations(app);
+    qb::toolkit::installToolkitTranslations(app);
     const qb::app::Windows windows = qb::app::startUp(app);
     return app.exec();
 }

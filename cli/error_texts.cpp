@@ -67,43 +67,31 @@ std::string textFault(TextFault fault) {
     return "invalid text";
 }
 
-// What failed: "cannot open".
-std::string failedAction(const FileError& error) {
-    switch (error.action()) {
-    case FileAction::open:
-        return "cannot open";
-    case FileAction::read:
-        return "cannot read";
-    case FileAction::write:
-        return "cannot write";
-    case FileAction::create:
-        return "cannot create";
-    case FileAction::close:
-        return "cannot close";
-    case FileAction::remove:
-        return "cannot remove";
-    case FileAction::flush:
-        return "cannot flush to the disk";
-    case FileAction::flushFolder:
-        return "cannot flush the folder to the disk";
-    case FileAction::rename:
-        return "cannot rename " + quoted(error.detail().from) + " to";
-    case FileAction::backUp:
-        return "cannot keep the backup";
-    case FileAction::putBackOldText:
-        return "replaced, but its previous text was left in";
-    case FileAction::replacePage:
-        return "not replaced";
-    case FileAction::restorePage:
-        return "not restored";
-    case FileAction::followLink:
-        return error.code() == PageErrc::notRegularFile ? "the link does not lead to a page"
-                                                        : "the link leads to no existing file";
-    case FileAction::decodePage:
-    case FileAction::encodePage:
-        break;
+// What failed and why: "cannot open: Permission denied", naming the file concerned when it is
+// not the page; a rename and putting back the old text always name it. A page with an
+// end-of-file mark inside is worded on its own, whatever was being done.
+std::string failure(std::string what, const FileError& error, const std::filesystem::path& page) {
+    if (error.code() == PageErrc::endMarkInside) {
+        return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
+               " is an end-of-file mark (byte 26) before the page's end, so the file is binary "
+               "or damaged; the page is left as it was";
     }
-    return "file operation failed";
+    if (error.action() == FileAction::rename || error.action() == FileAction::putBackOldText ||
+        error.path() != page) {
+        what += ' ';
+        what += quoted(error.path());
+    }
+    return what + ": " + reason(error.code());
+}
+
+std::string renameFailure(const FileError& error, const std::filesystem::path& page) {
+    return failure("cannot rename " + quoted(error.detail().from) + " to", error, page);
+}
+
+std::string linkFailure(const FileError& error, const std::filesystem::path& page) {
+    return failure(error.code() == PageErrc::notRegularFile ? "the link does not lead to a page"
+                                                            : "the link leads to no existing file",
+                   error, page);
 }
 
 // A text that breaks its encoding: "invalid UTF-16LE at byte 4: low surrogate without a high
@@ -122,25 +110,40 @@ std::string textFaultText(const FileError& error, const std::filesystem::path& p
            "; the page is left as it was";
 }
 
+// How each action's failure is worded: what failed ("cannot open"), followed by the file and the
+// reason, or for an action worded after the error (the file renamed, the code, the text's fault)
+// the function that words the whole failure.
+struct ActionFailure {
+    FileAction action;
+    const char* what;
+    std::string (*words)(const FileError& error, const std::filesystem::path& page) = nullptr;
+};
+
+constexpr ActionFailure kActionFailures[] = {
+    {FileAction::open, "cannot open"},
+    {FileAction::read, "cannot read"},
+    {FileAction::write, "cannot write"},
+    {FileAction::create, "cannot create"},
+    {FileAction::close, "cannot close"},
+    {FileAction::remove, "cannot remove"},
+    {FileAction::flush, "cannot flush to the disk"},
+    {FileAction::flushFolder, "cannot flush the folder to the disk"},
+    {FileAction::rename, nullptr, renameFailure},
+    {FileAction::backUp, "cannot keep the backup"},
+    {FileAction::putBackOldText, "replaced, but its previous text was left in"},
+    {FileAction::replacePage, "not replaced"},
+    {FileAction::restorePage, "not restored"},
+    {FileAction::followLink, nullptr, linkFailure},
+    {FileAction::decodePage, nullptr, textFaultText},
+    {FileAction::encodePage, nullptr, textFaultText},
+};
+static_assert(wordsEveryAction(kActionFailures));
+
 } // namespace
 
 std::string fileErrorText(const FileError& error, const std::filesystem::path& page) {
-    if (error.action() == FileAction::decodePage || error.action() == FileAction::encodePage) {
-        return textFaultText(error, page);
-    }
-    if (error.code() == PageErrc::endMarkInside) {
-        return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
-               " is an end-of-file mark (byte 26) before the page's end, so the file is binary "
-               "or damaged; the page is left as it was";
-    }
-    std::string text = failedAction(error);
-    // A rename names both files; putting back the old text names the file that holds it.
-    if (error.action() == FileAction::rename || error.action() == FileAction::putBackOldText ||
-        error.path() != page) {
-        text += ' ';
-        text += quoted(error.path());
-    }
-    return text + ": " + reason(error.code());
+    const ActionFailure& row = rowOf(kActionFailures, error.action());
+    return row.words != nullptr ? row.words(error, page) : failure(row.what, error, page);
 }
 
 std::string errorText(const std::exception& error, const std::filesystem::path& page) {

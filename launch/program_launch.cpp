@@ -1,11 +1,16 @@
 #include "launch/program_launch.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <linux/close_range.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,11 +54,6 @@ bool makePipe(Pipe& pipe) {
     pipe.read.reset(ends[0]);
     pipe.write.reset(ends[1]);
     return true;
-}
-
-bool isExecutableFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
 // Program name and arguments as the NUL-terminated vector exec wants. The strings must outlive it.
@@ -114,48 +114,32 @@ int readReport(int fd) {
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return text;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 } // namespace
 
 std::optional<std::filesystem::path> findProgram(std::string_view name) {
     if (name.empty()) {
         return std::nullopt;
     }
+    const QString program =
+        QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     if (name.find('/') != std::string_view::npos) {
-        const std::filesystem::path path(name);
-        return isExecutableFile(path) ? std::optional(path) : std::nullopt;
+        const QFileInfo file(program);
+        return file.isFile() && file.isExecutable() ? std::optional(std::filesystem::path(name))
+                                                    : std::nullopt;
     }
-    const char* searchPath = std::getenv("PATH");
-    std::string_view folders = searchPath != nullptr ? searchPath : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        const std::filesystem::path candidate =
-            std::filesystem::path(folder.empty() ? "." : folder) / name;
-        if (isExecutableFile(candidate)) {
-            return candidate;
-        }
-        if (colon == std::string_view::npos) {
-            return std::nullopt;
-        }
-        folders.remove_prefix(colon + 1);
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty()) {
+        return std::nullopt;
     }
+    return std::filesystem::path(QFile::encodeName(found).toStdString());
 }
 
+// Hand-written rather than QProcess::startDetached: Qt 6.4's would give the program a session of
+// its own, a double fork, /dev/null streams (setStandardInputFile and the like) and refuse a
+// working folder that is not there, but it tells why a start failed only in a sentence of its
+// own ("execv: Permission denied"), not the errno that the desktop's message words, and it hands
+// the program every descriptor this process opened without close-on-exec (Qt 6.6 is the first
+// that can close them).
 int launchDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingDir) {
     // Absolute, so that the change of working folder cannot make it name another file.
@@ -197,31 +181,20 @@ int launchDetached(const std::filesystem::path& program, const std::vector<std::
 
 std::optional<std::string> programOutput(const std::filesystem::path& program,
                                          const std::vector<std::string>& arguments) {
-    const std::string programText = program.string();
-    const std::vector<char*> argv = execVector(programText, arguments);
-    Pipe output;
-    if (!makePipe(output)) {
+    QStringList argumentList;
+    for (const std::string& argument : arguments) {
+        argumentList.append(QString::fromLocal8Bit(argument));
+    }
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QFile::decodeName(program.c_str()), argumentList);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         return std::nullopt;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int failed =
-        ::posix_spawn(&child, programText.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        return std::nullopt;
-    }
-    output.write.reset();
-    std::string text = readAll(output.read.get());
-    int status = 0;
-    if (waitFor(child, status) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    return text;
+    const QByteArray output = process.readAllStandardOutput();
+    return std::string(output.constData(), static_cast<std::size_t>(output.size()));
 }
 
 std::string pathArgument(std::string_view path) {

@@ -9,7 +9,8 @@
 namespace qb {
 
 // Finds a program as a shell would: a name holding a "/" is taken as it is, any other name is
-// looked up in the folders of PATH. Empty when no executable file is found.
+// looked up in the folders of PATH (QStandardPaths::findExecutable). Empty when no executable
+// file is found.
 std::optional<std::filesystem::path> findProgram(std::string_view name);
 
 // Starts `program` with the argument vector `arguments` (after the program's own name), in

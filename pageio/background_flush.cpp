@@ -1,6 +1,6 @@
 #include "pageio/background_flush.h"
 
-#include "pageio/file_ops.h"
+#include "fileops/file_ops.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,7 +1,7 @@
 #include "pageio/byte_writer.h"
 
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,43 +7,31 @@ namespace qb {
 
 namespace {
 
-const char* actionName(FileAction action) {
-    switch (action) {
-    case FileAction::open:
-        return "open";
-    case FileAction::read:
-        return "read";
-    case FileAction::write:
-        return "write";
-    case FileAction::create:
-        return "create";
-    case FileAction::close:
-        return "close";
-    case FileAction::remove:
-        return "remove";
-    case FileAction::flush:
-        return "flush";
-    case FileAction::flushFolder:
-        return "flush folder";
-    case FileAction::rename:
-        return "rename";
-    case FileAction::backUp:
-        return "back up";
-    case FileAction::putBackOldText:
-        return "put back old text";
-    case FileAction::replacePage:
-        return "replace page";
-    case FileAction::restorePage:
-        return "restore page";
-    case FileAction::followLink:
-        return "follow link";
-    case FileAction::decodePage:
-        return "decode page";
-    case FileAction::encodePage:
-        return "encode page";
-    }
-    return "file operation";
-}
+struct ActionName {
+    FileAction action;
+    const char* name;
+};
+
+// The log line's names of the actions.
+constexpr ActionName kActionNames[] = {
+    {FileAction::open, "open"},
+    {FileAction::read, "read"},
+    {FileAction::write, "write"},
+    {FileAction::create, "create"},
+    {FileAction::close, "close"},
+    {FileAction::remove, "remove"},
+    {FileAction::flush, "flush"},
+    {FileAction::flushFolder, "flush folder"},
+    {FileAction::rename, "rename"},
+    {FileAction::backUp, "back up"},
+    {FileAction::putBackOldText, "put back old text"},
+    {FileAction::replacePage, "replace page"},
+    {FileAction::restorePage, "restore page"},
+    {FileAction::followLink, "follow link"},
+    {FileAction::decodePage, "decode page"},
+    {FileAction::encodePage, "encode page"},
+};
+static_assert(wordsEveryAction(kActionNames));
 
 const char* faultName(TextFault fault) {
     switch (fault) {
@@ -73,7 +61,7 @@ const char* faultName(TextFault fault) {
 // its encoding and byte position.
 std::string describe(FileAction action, const std::filesystem::path& path,
                      const std::error_code& code, const FileErrorDetail& detail) {
-    std::string line = actionName(action);
+    std::string line = rowOf(kActionNames, action).name;
     if (!detail.from.empty()) {
         line += " \"" + detail.from.string() + "\" to";
     }

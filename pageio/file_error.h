@@ -2,6 +2,7 @@
 
 #include "pageio/wide_encoding.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -28,7 +29,33 @@ enum class FileAction {
     followLink,     // finding the page a selected link names
     decodePage,     // reading a UTF-16 or UTF-32 page (PageErrc::invalidText)
     encodePage,     // writing a page's new text in UTF-16 or UTF-32 (PageErrc::invalidText)
+    // A new action goes last, and fileActionCount below counts up to it.
 };
+
+// The number of actions. Each language words them in a table of one row per action, in the order
+// above, that it checks at compile time with wordsEveryAction: an action a language does not
+// word fails the build.
+inline constexpr std::size_t fileActionCount = static_cast<std::size_t>(FileAction::encodePage) + 1;
+
+// Whether `rows` (each with a member `action`) holds one row per action, row i for the i-th.
+template <typename Row, std::size_t size> constexpr bool wordsEveryAction(const Row (&rows)[size]) {
+    if (size != fileActionCount) {
+        return false;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (rows[i].action != static_cast<FileAction>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The row of `action` in a table that wordsEveryAction has checked.
+template <typename Row, std::size_t size>
+constexpr const Row& rowOf(const Row (&rows)[size], FileAction action) {
+    static_assert(size == fileActionCount);
+    return rows[static_cast<std::size_t>(action)];
+}
 
 // How a text breaks its encoding (FileAction::decodePage and encodePage).
 enum class TextFault {

@@ -1,7 +1,7 @@
 #include "pageio/page_checks.h"
 
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "pageio/text_reader.h"
 
 #include <array>

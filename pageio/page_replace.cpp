@@ -1,8 +1,8 @@
 #include "pageio/page_replace.h"
 
+#include "fileops/file_ops.h"
 #include "pageio/byte_writer.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "pageio/page_restore.h"
 
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
 

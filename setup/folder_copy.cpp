@@ -1,6 +1,6 @@
 #include "setup/folder_copy.h"
 
-#include "setup/file_ops.h"
+#include "fileops/file_ops.h"
 #include "setup/seams.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "setup/application_title.h"
 #include "setup/installer_window.h"
-#include "setup/toolkit_translations.h"
+#include "toolkit/toolkit_translations.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    qb::setup::installToolkitTranslations(app);
+    qb::toolkit::installToolkitTranslations(app);
     QCoreApplication::setApplicationName(
         qb::setup::applicationTitle(QCoreApplication::applicationFilePath()));
     // The distribution folder is the one that holds this program, wherever it was started from.

@@ -1,8 +1,8 @@
 // The ad remover's replacement of pages selected through symbolic links, and of pages that
 // another program writes meanwhile, over real files. (Failing file operations: the page batch's
 // fault table in tests/pageio.)
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "removal_harness.h"
 
 #include <fstream>

@@ -3,8 +3,8 @@
 #include "cleaning/cleaning_command.h"
 #include "cleaning/link_report.h"
 #include "cleaning/messages.h"
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

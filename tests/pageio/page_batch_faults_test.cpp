@@ -6,8 +6,8 @@
 #include "adremover/ad_texts.h"
 #include "cleaning/cleaning_command.h"
 #include "cleaning/messages.h"
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 

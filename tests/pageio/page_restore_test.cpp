@@ -1,8 +1,8 @@
 // Restoring a backup under a failing disk: every file operation it makes is made to fail in
 // turn. Before the rename the page and its backup stay exactly as they were; the rename is the
 // one step that puts the original back; a folder flush that fails after it is still an error.
+#include "fileops/file_ops.h"
 #include "pageio/file_error.h"
-#include "pageio/file_ops.h"
 #include "pageio/page_restore.h"
 #include "support/temp_dir.h"
 

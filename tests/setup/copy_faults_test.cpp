@@ -2,8 +2,8 @@
 // the failure is reported, every file in the destination is a whole copy, and the installation is
 // not finished over an incomplete copy.
 #include "file_tree.h"
+#include "fileops/file_ops.h"
 #include "seam_recorder.h"
-#include "setup/file_ops.h"
 #include "setup/folder_copy.h"
 #include "setup/installer_window.h"
 #include "test_home.h"
@@ -19,7 +19,7 @@
 using qb::setup::copyFolderContents;
 using qb::setup::CopyResult;
 using qb::setup::MessageKind;
-namespace fileops = qb::setup::fileops;
+namespace fileops = qb::fileops;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/toolkit_translations.h"
+#include "toolkit/toolkit_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-namespace qb::app {
+namespace qb::toolkit {
 
 bool installToolkitTranslations(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
@@ -18,4 +18,4 @@ bool installToolkitTranslations(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace qb::app
+} // namespace qb::toolkit

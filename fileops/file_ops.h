@@ -9,9 +9,10 @@
 
 namespace qb::fileops {
 
-// The file operations of a page's replacement, as thin wrappers over the system calls, so that
-// tests can make one of them fail the way a full or failing disk does. In the program no fault
-// plan is ever installed and each wrapper costs one well-predicted test of a null pointer.
+// The file operations of a page's replacement and of the installer's copy, as thin wrappers over
+// the system calls, so that tests can make one of them fail the way a full or failing disk does.
+// In the programs no fault plan is ever installed and each wrapper costs one well-predicted test
+// of a null pointer.
 
 // A test's plan: counts the operations, and the `failAt`-th one (1-based; 0: none) fails with
 // `error` instead of being done. A failed close still releases the descriptor, as on Linux.
@@ -53,6 +54,7 @@ class FaultScope {
 };
 
 int open(const char* path, int flags, mode_t mode = 0) noexcept;
+ssize_t read(int fd, void* data, std::size_t size) noexcept;
 ssize_t write(int fd, const void* data, std::size_t size) noexcept;
 ssize_t pread(int fd, void* data, std::size_t size, off_t offset) noexcept;
 int fsync(int fd) noexcept;
@@ -68,5 +70,6 @@ int rename(const char* from, const char* to) noexcept;
 int renameNoReplace(const char* from, const char* to) noexcept;
 int link(const char* from, const char* to) noexcept;
 int unlink(const char* path) noexcept;
+int mkdir(const char* path, mode_t mode) noexcept;
 
 } // namespace qb::fileops

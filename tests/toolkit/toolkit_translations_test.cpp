@@ -1,4 +1,4 @@
-#include "setup/toolkit_translations.h"
+#include "toolkit/toolkit_translations.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-// The toolkit's own dialogs, the folder picker among them, speak Russian like the window.
+// The toolkit's own texts, its standard buttons and dialogs (the installer's folder picker among
+// them), speak Russian like the windows of both programs.
 class ToolkitTranslationsTest : public QObject {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ class ToolkitTranslationsTest : public QObject {
         if (!QFile::exists(catalog)) {
             QSKIP(qPrintable(QStringLiteral("no Russian texts of the toolkit: %1").arg(catalog)));
         }
-        QVERIFY(qb::setup::installToolkitTranslations(*QCoreApplication::instance()));
+        QVERIFY(qb::toolkit::installToolkitTranslations(*QCoreApplication::instance()));
     }
 
     void standardButtonsSpeakRussian() {

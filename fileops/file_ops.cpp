@@ -1,4 +1,4 @@
-#include "pageio/file_ops.h"
+#include "fileops/file_ops.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +31,10 @@ bool injectFault(const char* operation) noexcept {
 
 int open(const char* path, int flags, mode_t mode) noexcept {
     return faulted("open") ? -1 : ::open(path, flags, mode);
+}
+
+ssize_t read(int fd, void* data, std::size_t size) noexcept {
+    return faulted("read") ? -1 : ::read(fd, data, size);
 }
 
 ssize_t write(int fd, const void* data, std::size_t size) noexcept {
@@ -91,6 +95,10 @@ int link(const char* from, const char* to) noexcept {
 
 int unlink(const char* path) noexcept {
     return faulted("unlink") ? -1 : ::unlink(path);
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    return faulted("mkdir") ? -1 : ::mkdir(path, mode);
 }
 
 } // namespace qb::fileops
