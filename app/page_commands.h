@@ -6,11 +6,12 @@
 #include "cleaning/selector_tables.h"
 #include "options/cleaning_options.h"
 
-#include <QWidget>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string_view>
+
+class QWidget;
 
 namespace qb::app {
 
