@@ -1,11 +1,8 @@
 #include "app/ad_removal_window.h"
 
-#include "adremover/ad_removal.h"
 #include "adremover/ad_texts.h"
 #include "app/command_thread.h"
 #include "app/control_table.h"
-#include "app/file_list.h"
-#include "app/message_box.h"
 #include "app/window_turns.h"
 
 #include <QCloseEvent>
@@ -38,7 +35,7 @@ constexpr ControlRow<TForm2> kControls[] = {
 } // namespace
 
 TForm2::TForm2(QWidget* mainWindow, FileListBox* fileList)
-    : mainWindow_(mainWindow), fileList_(fileList) {
+    : mainWindow_(mainWindow), commands_(this, fileList) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Удалить рекламу"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -53,23 +50,12 @@ TForm2::TForm2(QWidget* mainWindow, FileListBox* fileList)
     Edit2_ = controlNamed<QLineEdit>(this, "Edit2");
 }
 
-void TForm2::showMessage(std::string_view text) {
-    ShowMessage(text);
-}
-
 void TForm2::Button1Click() {
-    const std::vector<std::filesystem::path> pages = fileList_->selectedPages();
     // The markers are compared with the pages' bytes; typed text is taken as UTF-8.
     qb::AdMarkers markers;
     markers.startText = Edit1_->text().toStdString();
     markers.endText = Edit2_->text().toStdString();
-    const bool listHasEntries = fileList_->count() > 0;
-    // The command runs beside the window; its messages come back through the relay, in order.
-    WindowRelay relay(this, this);
-    qb::RemovalSetup setup;
-    setup.messages = &relay;
-    const CommandLock lock(this);
-    runBesideWindows([&] { qb::AdRemoval(markers, setup).run(pages, listHasEntries); });
+    commands_.removeAds(markers);
 }
 
 void TForm2::Button2Click() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleaning/cleaning_command.h"
+#include "app/page_commands.h"
 
 #include <QWidget>
 
@@ -12,14 +12,12 @@ class FileListBox;
 
 // The ad remover window: the start and end markers of the advertising block, "удалить" and
 // "выйти". It has no close box; "выйти" goes back to the main window, and so does closing it
-// through the window system.
-class TForm2 : public QWidget, public qb::MessageSink {
+// through the window system. The ad removal command runs through PageCommands.
+class TForm2 : public QWidget {
     Q_OBJECT
   public:
     // `fileList` is the main window's file list, whose selected pages "удалить" works on.
     TForm2(QWidget* mainWindow, FileListBox* fileList);
-
-    void showMessage(std::string_view text) override;
 
   public slots:
     // "удалить": cuts the block between the two markers out of the pages selected in the main
@@ -32,7 +30,7 @@ class TForm2 : public QWidget, public qb::MessageSink {
 
   private:
     QWidget* mainWindow_;
-    FileListBox* fileList_;
+    PageCommands commands_;
     QLineEdit* Edit1_ = nullptr;
     QLineEdit* Edit2_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/error_handler.h"
 
 #include "app/error_reasons.h"
+#include "app/message_box.h"
 
 #include <stdexcept>
 
@@ -21,6 +22,14 @@ QString errorReportText(const std::exception& error) {
         text += QLatin1Char('.');
     }
     return text;
+}
+
+void reportError(const std::exception& error, const QString& more) {
+    QString text = errorReportText(error);
+    if (!more.isEmpty()) {
+        text += QLatin1Char('\n') + more;
+    }
+    messageBox(isConversionError(error) ? MessageKind::Plain : MessageKind::Error, text);
 }
 
 void runCommand(QObject* sender, const std::function<void()>& command) {

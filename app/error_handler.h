@@ -14,6 +14,9 @@ namespace qb::app {
 QString errorReportText(const std::exception& error);
 // Whether the error is a failed conversion between text and a number.
 bool isConversionError(const std::exception& error);
+// Shows the report of `error` (errorReportText), with `more` on a line of its own when it is not
+// empty: with the error icon, or without one for a failed conversion.
+void reportError(const std::exception& error, const QString& more = QString());
 
 // Runs a command started by `sender`. An exception that the command lets escape goes to the
 // application's error handler right here, so that it never unwinds through the toolkit's own

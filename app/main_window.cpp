@@ -7,18 +7,16 @@
 #include "app/file_list.h"
 #include "app/folder_lists.h"
 #include "app/message_box.h"
+#include "app/option_panel.h"
+#include "app/page_commands.h"
 #include "app/pie_gauge.h"
 #include "app/window_turns.h"
 #include "cleaning/messages.h"
 #include "launch/uc_shell.h"
-#include "net/network_link_prober.h"
-#include "options/property_table.h"
 #include "pageio/file_error.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidgetItem>
@@ -27,13 +25,10 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <span>
-#include <string>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace qb::app {
 
@@ -42,8 +37,7 @@ namespace {
 using enum ControlKind;
 
 // The window's controls in the order they are made, which is also their Tab order. The option
-// boxes inside the two groups come from the property table (buildPropertyBoxes) and from
-// kRemoveBoxes below.
+// boxes inside the two groups are OptionPanel's.
 // clang-format off
 constexpr ControlRow<TForm1> kControls[] = {
     // name               kind               place                caption                   hint                                  help picture                 font handler
@@ -85,92 +79,8 @@ constexpr MenuRow kPopupMenu[] = {
     {"notepadexe1", "открыть с помощью notepad.exe", &TForm1::SpeedButton9Click},
 };
 
-// The switches of "Устранить:", top to bottom.
-struct RemoveBox {
-    const char* name;
-    std::string_view caption;
-    bool CleaningOptions::*member;
-    std::string_view hint;
-};
-constexpr RemoveBox kRemoveBoxes[] = {
-    {"CheckBox17", "переопределение стилей", &CleaningOptions::removeStyleOverrides, ""},
-    {"CheckBox5", "переопределение стилей (кроме таблиц)",
-     &CleaningOptions::removeStyleOverridesExceptTables, ""},
-    {"CheckBox29", "импортирование стилей", &CleaningOptions::removeStyleImports, ""},
-    {"CheckBox18", "использование дескрипторов <span> и <div>", &CleaningOptions::removeSpanDiv,
-     "данные дескрипторы позволяют применять к конкретным элементам атрибуты "
-     "форматирования текста"},
-};
-
-// The property groups of the two columns of "Существенные атрибуты:": the font, colour, text
-// and classification groups on the left, the box properties (the longest group) on the right,
-// with "все элементы" below them.
-constexpr std::array<PropertyGroup, 4> kLeftGroups{
-    PropertyGroup::font, PropertyGroup::colorAndBackground, PropertyGroup::text,
-    PropertyGroup::classification};
-constexpr std::array<PropertyGroup, 1> kRightGroups{PropertyGroup::box};
-
 QString toQString(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
-}
-
-// The font of the option boxes: small and, where the system has a narrow face, semi-condensed,
-// so that the longest captions fit the two columns of the group.
-QFont optionFont(const QFont& base, int pixelSize, bool bold = false) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setStretch(QFont::SemiCondensed);
-    font.setBold(bold);
-    return font;
-}
-
-int widest(const std::vector<QWidget*>& column) {
-    int width = 0;
-    for (QWidget* widget : column) {
-        width = std::max(width, widget->sizeHint().width());
-    }
-    return width;
-}
-
-// Places the controls of a column one below the other from `top`, each `height` high; returns
-// the bottom of the column.
-int stack(const std::vector<QWidget*>& column, int left, int top, int width, int height) {
-    for (QWidget* widget : column) {
-        widget->setGeometry(left, top, width, height);
-        top += height;
-    }
-    return top;
-}
-
-// Lays out the two columns of `group` and the latch below the right one. Each column is as wide
-// as its longest caption; the font (bold for the group labels and the latch) shrinks until both
-// fit the group.
-void placePropertyColumns(QGroupBox* group, const QFont& base, const std::vector<QWidget*>& left,
-                          const std::vector<QWidget*>& right, QCheckBox* latch) {
-    constexpr int kMargin = 6;
-    constexpr int kGap = 6;
-    constexpr int kTop = 18;
-    constexpr int kRow = 14;
-    const int innerWidth = group->width() - 2 * kMargin - kGap;
-    int leftWidth = 0;
-    for (int pixelSize = 12; pixelSize >= 9; --pixelSize) {
-        for (const std::vector<QWidget*>* column : {&left, &right}) {
-            for (QWidget* widget : *column) {
-                widget->setFont(optionFont(base, pixelSize, qobject_cast<QLabel*>(widget)));
-            }
-        }
-        latch->setFont(optionFont(base, pixelSize, true));
-        leftWidth = widest(left);
-        if (leftWidth + widest(right) <= innerWidth) {
-            break;
-        }
-    }
-    leftWidth = std::max(leftWidth, innerWidth - widest(right));
-    stack(left, kMargin, kTop, leftWidth, kRow);
-    const int rightLeft = kMargin + leftWidth + kGap;
-    const int rightWidth = group->width() - kMargin - rightLeft;
-    const int rightBottom = stack(right, rightLeft, kTop, rightWidth, kRow);
-    latch->setGeometry(rightLeft, rightBottom + kRow, rightWidth, kRow + 4);
 }
 
 // The window whose MyException the application calls, so that only it takes the handler away.
@@ -186,7 +96,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(825, 556);
     buildControls();
-    showOptions();
     FormCreate();
 }
 
@@ -225,8 +134,13 @@ void TForm1::buildControls() {
     connectFileLists();
     buildPopupMenu();
     buildStatusPanels();
-    buildPropertyBoxes(controlNamed<QGroupBox>(this, "GroupBox1"));
-    buildRemoveBoxes(controlNamed<QGroupBox>(this, "GroupBox2"));
+    options_ = std::make_unique<OptionPanel>(controlNamed<QGroupBox>(this, "GroupBox1"),
+                                             controlNamed<QGroupBox>(this, "GroupBox2"));
+    CommandDisplay display;
+    display.gauge = Gauge1;
+    display.pageCleaned = [this](const std::filesystem::path& page) { showPageCleaned(page); };
+    display.unlocked = [this] { enableApply(applyEnabled_); };
+    commands_ = std::make_unique<PageCommands>(this, FileListBox1, std::move(display));
 }
 
 void TForm1::connectFileLists() {
@@ -272,93 +186,6 @@ void TForm1::buildStatusPanels() {
     StatusBar1->addWidget(StatusPanel2);
 }
 
-QCheckBox* TForm1::optionBox(const QString& name, QWidget* parent, const QString& caption,
-                             bool CleaningOptions::*member) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    boxes_[box] = member;
-    connect(box, &QCheckBox::clicked, this, [this, box, member](bool checked) {
-        options_.*member = checked;
-        if (box == CheckBox28) {
-            CheckBox28Click();
-        } else if (member == &CleaningOptions::removeStyleOverridesExceptTables) {
-            CheckBox5Click();
-        } else if (member == &CleaningOptions::removeStyleOverrides) {
-            CheckBox17Click();
-        }
-        showOptions();
-    });
-    return box;
-}
-
-void TForm1::buildPropertyBoxes(QGroupBox* group) {
-    // Each property group is a bold label (Label2, Label3, ...) over its boxes.
-    int labelNumber = 2;
-    const auto column = [&](std::span<const PropertyGroup> groups) {
-        std::vector<QWidget*> controls;
-        for (PropertyGroup propertyGroup : groups) {
-            auto* label = new QLabel(fromUtf8(groupLabel(propertyGroup)), group);
-            label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
-            controls.push_back(label);
-            for (const PropertySwitch& property : propertySwitches()) {
-                if (property.group == propertyGroup) {
-                    QCheckBox* box = optionBox(QStringLiteral("CheckBox%1").arg(property.box),
-                                               group, fromUtf8(property.caption), property.member);
-                    box->setToolTip(fromUtf8(property.hint));
-                    controls.push_back(box);
-                }
-            }
-        }
-        return controls;
-    };
-    const std::vector<QWidget*> left = column(kLeftGroups);
-    const std::vector<QWidget*> right = column(kRightGroups);
-    CheckBox28 = optionBox(QStringLiteral("CheckBox28"), group, QStringLiteral("все элементы"),
-                           &CleaningOptions::keepAllProperties);
-    CheckBox28->installEventFilter(this);
-    placePropertyColumns(group, font(), left, right, CheckBox28);
-}
-
-void TForm1::buildRemoveBoxes(QGroupBox* group) {
-    constexpr int kMargin = 6;
-    constexpr int kRow = 14;
-    group->setFont(optionFont(font(), 11));
-    // The group is only 73 pixels high: its title sits on the frame line, as the classic
-    // group boxes draw it, so that four rows fit below it.
-    group->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
-    int top = group->height() - 4 * kRow - 3;
-    for (const RemoveBox& entry : kRemoveBoxes) {
-        QCheckBox* box = optionBox(QString::fromLatin1(entry.name), group, fromUtf8(entry.caption),
-                                   entry.member);
-        box->setToolTip(fromUtf8(entry.hint));
-        box->setGeometry(kMargin, top, group->width() - 2 * kMargin, kRow);
-        top += kRow;
-    }
-}
-
-void TForm1::setOptions(const qb::CleaningOptions& options) {
-    options_ = options;
-    showOptions();
-}
-
-void TForm1::showOptions() {
-    for (const auto& [box, member] : boxes_) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(options_.*member);
-    }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == CheckBox28 &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        CheckBox28Click();
-        showOptions();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstShow_) {
@@ -380,56 +207,42 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+qb::CleaningOptions& TForm1::options() noexcept {
+    return options_->options();
+}
+
+void TForm1::setOptions(const qb::CleaningOptions& options) {
+    options_->setOptions(options);
+}
+
 void TForm1::CheckBox28Click() {
-    selectAllProperties(options_);
+    options_->CheckBox28Click();
 }
 
 void TForm1::CheckBox5Click() {
-    exceptTablesClicked(options_);
+    options_->CheckBox5Click();
 }
 
 void TForm1::CheckBox17Click() {
-    overridesClicked(options_);
+    options_->CheckBox17Click();
 }
 
 void TForm1::SpeedButton4Click() {
-    useAllProperties(options_);
-    showOptions();
+    options_->useAllProperties();
 }
 
 void TForm1::SpeedButton5Click() {
-    removeImportedStyles(options_);
-    showOptions();
+    options_->removeImportedStyles();
 }
 
 void TForm1::MyException(QObject* /*sender*/, const std::exception& error) {
-    reportError(error, QString());
+    reportError(error);
 }
 
-void TForm1::reportError(const std::exception& error, const QString& more) {
-    QString text = errorReportText(error);
-    if (!more.isEmpty()) {
-        text += QLatin1Char('\n') + more;
-    }
-    messageBox(isConversionError(error) ? MessageKind::Plain : MessageKind::Error, text);
-}
-
-void TForm1::showMessage(std::string_view text) {
-    ShowMessage(text);
-}
-
-void TForm1::progressChanged(int position) {
-    Gauge1->setProgress(position);
-}
-
-void TForm1::pageFinished(const qb::PageOutcome& outcome) {
-    ++pagesFinished_;
-    if (outcome.status != qb::PageStatus::cleaned) {
-        return;
-    }
+void TForm1::showPageCleaned(const std::filesystem::path& page) {
     // The list is re-read after each page (the backup appears in it); the page just cleaned
     // stays selected and the list scrolls on.
-    const QString name = toQString(outcome.page.filename());
+    const QString name = toQString(page.filename());
     for (int i = 0; i < FileListBox1->count(); ++i) {
         if (!FileListBox1->isFolderEntry(i) && toQString(FileListBox1->entryName(i)) == name) {
             FileListBox1->setItemIndex(i);
@@ -452,42 +265,9 @@ void TForm1::reselect(int noted) {
 }
 
 void TForm1::Button1Click() {
-    const std::vector<std::filesystem::path> pages = FileListBox1->selectedPages();
-    qb::NetworkLinkProber prober;
-    // The command runs beside the window; its messages and progress come back through the
-    // relay, in order.
-    WindowRelay relay(this, this, this);
-    qb::CommandSetup setup;
-    setup.reportPath = FileListBox1->directory() / "Ссылки.txt";
-    setup.progress = &relay;
-    setup.messages = &relay;
-    setup.prober = &prober;
-    setup.tables = &tables_;
-    setup.batch.onFailure = FailurePolicy::stopAtFirstFailure;
-    setup.batch.flushGroupSize = 1;
-    qb::CleaningCommand command(options_, setup);
-    const bool listHasEntries = FileListBox1->count() > 0;
-    pagesFinished_ = 0;
-    try {
-        const CommandLock lock(this, {Gauge1}, [this] { enableApply(applyEnabled_); });
-        runBesideWindows([&] { command.run(pages, listHasEntries); });
-    } catch (const std::exception& error) {
-        // The run stops at the failing page; the report says how many of the pages selected
-        // after it were left as they were.
-        const std::size_t left = pages.size() - std::min(pages.size(), pagesFinished_ + 1);
-        if (left == 0) {
-            throw;
-        }
-        reportError(error, QStringLiteral("Обработка остановлена на этом файле. Оставлено без "
-                                          "изменений выбранных файлов: %1.")
-                               .arg(left));
-        return;
+    if (commands_->apply(options())) {
+        enableApply(false);
     }
-    if (!listHasEntries) {
-        return;
-    }
-    Gauge1->setProgress(0);
-    enableApply(false);
 }
 
 void TForm1::enableApply(bool enabled) {

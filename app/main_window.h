@@ -1,18 +1,13 @@
 #pragma once
 
-#include "batch/progress_gauge.h"
-#include "cleaning/cleaning_command.h"
-#include "cleaning/selector_tables.h"
 #include "options/cleaning_options.h"
 
 #include <QWidget>
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <memory>
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -23,11 +18,14 @@ namespace qb::app {
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+class OptionPanel;
+class PageCommands;
 class PieGauge;
 
-// The main window: the drive, folder and file lists, the cleaning options, the gauge and every
-// command of the program.
-class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
+// The main window: the drive, folder and file lists, the cleaning options (OptionPanel), the
+// gauge and the status bar, and the buttons of every command of the program. The apply command
+// runs through PageCommands; the window shows what it reports.
+class TForm1 : public QWidget {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -36,19 +34,13 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     // The two other windows, which the main window opens by showing them and hiding itself.
     void setOtherWindows(QWidget* form2, QWidget* form3);
 
-    qb::CleaningOptions& options() noexcept { return options_; }
+    qb::CleaningOptions& options() noexcept;
     // Puts a whole record in place and shows it in the boxes.
     void setOptions(const qb::CleaningOptions& options);
     FileListBox* fileList() const noexcept { return FileListBox1; }
 
     // The application-wide error report.
     void MyException(QObject* sender, const std::exception& error);
-
-    // qb::MessageSink
-    void showMessage(std::string_view text) override;
-    void pageFinished(const qb::PageOutcome& outcome) override;
-    // qb::ProgressSink
-    void progressChanged(int position) override;
 
   public slots:
     void Button1Click();      // apply: Button1, Button3, SpeedButton2
@@ -70,7 +62,6 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     void CheckBox28Click();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Closing the main window ends the program.
     void closeEvent(QCloseEvent* event) override;
@@ -82,14 +73,8 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     void connectFileLists();
     void buildPopupMenu();
     void buildStatusPanels();
-    // The property switches in two columns of "Существенные атрибуты:", with "все элементы".
-    void buildPropertyBoxes(QGroupBox* group);
-    // The four switches of "Устранить:".
-    void buildRemoveBoxes(QGroupBox* group);
-    QCheckBox* optionBox(const QString& name, QWidget* parent, const QString& caption,
-                         bool CleaningOptions::*member);
-    // Shows the record in the boxes, raising no events.
-    void showOptions();
+    // The list after the apply command has cleaned `page`: read again, with the page selected.
+    void showPageCleaned(const std::filesystem::path& page);
     // Runs `action` on the full path of every selected entry that is a file, in list order,
     // making each entry current first; shows the no-file message and returns false when the
     // list is empty.
@@ -102,17 +87,14 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     // Enables or disables "применить" and "OK". While a command runs they stay locked, and
     // take the last state asked for when it ends.
     void enableApply(bool enabled);
-    // The error report of MyException, with `more` on a line of its own when it is not empty.
-    void reportError(const std::exception& error, const QString& more);
 
-    qb::CleaningOptions options_;
-    qb::SelectorTables tables_; // the style override records live as long as the program
-    std::map<QCheckBox*, bool CleaningOptions::*> boxes_;
+    // Both are destroyed before the controls they work on.
+    std::unique_ptr<OptionPanel> options_;
+    std::unique_ptr<PageCommands> commands_;
     QWidget* form2_ = nullptr;
     QWidget* form3_ = nullptr;
     bool firstShow_ = true;
     bool applyEnabled_ = false;
-    std::size_t pagesFinished_ = 0; // pages of the running apply command announced so far
 
     DriveComboBox* DriveComboBox1 = nullptr;
     DirectoryListBox* DirectoryListBox1 = nullptr;
@@ -120,7 +102,6 @@ class TForm1 : public QWidget, public qb::MessageSink, public qb::ProgressSink {
     PieGauge* Gauge1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button3 = nullptr;
-    QCheckBox* CheckBox28 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;

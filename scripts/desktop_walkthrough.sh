@@ -5,10 +5,10 @@
 # It builds the program, starts it on a scratch copy of samples/ plus a 50 MB page, and drives it
 # with xdotool: apply on a sample page and its message, the settings window closed by the window
 # manager, the ad remover with its input-error message and closed by the window manager, the
-# 50 MB page with screenshots taken while the gauge climbs, and "закрыть". It checks that the
-# program is still running after every message and window close, and that it ends with status 0
-# on "закрыть"; the screenshots are for a person to look at (the gauge strip shows the gauge in
-# every shot taken during the long command).
+# 50 MB page with screenshots taken while the gauge climbs, the option boxes after a few clicks,
+# and "закрыть". It checks that the program is still running after every message and window
+# close, and that it ends with status 0 on "закрыть"; the screenshots are for a person to look at
+# (the gauge strip shows the gauge in every shot taken during the long command).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -129,6 +129,11 @@ closeByWindowManager "$settings"
 gone "настройки"
 window Quillbrook >/dev/null
 alive "after the settings window was closed by the window manager"
+# The pointer still rests on "настройки", where the main window came back; whether the button
+# is then drawn as under the pointer depends on timing. The pointer moves on to the label, where
+# nothing changes under it, so that every walkthrough shows the button alike.
+xdotool mousemove --window "$main" 380 16
+sleep 0.3
 shot main-after-settings
 
 # The ad remover: "удалить" on a page without the block gives the input error; OK keeps the
@@ -172,6 +177,17 @@ if [ "$during" -gt 0 ]; then
     -geometry +2+2 "$shots/gauge-strip.png" 2>/dev/null || true
 fi
 echo "screenshots taken during the 50 MB page's command: $during"
+
+# The option boxes after clicks: "переопределение стилей" on takes "(кроме таблиц)" off,
+# "использовать все атрибуты" switches the latch and every property on, and a property box
+# clicked then goes off and takes the focus. The mouse then rests where no hint comes up.
+click "$main" 13 485
+click "$main" 56 16
+click "$main" 373 113
+xdotool mousemove --window "$main" 380 16
+sleep 0.5
+alive "after clicks on the option boxes"
+shot options-after-clicks
 
 # "закрыть" ends the program with status 0.
 click "$main" 772 524

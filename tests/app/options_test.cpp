@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/option_panel.h"
 #include "app_test_support.h"
 #include "options/property_table.h"
 
@@ -8,6 +9,8 @@
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace qb::app;
 using namespace qb::app::test;
@@ -124,6 +127,43 @@ class OptionsTest : public QObject {
             QTest::mouseClick(child<QToolButton>(form_.get(), "SpeedButton5"), Qt::LeftButton);
             QVERIFY(checkBox(29)->isChecked());
             QVERIFY(form_->options().removeStyleImports);
+        }
+    }
+
+    // Each box stands for its own switch: a click on it changes that switch alone, and every box
+    // shows the record afterwards. With the latch and both override switches off no interlock
+    // joins in. The panel is built on two bare groups, as on any window.
+    void eachBoxIsBoundToItsOwnSwitch() {
+        QWidget window;
+        auto* properties = new QGroupBox(&window);
+        properties->setGeometry(360, 32, 465, 473);
+        auto* removals = new QGroupBox(&window);
+        removals->setGeometry(0, 464, 345, 73);
+        OptionPanel panel(properties, removals);
+        std::vector<std::pair<QString, bool qb::CleaningOptions::*>> switches{
+            {"CheckBox28", &qb::CleaningOptions::keepAllProperties},
+            {"CheckBox17", &qb::CleaningOptions::removeStyleOverrides},
+            {"CheckBox5", &qb::CleaningOptions::removeStyleOverridesExceptTables},
+            {"CheckBox29", &qb::CleaningOptions::removeStyleImports},
+            {"CheckBox18", &qb::CleaningOptions::removeSpanDiv}};
+        for (const qb::PropertySwitch& property : qb::propertySwitches()) {
+            switches.emplace_back(QStringLiteral("CheckBox%1").arg(property.box), property.member);
+        }
+        QCOMPARE(window.findChildren<QCheckBox*>().size(), qsizetype(switches.size()));
+        qb::CleaningOptions start;
+        start.removeStyleOverridesExceptTables = false;
+        for (const auto& [name, member] : switches) {
+            if (member == &qb::CleaningOptions::keepAllProperties) {
+                continue; // the latch switches every property on
+            }
+            panel.setOptions(start);
+            window.findChild<QCheckBox*>(name)->click();
+            for (const auto& [otherName, other] : switches) {
+                const bool expected = (start.*other) != (other == member);
+                QVERIFY2(panel.options().*other == expected, qPrintable(name + " / " + otherName));
+                QVERIFY2(window.findChild<QCheckBox*>(otherName)->isChecked() == expected,
+                         qPrintable(name + " / " + otherName));
+            }
         }
     }
 
