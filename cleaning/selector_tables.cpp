@@ -28,6 +28,7 @@ ParagraphChoice SelectorTables::prepareSecondSweep() {
         total += entry.count;
     }
     ParagraphChoice choice;
+    choice.unclassed = paragraphClasses.entries().empty();
     for (const auto& entry : paragraphClasses.entries()) {
         // More than 40 %, in whole numbers: count / total > 2 / 5.
         if (entry.count * 5 > total * 2) {

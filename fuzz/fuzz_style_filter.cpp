@@ -8,7 +8,7 @@
 // Invariants: nothing written holds a byte 26; a sheet without its end tag ("</style" in any
 // letter case) never ends, so nothing of it is written and all of it is read; reading one byte at a
 // time writes the same and leaves the same rest unread; the gauge stays in 0..100; and the time per
-// byte stays bounded.
+// byte stays bounded; what it writes comes out the same when filtered again.
 #include "batch/progress_gauge.h"
 #include "fuzz_support.h"
 #include "options/cleaning_options.h"
@@ -87,6 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (test::visible_text_detail::findFolded(sheet, "</style", 0) == std::string_view::npos) {
         require(whole.written.empty() && whole.unread.empty(),
                 "a sheet without its end tag wrote something or left something unread");
+    }
+    if (!whole.written.empty()) {
+        // What the filter writes is a sheet it reads back as it stands: a page cleaned twice
+        // comes out as it did once.
+        const Filtered again =
+            filter(whole.written + "</style>", options, TextReader::kDefaultBufferSize, false);
+        require(again.written == whole.written, "filtering the filtered sheet changed it");
     }
     const Filtered bytewise = filter(sheet, options, 1, true);
     require(bytewise.written == whole.written,

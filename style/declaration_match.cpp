@@ -40,8 +40,9 @@ constexpr std::array<bool, 256> kDeclarationMarks = [] {
 }();
 
 // Where the declaration that starts at `from` ends: its ";" outside quotes and parentheses, or
-// the end of the block.
-std::size_t declarationEnd(std::string_view block, std::size_t from) {
+// the end of the block. `open` tells a declaration that reached the end of the block inside a
+// quote or a parenthesis.
+std::size_t declarationEnd(std::string_view block, std::size_t from, bool& open) {
     char quote = 0;
     int depth = 0;
     for (std::size_t i = from; i < block.size(); ++i) {
@@ -63,6 +64,7 @@ std::size_t declarationEnd(std::string_view block, std::size_t from) {
             return i;
         }
     }
+    open = quote != 0 || depth > 0;
     return block.size();
 }
 
@@ -108,7 +110,11 @@ std::size_t keepDeclarations(std::string_view block, const KeptProperties& prope
     std::array<std::string_view, kHighestPropertySlot + 1> bySlot{};
     std::bitset<kHighestPropertySlot + 1> taken;
     for (std::size_t from = 0; from < block.size();) {
-        const std::size_t end = declarationEnd(block, from);
+        bool open = false;
+        const std::size_t end = declarationEnd(block, from, open);
+        if (open) {
+            break;
+        }
         std::string_view text = withoutLeadingBlanks(block.substr(from, end - from));
         if (end == block.size()) {
             text = withoutTrailingBlanks(text);

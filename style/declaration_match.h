@@ -32,7 +32,9 @@ class KeptProperties {
 // is split at every ";" outside quotes and parentheses; each switch keeps the first declaration
 // that names its property, from the first byte of the name up to the ";", exactly as read. The last
 // declaration, which may have no ";", loses its trailing blanks. A declaration without ":" names
-// no property. Returns how many declarations were added.
+// no property. A declaration whose quote or parenthesis the block leaves open (it runs to the end
+// of the block) is not kept: a browser drops it, and written before other declarations it would
+// take them into itself when the sheet is read again. Returns how many declarations were added.
 std::size_t keepDeclarations(std::string_view block, const KeptProperties& properties,
                              StyleSheet& sheet);
 

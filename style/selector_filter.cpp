@@ -14,7 +14,7 @@ namespace {
 // and how many of its selectors are in use at all.
 struct RuleInProgress {
     std::string kept;       // "h1, h2" so far
-    std::string lineBreaks; // CR LF for every CR met since its first selector
+    std::string lineBreaks; // the CRs and LFs met between its selectors since its first one
     int useCount = 0;
     bool started = false; // a selector of this rule has been read
 
@@ -59,9 +59,11 @@ class SelectorFilter {
         return c_ != kEndMark;
     }
     bool readSelector(std::string& selector, bool& atRule);
+    bool inUse(const std::string& selector) const;
     void judgeSelector(const std::string& selector);
     bool readBlock();
     bool copyAtRule();
+    bool passLineBreaks();
     void writeLineBreaks();
 
     TextReader& in_;
@@ -71,6 +73,7 @@ class SelectorFilter {
     RuleInProgress rule_;
     char c_ = 0;
     bool ended_ = false;
+    bool afterDroppedRule_ = false; // no selector read since a rule was dropped
 };
 
 void SelectorFilter::run() {
@@ -96,24 +99,13 @@ void SelectorFilter::run() {
         if (ended_) {
             break;
         }
-        // Between selectors and rules only line breaks are written, each CR as CR LF; the LF
-        // that follows it is read again as part of the next selector and dropped there.
-        if (!next()) {
+        // Between selectors and rules only line breaks are written.
+        if (!next() || !passLineBreaks()) {
             return;
         }
-        if (c_ == '\r') {
-            // Line breaks between rules are written at once; those after a rule's first
-            // selector wait, so that they follow the selectors that are written.
-            if (rule_.started) {
-                rule_.lineBreaks += "\r\n";
-            } else {
-                out_.writeBytes("\r\n");
-            }
-            c_ = '\n';
-        }
     }
-    // The sheet ends at its end tag, which is copied.
-    writeLineBreaks();
+    // The sheet ends at its end tag, which is copied. The line breaks of a rule left unfinished go
+    // with it.
     out_.writeByte('<');
     if (in_.copyUntil(out_, '>') == '>') {
         out_.writeByte('>');
@@ -142,11 +134,16 @@ bool SelectorFilter::readSelector(std::string& selector, bool& atRule) {
     }
 }
 
+// A selector of the records, or the rule for all paragraphs while no paragraph class is counted.
+bool SelectorFilter::inUse(const std::string& selector) const {
+    return used_.contains(selector) || (choice_.unclassed && selector == "p");
+}
+
 void SelectorFilter::judgeSelector(const std::string& selector) {
     if (!selector.empty()) {
         rule_.started = true;
     }
-    if ((c_ != ' ' && c_ != ',') || selector.empty() || !used_.contains(selector)) {
+    if ((c_ != ' ' && c_ != ',') || selector.empty() || !inUse(selector)) {
         return;
     }
     ++rule_.useCount;
@@ -170,13 +167,12 @@ bool SelectorFilter::readBlock() {
         }
         block.push_back(c_);
     } while (c_ != '}');
-    if (rule_.useCount > 0 && !rule_.kept.empty()) {
+    afterDroppedRule_ = rule_.useCount == 0 || rule_.kept.empty();
+    if (!afterDroppedRule_) {
         out_.writeBytes(rule_.kept);
         out_.writeByte(' ');
         writeLineBreaks();
         out_.writeBytes(block);
-    } else {
-        writeLineBreaks();
     }
     rule_.clear();
     return true;
@@ -188,6 +184,7 @@ bool SelectorFilter::readBlock() {
 bool SelectorFilter::copyAtRule() {
     writeLineBreaks();
     rule_.clear();
+    afterDroppedRule_ = false;
     int depth = 0;
     for (;;) {
         out_.writeByte(c_);
@@ -207,6 +204,25 @@ bool SelectorFilter::copyAtRule() {
             return true;
         }
     }
+}
+
+// Reads past the CRs and LFs from c_ on, each as it stands: after a rule's first selector they
+// wait, so that they follow the selectors that are written; after a rule that was dropped they go
+// with it; after a rule kept or an at-rule they are written at once. So a sheet as the first sweep
+// wrote it keeps its line breaks where its rules stay, and reads back the same. False at the end
+// of the input.
+bool SelectorFilter::passLineBreaks() {
+    while (c_ == '\r' || c_ == '\n') {
+        if (rule_.started) {
+            rule_.lineBreaks.push_back(c_);
+        } else if (!afterDroppedRule_) {
+            out_.writeByte(c_);
+        }
+        if (!next()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SelectorFilter::writeLineBreaks() {

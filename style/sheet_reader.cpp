@@ -48,6 +48,8 @@ class SheetReading {
         return endOrLessThan(c);
     }
     int endOrLessThan(char c);
+    void watchLineBreak(char c);
+    bool skipBlanks();
     int readThrough(int stop);
     int skipToRule(bool beforeFirstRule);
     int readAtRule();
@@ -61,6 +63,8 @@ class SheetReading {
     StyleSheet& sheet_;
     KeptProperties properties_;
     std::vector<char> block_; // a vector: appending a byte stays inline
+    bool lineBreakKnown_ = false;
+    bool crSeen_ = false; // the sheet's first line break starts with a CR
 };
 
 // Reads rules until the sheet ends: at the style element's end tag, or inside a rule. Returns
@@ -87,6 +91,44 @@ int SheetReading::endOrLessThan(char c) {
     return in_.comesNext("/style") ? kEndTag : '<';
 }
 
+// The sheet's line break is the first one met where blanks are skipped (between rules and
+// between selector pieces, a CR that ends a piece included): CR LF, LF or a lone CR. Line breaks
+// inside selector pieces, blocks, at-rules and comments do not count: they stay where they are
+// when the sheet is written, while those between the pieces and rules are the writer's own, so
+// a sheet written with its line break reads back with the same one. Each byte after a CR decides
+// between CR LF and a lone CR.
+void SheetReading::watchLineBreak(char c) {
+    if (crSeen_) {
+        sheet_.lineBreak = c == '\n' ? "\r\n" : "\r";
+        lineBreakKnown_ = true;
+    } else if (c == '\r') {
+        sheet_.lineBreak = "\r";
+        crSeen_ = true;
+    } else if (c == '\n') {
+        sheet_.lineBreak = "\n";
+        lineBreakKnown_ = true;
+    }
+}
+
+// Consumes bytes of value 32 or less, as TextReader::skipBlanks, watching them for the sheet's
+// line break. True when the end of the input was met; otherwise the first byte above 32 stays
+// unread.
+bool SheetReading::skipBlanks() {
+    for (;;) {
+        const char c = in_.readChar();
+        if (c == kEndMark) {
+            return true;
+        }
+        if (!lineBreakKnown_) {
+            watchLineBreak(c);
+        }
+        if (static_cast<unsigned char>(c) > 32) {
+            in_.unreadLast();
+            return false;
+        }
+    }
+}
+
 // Reads bytes up to and including `stop`. Returns `stop` or the mark that ended the sheet.
 int SheetReading::readThrough(int stop) {
     for (;;) {
@@ -103,7 +145,7 @@ int SheetReading::readThrough(int stop) {
 // sheet).
 int SheetReading::skipToRule(bool beforeFirstRule) {
     for (;;) {
-        if (in_.skipBlanks()) {
+        if (skipBlanks()) {
             return kEndOfInput;
         }
         const int c = next();
@@ -199,10 +241,13 @@ int SheetReading::readSelectors(int first) {
             }
         }
         sheet_.selectors.push_back(texts.finish());
+        if (c == '\r' && !lineBreakKnown_) {
+            watchLineBreak('\r');
+        }
         if (c == '{') {
             return c;
         }
-        if (in_.skipBlanks()) {
+        if (skipBlanks()) {
             return kEndOfInput;
         }
         c = next();

@@ -47,12 +47,15 @@ class SelectorWriter {
     }
 
   private:
+    // Selectors are joined by ", ", but a piece that is a lone "," (a separator read after blanks)
+    // is followed by a space alone: ", " after it would read back as one more such piece.
     void write(std::string_view selector) {
         if (!first_) {
-            out_.writeBytes(", ");
+            out_.writeBytes(afterSeparator_ ? " " : ", ");
         }
         out_.writeBytes(selector);
         first_ = false;
+        afterSeparator_ = selector == ",";
     }
 
     static constexpr std::size_t kNoRule = static_cast<std::size_t>(-1);
@@ -68,11 +71,14 @@ class SelectorWriter {
     std::vector<Selector> selectors_;     // the sheet's selectors, in order
     std::vector<std::size_t> writtenFor_; // per number, the last rule it was written for
     std::size_t rule_ = kNoRule;
-    bool first_ = true; // no selector written yet for the rule
+    bool first_ = true;           // no selector written yet for the rule
+    bool afterSeparator_ = false; // the last selector written is a lone ","
 };
 
 void writeDeclarations(const StyleSheet& sheet, const SheetRule& rule, ByteWriter& out) {
-    out.writeBytes(" \r\n{ ");
+    out.writeByte(' ');
+    out.writeBytes(sheet.lineBreak);
+    out.writeBytes("{ ");
     bool first = true;
     for (std::size_t i = rule.firstDeclaration; i < rule.firstDeclaration + rule.declarationCount;
          ++i) {
@@ -85,7 +91,8 @@ void writeDeclarations(const StyleSheet& sheet, const SheetRule& rule, ByteWrite
             first = false;
         }
     }
-    out.writeBytes(";}\r\n");
+    out.writeBytes(";}");
+    out.writeBytes(sheet.lineBreak);
 }
 
 } // namespace
@@ -98,7 +105,7 @@ void writeStyleSheet(const StyleSheet& sheet, const std::vector<SharedDeclaratio
     for (std::size_t rule = 0; rule <= sheet.rules.size(); ++rule) {
         for (; atRule != sheet.atRules.end() && atRule->rulesBefore == rule; ++atRule) {
             out.writeBytes(atRule->text);
-            out.writeBytes("\r\n");
+            out.writeBytes(sheet.lineBreak);
         }
         // A rule is written when it still keeps a declaration.
         if (declaration == kept.end() || declaration->rule != rule) {

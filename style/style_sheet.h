@@ -32,7 +32,9 @@ struct KeptAtRule {
 // joined rule lists them. A kept declaration runs from the first byte of the property name to
 // the end of the value, as read; it becomes empty when joining moves it into an earlier rule
 // that holds the same one. The selectors and declarations are deques, so that a long sheet
-// grows without moving them.
+// grows without moving them. `lineBreak` is the sheet's own line break, the first one between
+// its rules or selector pieces (CR LF, LF or a lone CR; CR LF when there is none): the rules are
+// written with it, so that a sheet keeps its page's line breaks and reads back as it was written.
 struct StyleSheet {
     TextStore selectorTexts;
     TextStore declarationTexts;
@@ -40,6 +42,7 @@ struct StyleSheet {
     std::deque<std::string_view> declarations; // the kept ones, by rule and slot
     std::vector<SheetRule> rules;
     std::vector<KeptAtRule> atRules;
+    std::string_view lineBreak = "\r\n";
 };
 
 } // namespace qb

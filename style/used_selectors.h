@@ -65,6 +65,10 @@ inline UsedSelectorsView UsedSelectors::frozen() const {
 struct ParagraphChoice {
     bool dominant = false;     // some paragraph class is used by more than 40 % of paragraphs
     std::string dominantClass; // the last dominant selector in table order
+    // No paragraph class is counted, so the paragraphs carry none and the rule for all of them,
+    // "p", is in use: on a page cleaned before, it is what the dominant class's rule became, and
+    // it stays when the page is cleaned again.
+    bool unclassed = false;
 };
 
 } // namespace qb

@@ -343,7 +343,7 @@ TEST_F(CleaningCommandTest, CleanIntoPageAfterPageCarriesTheStyleOverrideRecords
 
     command().run(pages);
     EXPECT_EQ(previewed, (std::vector<std::string>{readFile(pages[0]), readFile(pages[1])}));
-    EXPECT_EQ(previewed[1], "<style>p \r\n{ margin: 0;}\r\n\r\n\r\n</style><p>x</p>");
+    EXPECT_EQ(previewed[1], "<style>p \r\n{ margin: 0;}\r\n</style><p>x</p>");
 }
 
 } // namespace

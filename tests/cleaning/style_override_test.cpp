@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p id=\"p1\" class=Main dir=rtl>a<P\r\nID=p2>b",
                   "<p id=\"p1\" dir=rtl>a<p id=p2>b"},
         SheetCase{"sheet judged by the selectors in use and the dominant class", kSheet,
-                  "<style>p \r\n{ margin: 0;}\r\n\r\n\r\na, td.x \r\n{ color: red;}\r\n</style>"},
+                  "<style>p \r\n{ margin: 0;}\r\na, td.x \r\n{ color: red;}\r\n</style>"},
         SheetCase{"start tag attributes dropped",
                   "<STYLE type=\"text/css\">a \r\n{ x;}\r\n</STYLE>",
                   "<style>a \r\n{ x;}\r\n</STYLE>"},

@@ -82,16 +82,14 @@ TEST(Clean, PagesOfOneInvocationShareTheirParagraphClasses) {
     ProcessOptions inTogether;
     inTogether.workingDir = together.path();
     ASSERT_EQ(runCli({"clean", "--overrides", "all", "a.htm", "b.htm"}, inTogether).exitCode, 0);
-    EXPECT_EQ(readFile(together / "b.htm"),
-              "<style>p \r\n{ margin: 0;}\r\n\r\n\r\n</style><p>x</p>");
+    EXPECT_EQ(readFile(together / "b.htm"), "<style>p \r\n{ margin: 0;}\r\n</style><p>x</p>");
 
     TempDir alone;
     writeFile(alone / "b.htm", second);
     ProcessOptions byItself;
     byItself.workingDir = alone.path();
     ASSERT_EQ(runCli({"clean", "--overrides", "all", "b.htm"}, byItself).exitCode, 0);
-    EXPECT_EQ(readFile(alone / "b.htm"),
-              "<style>\r\n\r\np \r\n{ margin: 1px;}\r\n</style><p>x</p>");
+    EXPECT_EQ(readFile(alone / "b.htm"), "<style>p \r\n{ margin: 1px;}\r\n</style><p>x</p>");
 }
 
 TEST(Clean, StdoutPrintsTheCleanedTextAndChangesNoFile) {

@@ -164,7 +164,7 @@ TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
         bytesAfter += cleaned.size();
     }
     // b.htm changes, and as the cross-page records have it: the test shows them at work.
-    EXPECT_EQ(readFile(site / "b.htm"), "<style>p \r\n{ margin: 0;}\r\n\r\n\r\n</style><p>x</p>");
+    EXPECT_EQ(readFile(site / "b.htm"), "<style>p \r\n{ margin: 0;}\r\n</style><p>x</p>");
     EXPECT_EQ(readFile(site / "d.htm"), sitePages()[3].second);
     const std::string totals = "would change 4 of 5 pages, 0 failed; " +
                                std::to_string(bytesBefore) + " bytes before, " +

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "body \r\n{ font-family: Arial;}\r\n"},
         SheetCase{"comma list", "h1, h2 {margin: 0}" + kEndTag, "h1, h2 \r\n{ margin: 0;}\r\n"},
         SheetCase{"a separator after blanks is a piece", "h1 , h2 {margin: 0}" + kEndTag,
-                  "h1, ,, h2 \r\n{ margin: 0;}\r\n"},
+                  "h1, , h2 \r\n{ margin: 0;}\r\n"},
         SheetCase{"a space splits pieces", "div p {margin: 0}" + kEndTag,
                   "div, p \r\n{ margin: 0;}\r\n"},
         SheetCase{"block right after the selector",
