@@ -382,6 +382,27 @@ void checkKeptAttributes(const PassInput& input) {
             "cleaning a cleaned page changed an attribute on a keep list");
 }
 
+// The page's text as a style sheet (its "<" left out, so that only the end tag ends it) behind
+// paragraphs of a class that is dominant and a cell of a class in use: cleaned, and the cleaned
+// page cleaned again by a command of its own with the same switches, it comes out the same. A
+// whole page does not hold to this: the tag rules cut a malformed tag ("<>", "< a") into another
+// malformed tag that the next clean cuts again.
+void checkSheetCleanedAgain(const PassInput& input) {
+    std::string sheet(beforeEndMark(input.page));
+    std::erase(sheet, '<');
+    const std::string page =
+        "<p class=Main>a<p class=Main>b<td class=x>c<style>" + sheet + "</style><p class=Rare>d";
+    PassInput once = input;
+    once.page = page;
+    const Cleaned cleaned = runSweeps(once, makeFolders(), TextReader::kDefaultBufferSize,
+                                      ByteWriter::kDefaultBufferSize);
+    PassInput twice = input;
+    twice.page = cleaned.text;
+    const Cleaned again = runSweeps(twice, makeFolders(), TextReader::kDefaultBufferSize,
+                                    ByteWriter::kDefaultBufferSize);
+    require(again.text == cleaned.text, "cleaning a cleaned style sheet changed it");
+}
+
 // A single-byte page with text after a byte 26 is refused and left as it was.
 void checkRefusedForEndMark(const PassInput& input) {
     const Cleaned refused = runCommand(input, makeFolders());
@@ -402,6 +423,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPass(parsed);
     checkDecoyAttributes(parsed);
     checkKeptAttributes(parsed);
+    if (wideFormOf(parsed.page) == nullptr) {
+        checkSheetCleanedAgain(parsed);
+    }
     if (scaleCheckDue(input)) {
         const std::string_view switches = input.substr(0, std::min(size, kSwitchBytes));
         checkLinearTime(parsed.page, [&](std::string_view page) {

@@ -113,14 +113,14 @@ void SelectorFilter::run() {
 }
 
 // A selector runs to a space, "{", "," or the sheet's end; its first character is always part
-// of it, and the "<" of the end tag never is. An "@" where a selector begins starts an at-rule
-// instead.
+// of it, and the "<" of the end tag never is. An "@" where a rule begins starts an at-rule
+// instead; after a rule's first selector it is selector text, as the first sweep reads it.
 bool SelectorFilter::readSelector(std::string& selector, bool& atRule) {
     for (;;) {
         if (ended_) {
             return true;
         }
-        if (c_ == '@' && withoutBlanks(selector).empty()) {
+        if (c_ == '@' && !rule_.started && withoutBlanks(selector).empty()) {
             atRule = true;
             return true;
         }

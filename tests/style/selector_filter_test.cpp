@@ -93,8 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
                       kAfter,
                   "a \r\n{ content: \"</b>\";}\r\ntd.x \r\n{ c: d;}\r\n</STYLE>"},
         SheetCase{"the rule the page ends in is dropped", "td.x \r\n{ a: b;}\r\nh2.y \r\n{ c",
-                  "td.x \r\n{ a: b;}\r\n", ""}),
+                  "td.x \r\n{ a: b;}\r\n", ""},
+        // What the first sweep writes comes out as a sheet it reads back the same: the line
+        // breaks of a dropped rule go with it, the others stay as they stand.
+        SheetCase{"a sheet whose rules are all dropped is written empty",
+                  "h1 \r\n{ a: b;}\r\nh3 \r\n{ c: d;}\r\n</style>" + kAfter, "</style>"},
+        SheetCase{"LF line breaks stay LF",
+                  "p.Main \n{ a: b;}\nh1 \n{ c: d;}\ntd.x \n{ e: f;}\n</style>" + kAfter,
+                  "p \n{ a: b;}\ntd.x \n{ e: f;}\n</style>"},
+        SheetCase{"lone CR line breaks stay lone",
+                  "h1 \r{ c: d;}\rimg \r{ e: f;}\r</style>" + kAfter, "img \r{ e: f;}\r</style>"},
+        SheetCase{"line breaks after a kept rule and an at-rule stay",
+                  "a \r\n{ x;}\r\n\r\n@page { y }\r\n\r\nh1 \r\n{ z;}\r\n\r\n</style>" + kAfter,
+                  "a \r\n{ x;}\r\n\r\n@page { y }\r\n\r\n</style>"},
+        SheetCase{"line breaks of a rule left unfinished go with it",
+                  "a \r\n{ x;}\r\nh2.y,\r\n</style>" + kAfter, "a \r\n{ x;}\r\n</style>"},
+        SheetCase{"an at sign after a rule's first selector is selector text",
+                  "td.x, @media \r\n{ a: b;}\r\nh1, @x; img \r\n{ c: d;}\r\n</style>" + kAfter,
+                  "td.x \r\n{ a: b;}\r\nimg \r\n{ c: d;}\r\n</style>"}),
     [](const auto& param) { return test::testName(param.param.name); });
+
+// While no paragraph class is counted the rule for all paragraphs stays: on a page cleaned before,
+// it is what the dominant class's rule became. Once a class is counted, "p" is a bare element name
+// like any other and its rule goes.
+TEST(SelectorFilter, KeepsTheRuleForAllParagraphsOnlyWhileNoParagraphClassIsCounted) {
+    const std::string sheet =
+        "p, li.x \r\n{ a: b;}\r\np \r\n{ c: d;}\r\nP \r\n{ e: f;}\r\n</style>";
+    UsedSelectors used;
+    used.add("li.x");
+    ParagraphChoice unclassed;
+    unclassed.unclassed = true;
+    const ParagraphChoice counted{true, "p.Main"};
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{65536}}) {
+        EXPECT_EQ(filterSheetSelectors(sheet, used, unclassed, bufferSize).written,
+                  "p, li.x \r\n{ a: b;}\r\np \r\n{ c: d;}\r\n</style>")
+            << "buffer " << bufferSize;
+        EXPECT_EQ(filterSheetSelectors(sheet, used, counted, bufferSize).written,
+                  "li.x \r\n{ a: b;}\r\n</style>")
+            << "buffer " << bufferSize;
+    }
+}
 
 } // namespace
 } // namespace qb

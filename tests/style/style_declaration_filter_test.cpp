@@ -141,7 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "p { font-size: 2em; font-family: Arial; }" + kEndTag,
                   "p \r\n{ font-family: Arial; font-size: 2em;}\r\n"},
         SheetCase{"a declaration without colon names nothing",
-                  "p {margin; text-align: left}" + kEndTag, "p \r\n{ text-align: left;}\r\n"}),
+                  "p {margin; text-align: left}" + kEndTag, "p \r\n{ text-align: left;}\r\n"},
+        // Written before the others, a declaration left open would take them into itself when
+        // the sheet is read again.
+        SheetCase{"a declaration whose quote stays open is not kept",
+                  "p {font-family: 'a; margin: 0}" + kEndTag, ""},
+        SheetCase{"a declaration whose parenthesis stays open is not kept",
+                  "p {margin: 0; background: url(x.png}" + kEndTag,
+                  "p \r\n{ margin: 0;}\r\n",
+                  kAfterEndTag,
+                  {&CleaningOptions::keepBackground}}),
     [](const auto& param) { return test::testName(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,6 +179,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "p.\xE0\xB8\x9A\xA3 {font-family: \xEF\xD2}" +
                       kEndTag,
                   "p.\xC0\xA8\x8A, p.\xE0\xB8\x9A\xA3 \r\n{ font-family: \xCF\xF2;}\r\n"}),
+    [](const auto& param) { return test::testName(param.param.name); });
+
+// The rules are written with the sheet's own line break: the first one between its rules or
+// selector pieces. Those inside a piece or a block stay as they are and do not count.
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, StyleDeclarationFilterCases,
+    ::testing::Values(SheetCase{"LF",
+                                "\np {margin: 0}\n@page { size: 1in }\n" + kEndTag,
+                                "p \n{ margin: 0;}\n@page { size: 1in }\n",
+                                kAfterEndTag,
+                                {},
+                                {kImports}},
+                      SheetCase{"lone CR", "p {margin: 0}\rh1\r{margin: 1px}" + kEndTag,
+                                "p \r{ margin: 0;}\rh1 \r{ margin: 1px;}\r"},
+                      SheetCase{"a CR that ends a piece, then LF", "p\r\n{margin: 0}" + kEndTag,
+                                "p \r\n{ margin: 0;}\r\n"},
+                      SheetCase{"CR LF where the sheet has none",
+                                "p{margin:0}h1{margin:1px}" + kEndTag,
+                                "p \r\n{ margin:0;}\r\nh1 \r\n{ margin:1px;}\r\n"},
+                      SheetCase{"those inside a block or a piece do not count",
+                                "p\n.x {margin:\n0}\r\nh1 {margin: 1px}" + kEndTag,
+                                "p\n.x \r\n{ margin:\n0;}\r\nh1 \r\n{ margin: 1px;}\r\n"}),
     [](const auto& param) { return test::testName(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
