@@ -20,7 +20,8 @@
 // tag given attributes that only mention the names the rules look for (in longer names and in
 // values), placed before the page's own, keeps what it kept without them; attributes on the keep
 // lists placed there come out as they went in (names lowered), and again when the cleaned page is
-// cleaned once more; and the time per byte stays bounded.
+// cleaned once more; the page's text as a style sheet, behind paragraphs and a cell with classes,
+// comes out of a second clean as it came out of the first; and the time per byte stays bounded.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
