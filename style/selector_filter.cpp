@@ -181,9 +181,8 @@ bool SelectorFilter::readBlock() {
 // Copies an at-rule unchanged: through its ";" when one comes before any "{", else through the
 // "}" that closes its block, nested braces counted. A "}" that closes nothing, which ends an
 // at-rule in the first sweep's reader, is copied on here: the pages written must stay the same.
+// It starts only where a rule begins, so no rule is in progress.
 bool SelectorFilter::copyAtRule() {
-    writeLineBreaks();
-    rule_.clear();
     afterDroppedRule_ = false;
     int depth = 0;
     for (;;) {
