@@ -286,6 +286,10 @@ const Failure kFailures[] = {
     {"PageIsMissing", PageFault::none, PageKind::missing},
 };
 
+void PrintTo(const Failure& failure, std::ostream* os) {
+    *os << failure.name;
+}
+
 bool appliesTo(const Failure& failure, const Mode& mode) {
     switch (failure.fault) {
     case PageFault::throwInOrder:
