@@ -2,6 +2,7 @@
 
 #include "cli/page_selection.h"
 #include "cli/preview_arguments.h"
+#include "cli/verbosity_arguments.h"
 #include "options/cleaning_options.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,7 @@ struct CleanRequest {
     unsigned jobs = 1;
     bool fromStdin = false; // the one page "-": standard input, cleaned to standard output
     PreviewMode preview = PreviewMode::none;
+    Verbosity verbosity = Verbosity::normal;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -57,6 +59,7 @@ class CleanArguments {
     bool toStdout_ = false;
     unsigned jobs_ = 0; // 0: the number of processors
     PreviewArguments preview_;
+    VerbosityArguments verbosity_;
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

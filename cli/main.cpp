@@ -61,7 +61,11 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "quillbrook-cli " QB_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 when every page was done, 1 when some page failed (the others were "
-               "still done), 2 when the command line was wrong and nothing was touched.");
+               "still done), 2 when the command line was wrong and nothing was touched. A preview "
+               "(--dry-run, --diff, --check) changes nothing and exits with 3 when some page "
+               "could not be read or would fail, else with 1 when some page would change "
+               "(--dry-run, --check), else with 0. Diffs and page lists go to standard output, "
+               "messages and summaries to standard error.");
     std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);

@@ -3,6 +3,7 @@
 #include "adremover/ad_block.h"
 #include "cli/page_selection.h"
 #include "cli/preview_arguments.h"
+#include "cli/verbosity_arguments.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -16,6 +17,7 @@ struct RemoveAdsRequest {
     AdMarkers markers;
     std::vector<std::filesystem::path> pages; // absolute, in the order given
     PreviewMode preview = PreviewMode::none;
+    Verbosity verbosity = Verbosity::normal;
 };
 
 // The options of the `remove-ads` subcommand, registered on `command` (the subcommand's own
@@ -35,6 +37,7 @@ class RemoveAdsArguments {
     std::string endText_;
     PageSelection selection_;
     PreviewArguments preview_;
+    VerbosityArguments verbosity_;
 };
 
 // Parses the arguments that follow "remove-ads" on a command line (tests use this).

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/page_selection.h"
+#include "cli/preview_arguments.h"
+#include "cli/verbosity_arguments.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -11,6 +13,8 @@ namespace qb::cli {
 // What one `restore` command line asks for.
 struct RestoreRequest {
     std::vector<std::filesystem::path> pages; // absolute, in the order given
+    PreviewMode preview = PreviewMode::none;  // none, dryRun or diff
+    Verbosity verbosity = Verbosity::normal;
 };
 
 // The options of the `restore` subcommand, registered on `command` (the subcommand's own CLI11
@@ -27,6 +31,8 @@ class RestoreArguments {
 
   private:
     PageSelection selection_;
+    PreviewArguments preview_;
+    VerbosityArguments verbosity_;
 };
 
 } // namespace qb::cli
