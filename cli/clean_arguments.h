@@ -39,6 +39,8 @@ class CleanArguments {
     // option. A preview option with --stdout or --check-links is refused while parsing: a
     // preview writes nothing, not even the link report.
     CleanRequest request() const;
+    // The preview asked for, known before request() selects the pages.
+    PreviewMode previewMode() const noexcept { return preview_.mode(); }
 
   private:
     void applyInOrder(CleaningOptions& options) const;

@@ -31,6 +31,8 @@ class RemoveAdsArguments {
     // Throws CLI::ValidationError for a marker text that could never match: one holding a "<",
     // or an end text holding a ">" (typically a marker typed with its angle brackets).
     RemoveAdsRequest request() const;
+    // The preview asked for, known before request() selects the pages.
+    PreviewMode previewMode() const noexcept { return preview_.mode(); }
 
   private:
     std::string startText_;

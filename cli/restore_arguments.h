@@ -28,6 +28,8 @@ class RestoreArguments {
     // Selects the pages (selectPages): a folder walked with -r stands for its pages that have a
     // backup.
     RestoreRequest request() const;
+    // The preview asked for, known before request() selects the pages.
+    PreviewMode previewMode() const noexcept { return preview_.mode(); }
 
   private:
     PageSelection selection_;

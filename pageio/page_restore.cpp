@@ -23,20 +23,6 @@ struct GroupPage {
     std::exception_ptr error;
 };
 
-// Opens `path` read-only and flushes it to the disk; throws FileError when either fails.
-void flushToDisk(const std::filesystem::path& path, int extraFlags, FileAction action) {
-    const int fd = fileops::open(path.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
-    if (fd < 0) {
-        throw FileError::fromErrno(action, path);
-    }
-    if (fileops::fsync(fd) != 0) {
-        const FileError error = FileError::fromErrno(action, path);
-        ::close(fd);
-        throw error;
-    }
-    ::close(fd);
-}
-
 // The page the selected entry stands for; an entry that is gone stands for itself.
 std::filesystem::path pageFor(const std::filesystem::path& selected) {
     struct stat status {};
@@ -51,19 +37,31 @@ std::filesystem::path pageFor(const std::filesystem::path& selected) {
     return target.path;
 }
 
-// Whether one flush of the file system `anyFile` lies on has taken all its files to the disk.
-bool flushedWithItsFileSystem(const std::filesystem::path& anyFile) {
-    const int fd = fileops::open(anyFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+// Flushes the backups of one file system: several in one flush of it (through the first one's
+// descriptor), a single one (or each, when that flush fails) on its own.
+void flushBackupsOf(const std::vector<GroupPage*>& pages) {
+    bool tried = pages.size() < 2;
+    for (GroupPage* entry : pages) {
+        const std::filesystem::path& backup = entry->plan.backup;
+        const int fd = fileops::open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && !tried) {
+            tried = true;
+            if (flushFileSystemOf(fd)) {
+                ::close(fd);
+                return;
+            }
+        }
+        if (fd < 0 || fileops::fsync(fd) != 0) {
+            entry->error =
+                std::make_exception_ptr(FileError::fromErrno(FileAction::restorePage, backup));
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
-    const bool flushed = flushFileSystemOf(fd);
-    ::close(fd);
-    return flushed;
 }
 
-// The backups' data goes to the disk before any of them takes its page's name: several on one
-// file system in one flush of it, a single one (or each, when that flush fails) on its own.
+// The backups' data goes to the disk before any of them takes its page's name.
 void flushBackups(std::vector<GroupPage>& group) {
     std::map<dev_t, std::vector<GroupPage*>> byDevice;
     for (GroupPage& entry : group) {
@@ -71,18 +69,9 @@ void flushBackups(std::vector<GroupPage>& group) {
             byDevice[entry.plan.backupStatus.st_dev].push_back(&entry);
         }
     }
-    for (auto& [device, pages] : byDevice) {
+    for (const auto& [device, pages] : byDevice) {
         (void)device;
-        if (pages.size() > 1 && flushedWithItsFileSystem(pages.front()->plan.backup)) {
-            continue;
-        }
-        for (GroupPage* entry : pages) {
-            try {
-                flushToDisk(entry->plan.backup, 0, FileAction::restorePage);
-            } catch (...) {
-                entry->error = std::current_exception();
-            }
-        }
+        flushBackupsOf(pages);
     }
 }
 
