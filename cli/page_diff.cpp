@@ -84,9 +84,8 @@ void runDiff(const std::filesystem::path& page, const DiffTexts& texts, std::str
     rewind(texts.newText);
     const std::string oldName = page.string();
     const std::string newName = oldName + " (" + std::string(label) + ")";
-    const std::string oldFile = texts.oldText < 0
-                                    ? oldName
-                                    : "/dev/fd/" + std::to_string(kOldTextDescriptor);
+    const std::string oldFile =
+        texts.oldText < 0 ? oldName : "/dev/fd/" + std::to_string(kOldTextDescriptor);
     std::vector<std::string> arguments = {"diff",    "-u",    "-a", "-N",    "--label", oldName,
                                           "--label", newName, "--", oldFile, "-"};
     std::vector<char*> argv;

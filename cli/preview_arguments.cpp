@@ -12,8 +12,7 @@ const PreviewHelp kPageCommandPreviews{
 void PreviewArguments::addTo(CLI::App& command, const PreviewHelp& help) {
     const auto add = [&](const char* name, bool& flag, const char* description) {
         if (description != nullptr) {
-            options_.push_back(
-                command.add_flag(name, flag, description)->disable_flag_override());
+            options_.push_back(command.add_flag(name, flag, description)->disable_flag_override());
         }
     };
     add("--dry-run", dryRun_, help.dryRun);

@@ -108,14 +108,15 @@ int runRestore(const RestoreRequest& request) {
     }
     RunReport report(kRestoreSummary, request.pages.size(), reportOutput(request.verbosity));
     try {
-        restoreBackups(request.pages, kFlushGroupSize,
-                       [&report](const std::filesystem::path& page, const std::exception_ptr& error) {
-                           if (error != nullptr) {
-                               report.pageFailed(page, errorText(error, page));
-                           } else {
-                               report.pageDone(page);
-                           }
-                       });
+        restoreBackups(
+            request.pages, kFlushGroupSize,
+            [&report](const std::filesystem::path& page, const std::exception_ptr& error) {
+                if (error != nullptr) {
+                    report.pageFailed(page, errorText(error, page));
+                } else {
+                    report.pageDone(page);
+                }
+            });
     } catch (const std::exception& error) {
         report.runFailed(error);
     }

@@ -130,8 +130,7 @@ void RunReport::printError(std::string_view line) {
 }
 
 void RunReport::showProgress(const std::filesystem::path& page) {
-    if (!output_.progress ||
-        std::chrono::steady_clock::now() - start_ < output_.progressAfter) {
+    if (!output_.progress || std::chrono::steady_clock::now() - start_ < output_.progressAfter) {
         return;
     }
     *output_.lines << kClearLine << '[' << counts_.done + counts_.unchanged + counts_.failed << '/'

@@ -5,10 +5,10 @@ namespace qb::cli {
 void VerbosityArguments::addTo(CLI::App& command) {
     CLI::Option* quiet =
         command.add_flag("-q,--quiet", quiet_, "Print only the failures")->disable_flag_override();
-    CLI::Option* verbose =
-        command
-            .add_flag("-v,--verbose", verbose_, "Also print a line for each page: what became of it")
-            ->disable_flag_override();
+    CLI::Option* verbose = command
+                               .add_flag("-v,--verbose", verbose_,
+                                         "Also print a line for each page: what became of it")
+                               ->disable_flag_override();
     quiet->excludes(verbose);
 }
 

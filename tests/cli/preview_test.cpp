@@ -215,12 +215,12 @@ TEST(CleanPreview, ExitStatusTellsChangedUnchangedAndUnreadable) {
         int dryRun;
         int diff;
     };
-    for (const Case& c : {Case{{unchanged}, 0, 0, 0}, Case{{unchanged, changed}, 1, 1, 0},
-                          Case{{unreadable, unchanged}, 3, 3, 3},
-                          Case{{changed, unreadable}, 3, 3, 3}}) {
-        for (const auto& [mode, status] : {std::pair{"--check", c.check},
-                                           std::pair{"--dry-run", c.dryRun},
-                                           std::pair{"--diff", c.diff}}) {
+    for (const Case& c :
+         {Case{{unchanged}, 0, 0, 0}, Case{{unchanged, changed}, 1, 1, 0},
+          Case{{unreadable, unchanged}, 3, 3, 3}, Case{{changed, unreadable}, 3, 3, 3}}) {
+        for (const auto& [mode, status] :
+             {std::pair{"--check", c.check}, std::pair{"--dry-run", c.dryRun},
+              std::pair{"--diff", c.diff}}) {
             SCOPED_TRACE(std::string(mode) + " over " + std::to_string(c.pages.size()) +
                          " pages, first " + c.pages.front());
             const ProcessResult result = runCli(concat({"clean", mode}, c.pages));

@@ -120,7 +120,8 @@ TEST(Restore, PagesInGroupsAreEachTheirBackupWithItsModeOwnerAndTime) {
     std::vector<std::string> arguments = {"restore"};
     std::vector<struct stat> backups(kPages);
     for (std::size_t i = 0; i < kPages; ++i) {
-        const auto page = dir / ("part" + std::to_string(i % 3)) / ("p" + std::to_string(i) + ".htm");
+        const auto page =
+            dir / ("part" + std::to_string(i % 3)) / ("p" + std::to_string(i) + ".htm");
         std::filesystem::create_directories(page.parent_path());
         writeFile(page, "cleaned " + std::to_string(i));
         arguments.push_back(page.string());

@@ -159,9 +159,8 @@ std::vector<ReportCase> reportCases() {
          "block removed from 1 page, 0 without the block, 0 failed; 0 files deleted\n", 0,
          Verbosity::verbose},
         {"RestoreVerbose", kRestoreSummary, 1, true,
-         [](RunReport& report) { report.pageDone("/p/a.htm"); },
-         "/p/a.htm: restored from a.htm~\n", "restored 1 page, 0 not restored\n", 0,
-         Verbosity::verbose},
+         [](RunReport& report) { report.pageDone("/p/a.htm"); }, "/p/a.htm: restored from a.htm~\n",
+         "restored 1 page, 0 not restored\n", 0, Verbosity::verbose},
         // A preview's data names the pages that would change; -v adds those that would not.
         {"DryRunVerbose", previewSummary(PreviewMode::dryRun), 2, true,
          [](RunReport& report) {

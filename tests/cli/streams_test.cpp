@@ -43,7 +43,10 @@ std::string withPaths(std::string text, const std::filesystem::path& dir) {
 
 const std::vector<StreamCase>& streamCases() {
     static const std::vector<StreamCase> cases = {
-        {"Clean", {"clean", "{a}"}, "", "cleaned 1 page, 0 failed; 27 bytes before, 14 bytes after\n",
+        {"Clean",
+         {"clean", "{a}"},
+         "",
+         "cleaned 1 page, 0 failed; 27 bytes before, 14 bytes after\n",
          0},
         {"CleanQuiet", {"clean", "-q", "{a}"}, "", "", 0},
         {"CleanQuietFailure",
@@ -54,7 +57,8 @@ const std::vector<StreamCase>& streamCases() {
         {"CleanVerbose",
          {"clean", "-v", "{a}"},
          "",
-         "{a}: cleaned, 27 -> 14 bytes\ncleaned 1 page, 0 failed; 27 bytes before, 14 bytes after\n",
+         "{a}: cleaned, 27 -> 14 bytes\ncleaned 1 page, 0 failed; 27 bytes before, 14 bytes "
+         "after\n",
          0},
         {"CleanDryRun",
          {"clean", "--dry-run", "{a}", "{u}"},
@@ -62,7 +66,10 @@ const std::vector<StreamCase>& streamCases() {
          "would change 1 of 2 pages, 0 failed; 27 bytes before, 14 bytes after\n",
          1},
         {"CleanDryRunQuiet", {"clean", "--dry-run", "-q", "{a}"}, "{a}: 27 -> 14 bytes\n", "", 1},
-        {"CleanCheckVerbose", {"clean", "--check", "-v", "{a}", "{u}"}, "{a}\n", "{u}: unchanged\n",
+        {"CleanCheckVerbose",
+         {"clean", "--check", "-v", "{a}", "{u}"},
+         "{a}\n",
+         "{u}: unchanged\n",
          1},
         {"RemoveAdsVerbose",
          {"remove-ads", "--verbose", "{ad}"},
