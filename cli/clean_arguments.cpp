@@ -112,6 +112,7 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
     preview_.addTo(command);
     preview_.exclude(toStdout);
     preview_.exclude(checkLinks_);
+    verbosity_.addTo(command);
     addPageSelection(command, selection_,
                      "The pages to clean, in place (with -r, folders too); \"-\" alone reads "
                      "one page from standard input and writes it cleaned to standard output");
@@ -141,6 +142,7 @@ CleanRequest CleanArguments::request() const {
     request.fromStdin = fromStdin;
     request.jobs = jobs_ != 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency());
     request.preview = preview_.mode();
+    request.verbosity = verbosity_.verbosity();
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/page_selection.h"
 #include "cli/preview_arguments.h"
+#include "cli/verbosity_arguments.h"
 #include "options/cleaning_options.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,7 @@ struct CleanRequest {
     unsigned jobs = 1;
     bool fromStdin = false; // the one page "-": standard input, cleaned to standard output
     PreviewMode preview = PreviewMode::none;
+    Verbosity verbosity = Verbosity::normal;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -37,6 +39,8 @@ class CleanArguments {
     // option. A preview option with --stdout or --check-links is refused while parsing: a
     // preview writes nothing, not even the link report.
     CleanRequest request() const;
+    // The preview asked for, known before request() selects the pages.
+    PreviewMode previewMode() const noexcept { return preview_.mode(); }
 
   private:
     void applyInOrder(CleaningOptions& options) const;
@@ -57,6 +61,7 @@ class CleanArguments {
     bool toStdout_ = false;
     unsigned jobs_ = 0; // 0: the number of processors
     PreviewArguments preview_;
+    VerbosityArguments verbosity_;
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

@@ -7,6 +7,7 @@
 #include "cli/remove_ads_command.h"
 #include "cli/restore_arguments.h"
 #include "cli/restore_command.h"
+#include "cli/run_report.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
@@ -31,9 +32,22 @@ struct Subcommand {
     SubcommandRun (*add)(CLI::App& command);
 };
 
+// A command that fails as a whole (a folder of its selection cannot be read) ends with its error,
+// with the status a failed page gives: a preview tells it apart from a page that would change.
 template <typename Arguments, auto run> SubcommandRun withArguments(CLI::App& command) {
     auto arguments = std::make_shared<const Arguments>(command);
-    return [arguments] { return run(arguments->request()); };
+    return [arguments] {
+        try {
+            return run(arguments->request());
+        } catch (const CLI::ParseError&) {
+            throw;
+        } catch (const std::exception& error) {
+            std::cerr << "quillbrook-cli: " << error.what() << '\n';
+            return arguments->previewMode() == qb::cli::PreviewMode::none
+                       ? qb::cli::kExitFailed
+                       : qb::cli::kExitCannotPreview;
+        }
+    };
 }
 
 // The subcommands, in the order --help lists them.
@@ -61,7 +75,11 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "quillbrook-cli " QB_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 when every page was done, 1 when some page failed (the others were "
-               "still done), 2 when the command line was wrong and nothing was touched.");
+               "still done), 2 when the command line was wrong and nothing was touched. A preview "
+               "(--dry-run, --diff, --check) changes nothing and exits with 3 when some page "
+               "could not be read or would fail, else with 1 when some page would change "
+               "(--dry-run, --check), else with 0. Diffs and page lists go to standard output, "
+               "messages and summaries to standard error.");
     std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);

@@ -21,6 +21,7 @@ RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
         ->type_name("TEXT")
         ->capture_default_str();
     preview_.addTo(command);
+    verbosity_.addTo(command);
     addPageSelection(command, selection_,
                      "The pages to free of the block, in place (with -r, folders too)");
 }
@@ -39,6 +40,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     request.markers.endText = endText_;
     request.pages = selectPages(selection_);
     request.preview = preview_.mode();
+    request.verbosity = verbosity_.verbosity();
     return request;
 }
 
