@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 // Cleaning changes it, and it has no link, so that its link report holds only its heading.
 constexpr std::string_view kPage = "<  p class=x>text</p>";
 constexpr std::string_view kCleanedPage = "<p>text</p>";
-// Each command changes it: cleaning, the block cut out, and its backup put back.
-constexpr std::string_view kBlockPage = "<  p>b<!-- ADV BEGIN -->ad<!-- ADV END -->!</p>";
 
 ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {
     ProcessOptions options;
