@@ -34,10 +34,12 @@ class CleanArguments {
     CleanArguments& operator=(const CleanArguments&) = delete;
 
     // Starts from the default switches and applies the switch options in the order they were
-    // given, and selects the pages (selectPages). Throws CLI::ValidationError when --stdout is
-    // given with more than one page or with -r, or "-" with another page, -r or a preview
-    // option. A preview option with --stdout or --check-links is refused while parsing: a
-    // preview writes nothing, not even the link report.
+    // given, and selects the pages (selectPages; with --check-links the link report is never one
+    // of them). Throws CLI::ValidationError when --stdout is given with more than one page or
+    // with -r, or "-" with another page, -r or a preview option. A preview option with --stdout
+    // or --check-links, and --report without --check-links, are refused while parsing: a
+    // preview writes nothing, not even the link report. --list-properties prints the property
+    // names and ends the parse with CLI::Success.
     CleanRequest request() const;
     // The preview asked for, known before request() selects the pages.
     PreviewMode previewMode() const noexcept { return preview_.mode(); }

@@ -3,6 +3,7 @@
 // and its run function carries the request out and gives the exit status.
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
+#include "cli/help_format.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
 #include "cli/restore_arguments.h"
@@ -10,9 +11,12 @@
 #include "cli/run_report.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +63,41 @@ const Subcommand kSubcommands[] = {
      withArguments<qb::cli::RestoreArguments, qb::cli::runRestore>},
 };
 
+// "clean, remove-ads, restore".
+std::string subcommandList() {
+    std::string list;
+    for (const Subcommand& subcommand : kSubcommands) {
+        list += (list.empty() ? "" : ", ") + std::string(subcommand.name);
+    }
+    return list;
+}
+
+bool isSubcommand(std::string_view word) {
+    return std::ranges::any_of(
+        kSubcommands, [word](const Subcommand& subcommand) { return word == subcommand.name; });
+}
+
+// The program's own options are flags, so its first argument that is not an option is the
+// subcommand; when the parse failed without one that it knows, the error says which there are.
+CLI::ParseError withSubcommands(const CLI::ParseError& error, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!word.starts_with('-')) {
+            if (isSubcommand(word)) {
+                return error;
+            }
+            return CLI::ExtrasError("unknown subcommand '" + std::string(word) +
+                                        "'; the subcommands are: " + subcommandList(),
+                                    CLI::ExitCodes::ExtrasError);
+        }
+    }
+    if (error.get_name() != "RequiredError") {
+        return error;
+    }
+    return CLI::RequiredError("a subcommand is required: " + subcommandList(),
+                              CLI::ExitCodes::RequiredError);
+}
+
 // Help and version requests end the program successfully; every other parse error is a usage
 // error.
 int exitAfterParseError(const CLI::App& app, const CLI::ParseError& error) {
@@ -72,6 +111,7 @@ int main(int argc, char** argv) {
     CLI::App app("Cleans HTML pages in place, keeping the previous text of each page beside it "
                  "as its name + \"~\".",
                  "quillbrook-cli");
+    app.formatter(std::make_shared<qb::cli::HelpFormatter>());
     app.set_version_flag("--version", "quillbrook-cli " QB_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 when every page was done, 1 when some page failed (the others were "
@@ -94,7 +134,10 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const CLI::ParseError& error) {
-        return exitAfterParseError(app, error);
+        if (error.get_exit_code() == 0) {
+            return exitAfterParseError(app, error);
+        }
+        return exitAfterParseError(app, withSubcommands(error, argc, argv));
     } catch (const std::exception& error) {
         std::cerr << "quillbrook-cli: " << error.what() << '\n';
         return 1;

@@ -28,8 +28,9 @@ class RemoveAdsArguments {
     RemoveAdsArguments(const RemoveAdsArguments&) = delete;
     RemoveAdsArguments& operator=(const RemoveAdsArguments&) = delete;
 
-    // Throws CLI::ValidationError for a marker text that could never match: one holding a "<",
-    // or an end text holding a ">" (typically a marker typed with its angle brackets).
+    // Throws CLI::ValidationError for an empty marker text, and for one that could never match:
+    // one holding a "<", or an end text holding a ">" (typically a marker typed with its angle
+    // brackets).
     RemoveAdsRequest request() const;
     // The preview asked for, known before request() selects the pages.
     PreviewMode previewMode() const noexcept { return preview_.mode(); }

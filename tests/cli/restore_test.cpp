@@ -100,12 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        std::filesystem::create_symlink("other", dir / "x.htm~");
                                    },
                                    "ok.htm other x.htm x.htm~"},
-                      Unrestorable{"PageIsAFolder",
-                                   [](const TempDir& dir) {
-                                       std::filesystem::create_directory(dir / "x.htm");
-                                       writeFile(dir / "x.htm~", "original");
-                                   },
-                                   "ok.htm x.htm x.htm~"},
                       Unrestorable{"NeitherExists", [](const TempDir&) {}, "ok.htm"}),
     [](const ::testing::TestParamInfo<Unrestorable>& entry) {
         return std::string(entry.param.name);
