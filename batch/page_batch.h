@@ -4,19 +4,13 @@
 #include "pageio/byte_writer.h"
 #include "pageio/text_reader.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <exception>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace qb {
-
-class RewriteLanes;
 
 // What a page command does when a page fails.
 enum class FailurePolicy {
@@ -100,7 +94,7 @@ class PageRewrite {
 // single-byte encoding are read), rewritten into its temporary file and replaced safely: a group
 // of pages is flushed to the disk together, each is swapped in, then the folders are flushed.
 // A page is only ever replaced by its complete, flushed new text; on any failure it stays as it
-// was and its temporary file is gone.
+// was and its temporary file is gone. Each run has a BatchRun of its own (batch/batch_run.h).
 class PageBatch {
   public:
     explicit PageBatch(BatchSetup setup);
@@ -131,46 +125,7 @@ class PageBatch {
                                     ByteWriter& out);
 
   private:
-    struct Entry;
-    using Group = std::deque<Entry>; // a page's entry stays put while a lane finishes it
-    // What went wrong while a group was flushed and swapped in, to be rethrown once it is told.
-    struct Settled {
-        std::exception_ptr pageFailure; // only while stopping at the first failure
-        std::exception_ptr folderFailure;
-    };
-
-    void prepare(Entry& entry, PageRewrite& command);
-    void prepareSplit(Entry& entry, PageRewrite& command, RewriteLanes& lanes);
-    void startBeside(Entry& entry, PageRewrite& command, RewriteLanes& lanes,
-                     std::size_t& unfinished);
-    void takeTurns(Entry& entry, RewriteLanes& lanes);
-    void awaitRewritten(const std::size_t& unfinished);
-    void finished(Entry& entry);
-    void handOver(Entry& entry, RewriteLanes& lanes);
-    void writeRest(Entry& entry, RewriteLanes& lanes);
-    static void writeTemporary(Entry& entry, ByteWriter& out,
-                               const std::function<bool(ByteWriter&)>& write);
-    static bool openPage(Entry& entry, TextReader& in);
-    static void rewriteWhole(Entry& entry, PageRewrite& command, TextReader& in, ByteWriter& out);
-    static void readAhead(Entry& entry, PageRewrite& command, TextReader& in,
-                          ByteWriter& out) noexcept;
-    static void takeTurn(Entry& entry) noexcept;
-    void commit(Group& group, PageRewrite& command, Result& result);
-    Settled settle(Group& group) const;
-    void tell(Group& group, const Settled& done, PageRewrite& command, Result& result);
-    static void discardPending(Group& group) noexcept;
-    bool stopsAtFirstFailure() const noexcept {
-        return setup_.onFailure == FailurePolicy::stopAtFirstFailure;
-    }
-
     BatchSetup setup_;
-    TextReader in_;
-    ByteWriter out_;
-    // Pages rewritten beside each other whose part in order has not run yet, in list order; the
-    // lanes tell through rewritten_ when they are done with a group's last page.
-    std::mutex turnMutex_;
-    std::deque<Entry*> awaitingTurn_;
-    std::condition_variable rewritten_;
 };
 
 } // namespace qb

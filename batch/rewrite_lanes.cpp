@@ -19,6 +19,7 @@ RewriteLanes::RewriteLanes(std::size_t lanes) {
 }
 
 RewriteLanes::~RewriteLanes() {
+    finish();
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -51,7 +52,7 @@ void RewriteLanes::giveBack(ByteWriter& writer) {
     writerFree_.notify_one();
 }
 
-void RewriteLanes::startPage(PageTask task) {
+void RewriteLanes::queuePage(PageTask task) {
     {
         const std::lock_guard lock(mutex_);
         pages_.push_back(std::move(task));
@@ -60,7 +61,7 @@ void RewriteLanes::startPage(PageTask task) {
     workReady_.notify_one();
 }
 
-void RewriteLanes::run(Task task) {
+void RewriteLanes::queueTask(Task task) {
     {
         const std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));

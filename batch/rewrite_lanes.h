@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -19,10 +21,16 @@ namespace qb {
 // waits for a free writer before a lane starts it, which bounds the pages (and their memory) in
 // flight. Each lane reads pages with a reader of its own. Lanes take their work from the queues
 // themselves, so a page handed over waits for no other thread to be scheduled.
+//
+// A task must not throw, since nothing on a lane could take its exception: the tasks are
+// callables declared noexcept, and one that is not does not compile. Each keeps its failure
+// where it belongs (a page's outcome).
 class RewriteLanes {
   public:
     // `lanes` threads, at least one.
     explicit RewriteLanes(std::size_t lanes);
+    // Waits until every task handed over is done (finish), then ends the lanes: whatever the
+    // tasks touch may go once the lanes have.
     ~RewriteLanes();
     RewriteLanes(const RewriteLanes&) = delete;
     RewriteLanes& operator=(const RewriteLanes&) = delete;
@@ -33,17 +41,23 @@ class RewriteLanes {
     // Gives back a writer taken, once its page is done with it.
     void giveBack(ByteWriter& writer);
     // Starts a page on a lane once a writer is free, with the lane's reader and that writer,
-    // which the page gives back when it is done. The task must not throw.
-    using PageTask = std::function<void(TextReader& reader, ByteWriter& writer)>;
-    void startPage(PageTask task);
+    // which the page gives back when it is done.
+    template <class PageTask>
+    requires std::is_nothrow_invocable_r_v<void, PageTask&, TextReader&, ByteWriter&>
+    void startPage(PageTask task) { queuePage(std::move(task)); }
     // Runs `task` on a lane before any page not yet started: the rest of a page already in
-    // flight. The task must not throw.
-    using Task = std::function<void()>;
-    void run(Task task);
+    // flight.
+    template <class Task>
+    requires std::is_nothrow_invocable_r_v<void, Task&>
+    void run(Task task) { queueTask(std::move(task)); }
     // Waits until every task handed over is done.
     void finish();
 
   private:
+    using PageTask = std::function<void(TextReader& reader, ByteWriter& writer)>;
+    using Task = std::function<void()>;
+    void queuePage(PageTask task);
+    void queueTask(Task task);
     void serve();
 
     std::mutex mutex_;

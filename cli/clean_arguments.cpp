@@ -4,6 +4,8 @@
 #include "options/property_table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iostream>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -13,6 +15,7 @@ namespace qb::cli {
 namespace {
 
 constexpr const char* kPropertyList = "P[,P...]";
+constexpr unsigned kMostJobs = 1024;
 
 // The names of a comma-separated list, empty ones included (they are then refused).
 std::vector<std::string> splitList(const std::string& list) {
@@ -41,6 +44,32 @@ CLI::Validator propertyListValidator() {
         "", "property list");
 }
 
+// A number of threads: 1 to kMostJobs, in decimal digits.
+CLI::Validator jobsValidator() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            unsigned jobs = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, jobs);
+            if (error != std::errc() || stop != end || jobs < 1 || jobs > kMostJobs) {
+                return "takes a number of threads from 1 to " + std::to_string(kMostJobs) +
+                       ", not \"" + value + "\"";
+            }
+            return {};
+        },
+        "", "jobs");
+}
+
+// --list-properties: the names the property options take, one per line; ends the parse like
+// --help.
+[[noreturn]] void listProperties() {
+    for (const PropertySwitch& entry : propertySwitches()) {
+        std::cout << entry.property << '\n';
+    }
+    std::cout.flush();
+    throw CLI::Success();
+}
+
 void setProperties(CleaningOptions& options, const std::string& list, bool on) {
     for (const std::string& name : splitList(list)) {
         options.*(findPropertySwitch(name)->member) = on;
@@ -64,9 +93,16 @@ CLI::Option* addRepeatable(CLI::App& command, const std::string& name,
     return command.add_option(name, description)->expected(1)->take_all()->delimiter('\0');
 }
 
+// Shown in --help as "--name a|b|c"; the description says which is the default.
 CLI::Option* addChoice(CLI::App& command, const std::string& name, const std::string& description,
                        std::vector<std::string> choices) {
-    return addRepeatable(command, name, description)->check(CLI::IsMember(std::move(choices)));
+    std::string shown;
+    for (const std::string& choice : choices) {
+        shown += (shown.empty() ? "" : "|") + choice;
+    }
+    return addRepeatable(command, name, description)
+        ->type_name(shown)
+        ->check(CLI::IsMember(std::move(choices)).description(""));
 }
 
 CLI::Option* addPropertyList(CLI::App& command, const std::string& name,
@@ -98,20 +134,29 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
                       ->description("Check the pages' links and write a report")
                       ->disable_flag_override();
     reportPath_ = std::string(LinkReport::kFileName);
-    command.add_option("--report", reportPath_, "Where the link report goes")
-        ->type_name("FILE")
-        ->capture_default_str();
     command
-        .add_option("--jobs", jobs_, "Pages cleaned at once (default: the number of processors)")
+        .add_option("--report", reportPath_,
+                    "With --check-links: where the link report goes (default \"" + reportPath_ +
+                        "\" in the current folder); it is never one of the pages cleaned")
+        ->type_name("FILE")
+        ->needs(checkLinks_);
+    command
+        .add_option("--jobs", jobs_,
+                    "Pages cleaned at once, 1 to " + std::to_string(kMostJobs) +
+                        " (default: the number of processors)")
         ->type_name("N")
-        ->check(CLI::Range(1, 1024));
+        ->check(jobsValidator());
     CLI::Option* toStdout =
         command
             .add_flag("--stdout", toStdout_, "Write the cleaned page to standard output instead")
             ->disable_flag_override();
+    command.add_flag_callback("--list-properties", listProperties,
+                              "Print the property names that --keep, --drop and --keep-only "
+                              "take, one per line, and exit");
     preview_.addTo(command);
     preview_.exclude(toStdout);
     preview_.exclude(checkLinks_);
+    verbosity_.addTo(command);
     addPageSelection(command, selection_,
                      "The pages to clean, in place (with -r, folders too); \"-\" alone reads "
                      "one page from standard input and writes it cleaned to standard output");
@@ -134,13 +179,18 @@ CleanRequest CleanArguments::request() const {
     CleanRequest request;
     applyInOrder(request.options);
     if (!fromStdin) {
-        request.pages = selectPages(selection_);
+        PageSelection selection = selection_;
+        if (request.options.checkLinks) {
+            selection.output = reportPath_;
+        }
+        request.pages = selectPages(selection);
     }
     request.reportPath = reportPath_;
     request.toStdout = toStdout_ || fromStdin;
     request.fromStdin = fromStdin;
     request.jobs = jobs_ != 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency());
     request.preview = preview_.mode();
+    request.verbosity = verbosity_.verbosity();
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/page_selection.h"
 #include "cli/preview_arguments.h"
+#include "cli/verbosity_arguments.h"
 #include "options/cleaning_options.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,7 @@ struct CleanRequest {
     unsigned jobs = 1;
     bool fromStdin = false; // the one page "-": standard input, cleaned to standard output
     PreviewMode preview = PreviewMode::none;
+    Verbosity verbosity = Verbosity::normal;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -32,11 +34,15 @@ class CleanArguments {
     CleanArguments& operator=(const CleanArguments&) = delete;
 
     // Starts from the default switches and applies the switch options in the order they were
-    // given, and selects the pages (selectPages). Throws CLI::ValidationError when --stdout is
-    // given with more than one page or with -r, or "-" with another page, -r or a preview
-    // option. A preview option with --stdout or --check-links is refused while parsing: a
-    // preview writes nothing, not even the link report.
+    // given, and selects the pages (selectPages; with --check-links the link report is never one
+    // of them). Throws CLI::ValidationError when --stdout is given with more than one page or
+    // with -r, or "-" with another page, -r or a preview option. A preview option with --stdout
+    // or --check-links, and --report without --check-links, are refused while parsing: a
+    // preview writes nothing, not even the link report. --list-properties prints the property
+    // names and ends the parse with CLI::Success.
     CleanRequest request() const;
+    // The preview asked for, known before request() selects the pages.
+    PreviewMode previewMode() const noexcept { return preview_.mode(); }
 
   private:
     void applyInOrder(CleaningOptions& options) const;
@@ -57,6 +63,7 @@ class CleanArguments {
     bool toStdout_ = false;
     unsigned jobs_ = 0; // 0: the number of processors
     PreviewArguments preview_;
+    VerbosityArguments verbosity_;
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

@@ -64,7 +64,7 @@ void cleanStdinToStdout(CleaningCommand& command, RunReport& report) {
 int previewClean(const CleanRequest& request) {
     CleaningCommand command(request.options, CommandSetup{});
     return runPreview(
-        request.preview, request.pages,
+        request.preview, request.verbosity, request.pages,
         [&command](const std::filesystem::path& page, ByteWriter& out) {
             command.cleanInto(page, out);
             return PreviewedPage{};
@@ -78,9 +78,15 @@ std::string cleanSummaryLine(const RunCounts& counts) {
            " bytes before, " + std::to_string(counts.bytesAfter) + " bytes after";
 }
 
+std::string cleanedPageLine(const std::filesystem::path& page, std::uint64_t bytesBefore,
+                            std::uint64_t bytesAfter) {
+    return page.string() + ": cleaned, " + std::to_string(bytesBefore) + " -> " +
+           std::to_string(bytesAfter) + " bytes";
+}
+
 } // namespace
 
-const RunSummary kCleanSummary{cleanSummaryLine};
+const RunSummary kCleanSummary{cleanSummaryLine, false, false, cleanedPageLine};
 
 int runClean(const CleanRequest& request) {
     if (request.preview != PreviewMode::none) {
@@ -88,7 +94,7 @@ int runClean(const CleanRequest& request) {
     }
     NetworkLinkProber prober;
     const std::size_t pageCount = request.fromStdin ? 1 : request.pages.size();
-    RunReport report(kCleanSummary, pageCount, {.progress = standardErrorIsTerminal()});
+    RunReport report(kCleanSummary, pageCount, reportOutput(request.verbosity));
     CommandSetup setup;
     setup.reportPath = request.reportPath;
     setup.messages = &report;

@@ -9,8 +9,8 @@ namespace qb::cli {
 extern const RunSummary kCleanSummary;
 
 // Runs a parsed `clean` command line: cleans the pages in place (or the one page, or standard
-// input, to standard output), reporting on standard error, with a progress line when it is a
-// terminal. Returns the exit status: 0, or 1 when a page failed.
+// input, to standard output), reporting on standard error as the request's verbosity asks (see
+// RunReport). Returns the exit status: 0, or 1 when a page failed; a preview's, see runPreview.
 int runClean(const CleanRequest& request);
 
 } // namespace qb::cli

@@ -3,15 +3,20 @@
 // and its run function carries the request out and gives the exit status.
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
+#include "cli/help_format.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
 #include "cli/restore_arguments.h"
 #include "cli/restore_command.h"
+#include "cli/run_report.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,9 +36,22 @@ struct Subcommand {
     SubcommandRun (*add)(CLI::App& command);
 };
 
+// A command that fails as a whole (a folder of its selection cannot be read) ends with its error,
+// with the status a failed page gives: a preview tells it apart from a page that would change.
 template <typename Arguments, auto run> SubcommandRun withArguments(CLI::App& command) {
     auto arguments = std::make_shared<const Arguments>(command);
-    return [arguments] { return run(arguments->request()); };
+    return [arguments] {
+        try {
+            return run(arguments->request());
+        } catch (const CLI::ParseError&) {
+            throw;
+        } catch (const std::exception& error) {
+            std::cerr << "quillbrook-cli: " << error.what() << '\n';
+            return arguments->previewMode() == qb::cli::PreviewMode::none
+                       ? qb::cli::kExitFailed
+                       : qb::cli::kExitCannotPreview;
+        }
+    };
 }
 
 // The subcommands, in the order --help lists them.
@@ -44,6 +62,41 @@ const Subcommand kSubcommands[] = {
     {"restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name",
      withArguments<qb::cli::RestoreArguments, qb::cli::runRestore>},
 };
+
+// "clean, remove-ads, restore".
+std::string subcommandList() {
+    std::string list;
+    for (const Subcommand& subcommand : kSubcommands) {
+        list += (list.empty() ? "" : ", ") + std::string(subcommand.name);
+    }
+    return list;
+}
+
+bool isSubcommand(std::string_view word) {
+    return std::ranges::any_of(
+        kSubcommands, [word](const Subcommand& subcommand) { return word == subcommand.name; });
+}
+
+// The program's own options are flags, so its first argument that is not an option is the
+// subcommand; when the parse failed without one that it knows, the error says which there are.
+CLI::ParseError withSubcommands(const CLI::ParseError& error, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!word.starts_with('-')) {
+            if (isSubcommand(word)) {
+                return error;
+            }
+            return CLI::ExtrasError("unknown subcommand '" + std::string(word) +
+                                        "'; the subcommands are: " + subcommandList(),
+                                    CLI::ExitCodes::ExtrasError);
+        }
+    }
+    if (error.get_name() != "RequiredError") {
+        return error;
+    }
+    return CLI::RequiredError("a subcommand is required: " + subcommandList(),
+                              CLI::ExitCodes::RequiredError);
+}
 
 // Help and version requests end the program successfully; every other parse error is a usage
 // error.
@@ -58,10 +111,15 @@ int main(int argc, char** argv) {
     CLI::App app("Cleans HTML pages in place, keeping the previous text of each page beside it "
                  "as its name + \"~\".",
                  "quillbrook-cli");
+    app.formatter(std::make_shared<qb::cli::HelpFormatter>());
     app.set_version_flag("--version", "quillbrook-cli " QB_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 when every page was done, 1 when some page failed (the others were "
-               "still done), 2 when the command line was wrong and nothing was touched.");
+               "still done), 2 when the command line was wrong and nothing was touched. A preview "
+               "(--dry-run, --diff, --check) changes nothing and exits with 3 when some page "
+               "could not be read or would fail, else with 1 when some page would change "
+               "(--dry-run, --check), else with 0. Diffs and page lists go to standard output, "
+               "messages and summaries to standard error.");
     std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
@@ -76,7 +134,10 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const CLI::ParseError& error) {
-        return exitAfterParseError(app, error);
+        if (error.get_exit_code() == 0) {
+            return exitAfterParseError(app, error);
+        }
+        return exitAfterParseError(app, withSubcommands(error, argc, argv));
     } catch (const std::exception& error) {
         std::cerr << "quillbrook-cli: " << error.what() << '\n';
         return 1;

@@ -1,7 +1,14 @@
 #include "cli/page_diff.h"
 
+#include "cli/scratch_file.h"
+#include "pageio/byte_writer.h"
+#include "pageio/file_error.h"
+#include "pageio/page_checks.h"
+#include "pageio/text_reader.h"
+
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -18,6 +25,8 @@ namespace {
 
 // diff's exit status when the files differ; 0 means they are the same, 2 trouble.
 constexpr int kDiffersStatus = 1;
+// Where diff finds the old text when it is not the page itself.
+constexpr int kOldTextDescriptor = 3;
 
 // posix_spawn's file actions, released however the spawn ends.
 class FileActions {
@@ -32,6 +41,19 @@ class FileActions {
     posix_spawn_file_actions_t actions_{};
 };
 
+// What diff compares: the old text (the page's file, or a descriptor of a text made from it) and
+// the new text's descriptor, read from its start.
+struct DiffTexts {
+    int oldText = -1; // -1: the page itself
+    int newText = -1;
+};
+
+void rewind(int fd) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot read the new text");
+    }
+}
+
 int waitFor(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
@@ -42,31 +64,7 @@ int waitFor(pid_t child) {
     return status;
 }
 
-} // namespace
-
-void printPageDiff(const std::filesystem::path& page, int newText, std::string_view label) {
-    if (::lseek(newText, 0, SEEK_SET) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot read the new text");
-    }
-    const std::string oldName = page.string();
-    const std::string newName = oldName + " (" + std::string(label) + ")";
-    std::vector<std::string> arguments = {"diff",    "-u",    "-a", "--label", oldName,
-                                          "--label", newName, "--", oldName,   "-"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    FileActions actions;
-    ::posix_spawn_file_actions_adddup2(actions.get(), newText, STDIN_FILENO);
-    pid_t child = 0;
-    const int spawned =
-        ::posix_spawnp(&child, "diff", actions.get(), nullptr, argv.data(), environ);
-    if (spawned != 0) {
-        throw std::system_error(spawned, std::generic_category(), "cannot run diff");
-    }
-    const int status = waitFor(child);
+void requireDiffSucceeded(int status) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) {
         // Whoever read the diff has gone (`... --diff | head`): end as a filter does then,
         // quietly, by the same signal.
@@ -80,6 +78,94 @@ void printPageDiff(const std::filesystem::path& page, int newText, std::string_v
         throw std::runtime_error("diff failed with exit status " +
                                  std::to_string(WEXITSTATUS(status)));
     }
+}
+
+void runDiff(const std::filesystem::path& page, const DiffTexts& texts, std::string_view label) {
+    rewind(texts.newText);
+    const std::string oldName = page.string();
+    const std::string newName = oldName + " (" + std::string(label) + ")";
+    const std::string oldFile =
+        texts.oldText < 0 ? oldName : "/dev/fd/" + std::to_string(kOldTextDescriptor);
+    std::vector<std::string> arguments = {"diff",    "-u",    "-a", "-N",    "--label", oldName,
+                                          "--label", newName, "--", oldFile, "-"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    FileActions actions;
+    ::posix_spawn_file_actions_adddup2(actions.get(), texts.newText, STDIN_FILENO);
+    if (texts.oldText >= 0) {
+        rewind(texts.oldText);
+        ::posix_spawn_file_actions_adddup2(actions.get(), texts.oldText, kOldTextDescriptor);
+    }
+    pid_t child = 0;
+    const int spawned =
+        ::posix_spawnp(&child, "diff", actions.get(), nullptr, argv.data(), environ);
+    if (spawned != 0) {
+        throw std::system_error(spawned, std::generic_category(), "cannot run diff");
+    }
+    requireDiffSucceeded(waitFor(child));
+}
+
+// Writes the text `in` holds in `encoding` into `to` as UTF-8, without its mark.
+void decodeInto(TextReader& in, WideEncoding encoding, ScratchFile& to) {
+    in.decodeAs(encoding);
+    ByteWriter out;
+    out.attach(to.descriptor(), to.name());
+    while (!in.atEnd()) {
+        const std::string_view piece = in.buffered();
+        out.writeBytes(piece);
+        in.consume(piece.size());
+    }
+    out.close();
+}
+
+// When `in` (open, nothing read yet) holds a wide text, puts its UTF-8 in `utf8`.
+void decodeIfWide(TextReader& in, const std::filesystem::path& name,
+                  std::optional<ScratchFile>& utf8) {
+    const WideEncoding encoding = pageEncoding(name, in);
+    if (encoding != WideEncoding::none) {
+        decodeInto(in, encoding, utf8.emplace());
+    }
+}
+
+// The UTF-8 of each wide side; nothing for a side that is not wide, or a page that cannot be
+// opened (diff then tells).
+void decodeWideSides(const std::filesystem::path& page, int newText,
+                     std::optional<ScratchFile>& oldUtf8, std::optional<ScratchFile>& newUtf8) {
+    TextReader in;
+    bool opened = true;
+    try {
+        in.open(page);
+    } catch (const FileError&) {
+        opened = false;
+    }
+    if (opened) {
+        decodeIfWide(in, page, oldUtf8);
+    }
+    rewind(newText);
+    in.attach(newText, page);
+    decodeIfWide(in, page, newUtf8);
+}
+
+} // namespace
+
+void printPageDiff(const std::filesystem::path& page, int newText, std::string_view label) {
+    std::optional<ScratchFile> oldUtf8;
+    std::optional<ScratchFile> newUtf8;
+    try {
+        decodeWideSides(page, newText, oldUtf8, newUtf8);
+    } catch (const FileError&) {
+        // A text that breaks its encoding is shown as its bytes stand, and so is the other.
+        oldUtf8.reset();
+        newUtf8.reset();
+    }
+    DiffTexts texts;
+    texts.oldText = oldUtf8 ? oldUtf8->descriptor() : -1;
+    texts.newText = newUtf8 ? newUtf8->descriptor() : newText;
+    runDiff(page, texts, label);
 }
 
 } // namespace qb::cli

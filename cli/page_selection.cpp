@@ -1,6 +1,7 @@
 #include "cli/page_selection.h"
 
 #include "cli/page_paths.h"
+#include "pageio/file_mask.h"
 #include "pageio/page_replace.h"
 
 #include <algorithm>
@@ -16,18 +17,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kFolderWithoutRecursive = "is a folder: use -r to take the pages under it";
+constexpr const char* kOutputNamed =
+    "is the link report this run writes, not a page: leave it out or give --report another FILE";
+
 // The pages in order, each once: a page selected again (named twice, or named and found in a
 // folder, or through a link) keeps its first place. A page is known by its real path: its
 // folder's real path, resolved once per folder, and its name; for a link, the real path of what
 // it names. One that cannot be resolved (a missing folder, say) is known by the path given, and
-// is then reported by the command.
+// is then reported by the command. The run's output file, known the same way, is never taken.
 class PageList {
   public:
+    explicit PageList(const fs::path& output) {
+        if (!output.empty()) {
+            output_ = realPathOf(fs::absolute(output), true);
+        }
+    }
+
     // `mayBeLink` is false for the pages a walk finds, which it has seen are regular files.
-    void add(fs::path page, bool mayBeLink) {
-        if (seen_.insert(realPathOf(page, mayBeLink)).second) {
+    // False, taking nothing, for the run's output file.
+    bool add(fs::path page, bool mayBeLink) {
+        std::string real = realPathOf(page, mayBeLink);
+        if (real == output_) {
+            return false;
+        }
+        if (seen_.insert(std::move(real)).second) {
             pages_.push_back(std::move(page));
         }
+        return true;
     }
     std::vector<fs::path> take() { return std::move(pages_); }
 
@@ -58,6 +75,7 @@ class PageList {
     std::vector<fs::path> pages_;
     std::unordered_set<std::string> seen_;
     std::unordered_map<std::string, fs::path> folders_;
+    std::string output_; // empty: the run writes no file of its own
 };
 
 struct Walk {
@@ -171,9 +189,11 @@ void addPageSelection(CLI::App& command, PageSelection& selection,
     command
         .add_option("--mask", selection.mask,
                     "With -r: the pages' names, \";\"-separated globs, letters of either case "
-                    "alike; backups (NAME~) and QB!__ files are never taken")
+                    "alike (default \"" +
+                        std::string(kWalkPageMask) +
+                        "\": pages, no text files); backups (NAME~) and QB!__ files are never "
+                        "taken")
         ->type_name("MASK")
-        ->capture_default_str()
         ->needs(recursive)
         ->check(CLI::Validator(
             [](std::string& mask) -> std::string {
@@ -193,13 +213,17 @@ void addPageSelection(CLI::App& command, PageSelection& selection,
 }
 
 std::vector<fs::path> selectPages(const PageSelection& selection, WalkTakes takes) {
-    PageList pages;
+    PageList pages(selection.output);
     const Walk walk{FileMask(selection.mask), selection.excludes, takes, pages};
     for (fs::path& named : absolutePages(selection.names)) {
-        if (selection.recursive && isFolder(named)) {
+        if (!isFolder(named)) {
+            if (!pages.add(named, true)) {
+                throw CLI::ValidationError(named.string(), kOutputNamed);
+            }
+        } else if (selection.recursive) {
             walkFolder(walk, withoutDots(named), {});
         } else {
-            pages.add(std::move(named), true);
+            throw CLI::ValidationError(named.string(), kFolderWithoutRecursive);
         }
     }
     return pages.take();

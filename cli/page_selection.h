@@ -1,20 +1,26 @@
 #pragma once
 
-#include "pageio/file_mask.h"
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qb::cli {
+
+// The names a walk takes for pages when no --mask is given: HTML and PHP pages only. The
+// desktop program's mask (pageio/file_mask.h) also lists text files, which its user picks by
+// hand; a walk over a whole tree would clean every text file in it as HTML.
+inline constexpr std::string_view kWalkPageMask = "*.htm*;*.php";
 
 // The pages a command line names, and how its folders are walked.
 struct PageSelection {
     std::vector<std::string> names; // PAGE arguments, as given
     bool recursive = false;         // -r: a folder named stands for the pages under it
-    std::string mask{kDefaultPageMask};
+    std::string mask{kWalkPageMask};
     std::vector<std::string> excludes; // --exclude globs
+    // A file the run writes (clean's link report), never one of its pages; empty for none.
+    std::filesystem::path output;
 };
 
 // Registers PAGE (required, described by `pagesDescription`), -r/--recursive, --mask and
@@ -27,8 +33,8 @@ void addPageSelection(CLI::App& command, PageSelection& selection,
 enum class WalkTakes { pages, pagesWithBackup };
 
 // The selected pages as absolute paths (relative names taken from the current folder), in
-// order. A name stands for itself, unless it is a folder (or a link to one) and `recursive` is
-// set: then the pages under it take its place, in the byte order of their names, each
+// order. A name stands for itself, unless it is a folder (or a link to one): with `recursive`
+// the pages under it take its place, in the byte order of their names, each
 // sub-folder's pages at the sub-folder's place. A walk takes the regular files whose names the
 // mask matches, but never a backup (a name ending in "~") or a temporary file of the
 // replacement ("QB!__..."); it does not follow links, to folders or to pages, and leaves out
@@ -36,7 +42,9 @@ enum class WalkTakes { pages, pagesWithBackup };
 // not match "/") or as the bare name; a glob ending in "/" matches folders only, and a folder
 // left out is not walked. Throws std::runtime_error, before anything is touched, when a folder
 // cannot be read. A page selected twice (named twice, named and found in a folder, or also
-// through a link: the same real path) is taken once, at its first place.
+// through a link: the same real path) is taken once, at its first place. The run's output file
+// (by its real path too) is left out of a walk. Throws CLI::ValidationError, a usage error, for a
+// folder named without `recursive` and for the output file named as a page.
 std::vector<std::filesystem::path> selectPages(const PageSelection& selection,
                                                WalkTakes takes = WalkTakes::pages);
 

@@ -19,47 +19,35 @@ std::string previewSummaryLine(const RunCounts& counts) {
            std::to_string(counts.bytesAfter) + " bytes after";
 }
 
-const RunSummary kPreviewSummary{previewSummaryLine};
-const RunSummary kCheckSummary{previewSummaryLine, true};
-
-// The totals go to standard output beside the pages' lines; beside a diff, to standard error;
-// --check prints only the pages' names.
-ReportOutput previewOutput(PreviewMode mode) {
-    switch (mode) {
-    case PreviewMode::dryRun:
-        return {.summary = &std::cout};
-    case PreviewMode::check:
-        return {.summary = nullptr};
-    case PreviewMode::diff:
-    case PreviewMode::none:
-        break;
-    }
-    return {};
-}
+// --dry-run and --check exit with 1 when a page would change; --diff shows the change.
+const RunSummary kListingSummary{previewSummaryLine, true, true};
+const RunSummary kDiffSummary{previewSummaryLine, false, true};
 
 // Tells one page that would change, as `mode` asks.
 void showChange(PreviewMode mode, const std::filesystem::path& page, const PreviewedPage& previewed,
                 const PageComparison& comparison, const ScratchFile& scratch,
-                std::string_view newLabel) {
+                std::string_view newLabel, RunReport& report) {
     switch (mode) {
-    case PreviewMode::dryRun:
-        std::cout << page.string() << ": " << comparison.bytesBefore << " -> "
-                  << comparison.bytesAfter << " bytes";
+    case PreviewMode::dryRun: {
+        std::ostream& out = report.data();
+        out << page.string() << ": " << comparison.bytesBefore << " -> " << comparison.bytesAfter
+            << " bytes";
         if (!previewed.alsoDeletes.empty()) {
-            std::cout << ", deletes " << previewed.alsoDeletes.string();
+            out << ", deletes " << previewed.alsoDeletes.string();
         }
-        std::cout << '\n';
+        out << '\n';
         break;
+    }
     case PreviewMode::diff:
         // diff writes to the same standard output: what is buffered goes first.
-        std::cout.flush();
+        report.data().flush();
         printPageDiff(page, scratch.descriptor(), newLabel);
         if (!previewed.alsoDeletes.empty()) {
-            std::cerr << page.string() << ": deletes " << previewed.alsoDeletes.string() << '\n';
+            report.printLine(page.string() + ": deletes " + previewed.alsoDeletes.string());
         }
         break;
     case PreviewMode::check:
-        std::cout << page.string() << '\n';
+        report.data() << page.string() << '\n';
         break;
     case PreviewMode::none:
         break;
@@ -88,37 +76,55 @@ struct PagePreview {
             }
             out.close();
             const PageComparison comparison = scratch.compareWith(page);
-            if (comparison.changed) {
-                showChange(mode, page, previewed, comparison, scratch, newLabel);
-                report.pageDone(page, comparison.bytesBefore, comparison.bytesAfter);
+            if (!comparison.changed) {
+                report.pageUnchanged(page);
+                return;
             }
+            showChange(mode, page, previewed, comparison, scratch, newLabel, report);
+            report.pageDone(page, comparison.bytesBefore, comparison.bytesAfter);
         } catch (const std::exception& e) {
             out.abandon();
-            std::cout.flush();
             report.pageFailed(page, errorText(e, page));
         }
     }
 };
 
-} // namespace
-
-const RunSummary& previewSummary(PreviewMode mode) {
-    return mode == PreviewMode::check ? kCheckSummary : kPreviewSummary;
-}
-
-int runPreview(PreviewMode mode, const std::vector<std::filesystem::path>& pages,
-               const PageRewriter& rewrite, std::string_view newLabel) {
-    RunReport report(previewSummary(mode), pages.size(), previewOutput(mode));
+void previewPages(PreviewMode mode, const std::vector<std::filesystem::path>& pages,
+                  const PageRewriter& rewrite, std::string_view newLabel, RunReport& report) {
     ScratchFile scratch;
     ByteWriter out;
     const PagePreview preview{mode, rewrite, newLabel, scratch, out, report};
     for (const std::filesystem::path& page : pages) {
         preview.run(page);
     }
-    // A summary on standard error comes after all that went to standard output.
-    std::cout.flush();
+}
+
+} // namespace
+
+const RunSummary& previewSummary(PreviewMode mode) {
+    return mode == PreviewMode::diff ? kDiffSummary : kListingSummary;
+}
+
+ReportOutput previewOutput(PreviewMode mode, Verbosity verbosity) {
+    ReportOutput output = reportOutput(verbosity);
+    if (mode == PreviewMode::check) {
+        output.summary = nullptr;
+    }
+    return output;
+}
+
+int runPreview(PreviewMode mode, Verbosity verbosity,
+               const std::vector<std::filesystem::path>& pages, const PageRewriter& rewrite,
+               std::string_view newLabel) {
+    RunReport report(previewSummary(mode), pages.size(), previewOutput(mode, verbosity));
+    try {
+        previewPages(mode, pages, rewrite, newLabel, report);
+    } catch (const std::exception& e) {
+        report.runFailed(e); // no scratch file to be had
+    }
+    // The summary on standard error comes after all that went to standard output.
+    report.data().flush();
     report.finish();
-    std::cout.flush();
     return report.exitStatus();
 }
 

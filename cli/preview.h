@@ -26,18 +26,25 @@ using PageRewriter =
     std::function<PreviewedPage(const std::filesystem::path& page, ByteWriter& out)>;
 
 // A preview's summary: "would change 2 of 3 pages, 1 failed; 5120 bytes before, 4096 bytes
-// after" (--check prints none, and a page that would change sets its exit status to 1).
+// after". A page that would fail sets the exit status to 3, and for --dry-run and --check a page
+// that would change sets it to 1.
 const RunSummary& previewSummary(PreviewMode mode);
+
+// Where a preview reports: standard error, the summary too (--check prints none), and its data
+// on standard output.
+ReportOutput previewOutput(PreviewMode mode, Verbosity verbosity);
 
 // Shows what a page command would change, page by page in order, and changes nothing: each
 // page's new text goes to a scratch file outside the pages' folders (see ScratchFile) and is
 // compared with the page. Standard output takes, by `mode`: a line per page that would change
-// ("PAGE: BEFORE -> AFTER bytes", and ", deletes FILE" for a file it would delete) and the
-// totals; a unified diff of each such page headed "+++ PAGE (newLabel)" (the totals and the files
-// it would delete then go to standard error); or only the names of those pages.
-// A page that would fail is named on standard error with its reason. Returns the exit status:
-// 1 when a page would fail or, for --check, when a page would change; else 0.
-int runPreview(PreviewMode mode, const std::vector<std::filesystem::path>& pages,
-               const PageRewriter& rewrite, std::string_view newLabel);
+// ("PAGE: BEFORE -> AFTER bytes", and ", deletes FILE" for a file it would delete); a unified
+// diff of each such page headed "+++ PAGE (newLabel)" (see printPageDiff; the files it would
+// delete are told on standard error); or only the names of those pages. The totals go to
+// standard error (none for --check); a page that would fail is named there with its reason.
+// Returns the exit status: 3 when a page would fail; else 1 when, for --dry-run and --check, a
+// page would change; else 0.
+int runPreview(PreviewMode mode, Verbosity verbosity,
+               const std::vector<std::filesystem::path>& pages, const PageRewriter& rewrite,
+               std::string_view newLabel);
 
 } // namespace qb::cli

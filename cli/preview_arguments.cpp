@@ -2,22 +2,22 @@
 
 namespace qb::cli {
 
-void PreviewArguments::addTo(CLI::App& command) {
-    options_ = {
-        command
-            .add_flag("--dry-run", dryRun_,
-                      "List the pages that would change, with their sizes, and change nothing")
-            ->disable_flag_override(),
-        command
-            .add_flag("--diff", diff_,
-                      "Print a unified diff of each page that would change, and change nothing")
-            ->disable_flag_override(),
-        command
-            .add_flag("--check", check_,
-                      "Print the pages that would change and exit with 1 if there are any; "
-                      "change nothing")
-            ->disable_flag_override(),
+const PreviewHelp kPageCommandPreviews{
+    "List the pages that would change, with their sizes, and exit with 1 if there are any; "
+    "change nothing",
+    "Print a unified diff of each page that would change, and change nothing",
+    "Print the pages that would change and exit with 1 if there are any; change nothing",
+};
+
+void PreviewArguments::addTo(CLI::App& command, const PreviewHelp& help) {
+    const auto add = [&](const char* name, bool& flag, const char* description) {
+        if (description != nullptr) {
+            options_.push_back(command.add_flag(name, flag, description)->disable_flag_override());
+        }
     };
+    add("--dry-run", dryRun_, help.dryRun);
+    add("--diff", diff_, help.diff);
+    add("--check", check_, help.check);
     for (std::size_t i = 0; i < options_.size(); ++i) {
         for (std::size_t j = i + 1; j < options_.size(); ++j) {
             options_[i]->excludes(options_[j]);

@@ -12,20 +12,26 @@ RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
     : startText_(kDefaultStartText), endText_(kDefaultEndText) {
     command
         .add_option("--start", startText_,
-                    "The comment that opens the block, without its \"<\" and \">\"")
-        ->type_name("TEXT")
-        ->capture_default_str();
+                    "The comment that opens the block, without its \"<\" and \">\" (default \"" +
+                        startText_ + "\")")
+        ->type_name("TEXT");
     command
         .add_option("--end", endText_,
-                    "The comment that closes the block, without its \"<\" and \">\"")
-        ->type_name("TEXT")
-        ->capture_default_str();
+                    "The comment that closes the block, without its \"<\" and \">\" (default \"" +
+                        endText_ + "\")")
+        ->type_name("TEXT");
     preview_.addTo(command);
+    verbosity_.addTo(command);
     addPageSelection(command, selection_,
                      "The pages to free of the block, in place (with -r, folders too)");
 }
 
 RemoveAdsRequest RemoveAdsArguments::request() const {
+    if (startText_.empty() || endText_.empty()) {
+        // An empty text leaves the marker "<" alone, which begins every tag of a page.
+        throw CLI::ValidationError(startText_.empty() ? "--start" : "--end",
+                                   "the text may not be empty");
+    }
     if (startText_.find('<') != std::string::npos) {
         throw CLI::ValidationError("--start",
                                    std::string("the text may not hold \"<\"") + kWithoutBrackets);
@@ -39,6 +45,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     request.markers.endText = endText_;
     request.pages = selectPages(selection_);
     request.preview = preview_.mode();
+    request.verbosity = verbosity_.verbosity();
     return request;
 }
 

@@ -37,7 +37,7 @@ void countOutcomes(const std::vector<RemovalOutcome>& outcomes, RunReport& repor
 int previewRemoveAds(const RemoveAdsRequest& request) {
     AdRemoval command(request.markers, RemovalSetup{});
     return runPreview(
-        request.preview, request.pages,
+        request.preview, request.verbosity, request.pages,
         [&command](const std::filesystem::path& page, ByteWriter& out) {
             const RemovalOutcome outcome = command.cutInto(page, out);
             if (outcome.status != RemovalStatus::removed) {
@@ -48,15 +48,21 @@ int previewRemoveAds(const RemoveAdsRequest& request) {
         "block removed");
 }
 
+std::string cutPageLine(const std::filesystem::path& page, std::uint64_t bytesBefore,
+                        std::uint64_t bytesAfter) {
+    return page.string() + ": block removed, " + std::to_string(bytesBefore) + " -> " +
+           std::to_string(bytesAfter) + " bytes";
+}
+
 } // namespace
 
-const RunSummary kRemoveAdsSummary{removeAdsSummaryLine};
+const RunSummary kRemoveAdsSummary{removeAdsSummaryLine, false, false, cutPageLine};
 
 int runRemoveAds(const RemoveAdsRequest& request) {
     if (request.preview != PreviewMode::none) {
         return previewRemoveAds(request);
     }
-    RunReport report(kRemoveAdsSummary, request.pages.size());
+    RunReport report(kRemoveAdsSummary, request.pages.size(), reportOutput(request.verbosity));
     RemovalSetup setup;
     setup.messages = &report;
     setup.batch.onFailure = FailurePolicy::goOnAfterFailure;

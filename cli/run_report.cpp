@@ -16,12 +16,17 @@ bool standardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+ReportOutput reportOutput(Verbosity verbosity) {
+    return {.progress = verbosity != Verbosity::quiet && standardErrorIsTerminal(),
+            .verbosity = verbosity};
+}
+
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 RunReport::RunReport(const RunSummary& summary, std::size_t pageCount, ReportOutput output)
-    : summary_(summary), output_(output) {
+    : summary_(summary), output_(output), start_(std::chrono::steady_clock::now()) {
     counts_.pages = pageCount;
 }
 
@@ -31,7 +36,14 @@ void RunReport::showMessage(std::string_view text) {
 
 void RunReport::showNotice(Notice notice, std::string_view text) {
     (void)text;
-    if (const std::string_view english = noticeText(notice); !english.empty()) {
+    const std::string_view english = noticeText(notice);
+    if (english.empty()) {
+        return;
+    }
+    // Links asked to be checked that cannot be are a warning even to a quiet run.
+    if (notice == Notice::notConnected) {
+        printError(english);
+    } else {
         printLine(english);
     }
 }
@@ -56,46 +68,73 @@ void RunReport::pageDone(const std::filesystem::path& page, std::uint64_t bytesB
     ++counts_.done;
     counts_.bytesBefore += bytesBefore;
     counts_.bytesAfter += bytesAfter;
+    if (output_.verbosity == Verbosity::verbose && summary_.pageLine != nullptr) {
+        printLine(summary_.pageLine(page, bytesBefore, bytesAfter));
+    }
+    showProgress(page);
+}
+
+void RunReport::pageUnchanged(const std::filesystem::path& page) {
+    ++counts_.unchanged;
+    if (output_.verbosity == Verbosity::verbose) {
+        printLine(pageLine(page, "unchanged"));
+    }
     showProgress(page);
 }
 
 void RunReport::pageFailed(const std::filesystem::path& page, std::string_view reason) {
     ++counts_.failed;
-    printLine(pageLine(page, reason));
+    printError(pageLine(page, reason));
     showProgress(page);
 }
 
 void RunReport::printLine(std::string_view line) {
+    if (output_.verbosity != Verbosity::quiet) {
+        printError(line);
+    }
+}
+
+std::ostream& RunReport::data() {
     clearProgress();
-    *output_.lines << line << '\n';
     output_.lines->flush();
+    return *output_.data;
 }
 
 void RunReport::runFailed(const std::exception& error) {
     runFailed_ = true;
-    printLine(runFailureLine(error));
+    printError(runFailureLine(error));
 }
 
 void RunReport::finish() {
     clearProgress();
-    if (output_.summary != nullptr) {
+    output_.lines->flush();
+    if (output_.summary != nullptr && output_.verbosity != Verbosity::quiet) {
         *output_.summary << summary_.line(counts_) << '\n';
         output_.summary->flush();
     }
 }
 
 int RunReport::exitStatus() const noexcept {
-    const bool failed =
-        counts_.failed > 0 || runFailed_ || (summary_.doneFails && counts_.done > 0);
-    return failed ? 1 : 0;
+    if (counts_.failed > 0 || runFailed_) {
+        return summary_.previews ? kExitCannotPreview : kExitFailed;
+    }
+    return summary_.doneFails && counts_.done > 0 ? kExitWouldChange : kExitDone;
+}
+
+void RunReport::printError(std::string_view line) {
+    // Data written before the line comes before it where both streams go to one place.
+    output_.data->flush();
+    clearProgress();
+    *output_.lines << line << '\n';
+    output_.lines->flush();
 }
 
 void RunReport::showProgress(const std::filesystem::path& page) {
-    if (!output_.progress) {
+    if (!output_.progress || std::chrono::steady_clock::now() - start_ < output_.progressAfter) {
         return;
     }
-    *output_.lines << kClearLine << '[' << counts_.done + counts_.failed << '/' << counts_.pages
-                   << "] " << page.filename().string();
+    *output_.lines << kClearLine << '[' << counts_.done + counts_.unchanged + counts_.failed << '/'
+                   << counts_.pages << "] " << page.filename().string();
     output_.lines->flush();
     progressShown_ = true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "batch/page_outcome.h"
+#include "cli/verbosity_arguments.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -13,11 +15,19 @@
 
 namespace qb::cli {
 
+// The exit statuses of a run (a wrong command line is 2, before any run).
+inline constexpr int kExitDone = 0;        // every page done; a preview: nothing would change
+inline constexpr int kExitFailed = 1;      // some page failed, or the run as a whole did
+inline constexpr int kExitWouldChange = 1; // --check, --dry-run: some page would change
+// A preview: some page could not be read, or a real run would fail on it. Comes before 1.
+inline constexpr int kExitCannotPreview = 3;
+
 // What a run has counted, for its summary.
 struct RunCounts {
-    std::size_t pages = 0;  // the pages the run was given
-    std::size_t done = 0;   // the pages the command did (previewed: that would change)
-    std::size_t failed = 0; // the pages it did not do, each named on a line of its own
+    std::size_t pages = 0;     // the pages the run was given
+    std::size_t done = 0;      // the pages the command did (previewed: that would change)
+    std::size_t unchanged = 0; // the pages it left as they were, having nothing to change
+    std::size_t failed = 0;    // the pages it did not do, each named on a line of its own
     // Of the failed pages, those the command left as they were by its own rule (remove-ads:
     // the block is not in the page).
     std::size_t leftAsIs = 0;
@@ -26,11 +36,16 @@ struct RunCounts {
     std::uint64_t bytesAfter = 0;
 };
 
-// A subcommand's own part of its report: how its summary words the counts, and whether a page
-// done fails the run too.
+// A subcommand's own part of its report: how its summary words the counts, how a preview's exit
+// status goes, and the line that -v prints for each page done.
 struct RunSummary {
     std::string (*line)(const RunCounts& counts); // the summary line, without its newline
-    bool doneFails = false; // --check: a page that would change sets the exit status to 1
+    bool doneFails = false; // --check, --dry-run: a page that would change sets the status to 1
+    bool previews = false;  // a failed page sets the exit status to 3, not 1
+    // "PAGE: cleaned, 1234 -> 1000 bytes", without its newline; none for a preview, whose data
+    // names those pages.
+    std::string (*pageLine)(const std::filesystem::path& page, std::uint64_t bytesBefore,
+                            std::uint64_t bytesAfter) = nullptr;
 };
 
 // Where a report writes.
@@ -38,18 +53,27 @@ struct ReportOutput {
     std::ostream* lines = &std::cerr;   // the notes and the page lines
     std::ostream* summary = &std::cerr; // the summary; none when null
     bool progress = false;              // a progress line on `lines`, for a terminal
+    Verbosity verbosity = Verbosity::normal;
+    std::ostream* data = &std::cout; // a preview's lists of pages and its diffs
+    // How long a run goes before its progress line is drawn: a short run draws none.
+    std::chrono::milliseconds progressAfter{1000};
 };
 
 // Whether standard error is a terminal, where a progress line may be drawn.
 bool standardErrorIsTerminal();
 
+// Where a run told as `verbosity` asks reports: standard error, with a progress line when it is
+// a terminal and the run is not quiet.
+ReportOutput reportOutput(Verbosity verbosity);
+
 // "1 page", "3 pages": a count and the word it counts.
 std::string counted(std::size_t count, std::string_view one, std::string_view many);
 
 // What every subcommand tells the user: the command's notes, a line per page that failed (and
-// whatever lines of its own a run adds), a progress line that is cleared before each of them and
-// before the summary, the summary in the subcommand's own wording, and the exit status: 0, or 1
-// when a page failed or the run as a whole did.
+// whatever lines of its own a run adds), with -v a line per page, a progress line that is cleared
+// before each of them, before data and before the summary, the summary in the subcommand's own
+// wording, and the exit status: 0, or 1 when a page failed or the run as a whole did (a preview:
+// 3, or 1 for --check and --dry-run when a page would change). Quiet, only the failures are told.
 class RunReport : public MessageSink {
   public:
     RunReport(const RunSummary& summary, std::size_t pageCount, ReportOutput output = {});
@@ -64,9 +88,12 @@ class RunReport : public MessageSink {
     // A page of a run that takes its pages itself.
     void pageDone(const std::filesystem::path& page, std::uint64_t bytesBefore = 0,
                   std::uint64_t bytesAfter = 0);
+    void pageUnchanged(const std::filesystem::path& page);
     void pageFailed(const std::filesystem::path& page, std::string_view reason);
-    // A line of the run's own, a page's line for one.
+    // A note of the run's own about a page, left out when quiet.
     void printLine(std::string_view line);
+    // Where a preview's data goes, the progress line cleared first.
+    std::ostream& data();
     // What only the command knows of its pages: how many of the failed ones it left as they
     // were, and the files it deleted.
     void countLeftAsIs(std::size_t pages) noexcept { counts_.leftAsIs += pages; }
@@ -80,12 +107,14 @@ class RunReport : public MessageSink {
     const RunCounts& counts() const noexcept { return counts_; }
 
   private:
+    void printError(std::string_view line);
     void showProgress(const std::filesystem::path& page);
     void clearProgress();
 
     const RunSummary& summary_;
     ReportOutput output_;
     RunCounts counts_;
+    std::chrono::steady_clock::time_point start_;
     bool progressShown_ = false;
     bool runFailed_ = false;
 };

@@ -393,7 +393,7 @@ void flushTogether(std::span<PendingReplacement> pending) noexcept {
         (void)device;
         // A flush that succeeds took every file of the group to the disk; one that fails leaves
         // each file to its own flush, which tells whose data was lost.
-        if (fileops::syncfs(files.front()->descriptor()) == 0 && syncfsReportsErrors()) {
+        if (flushFileSystemOf(files.front()->descriptor())) {
             for (auto* file : files) {
                 file->flushed_ = true;
             }
@@ -402,17 +402,21 @@ void flushTogether(std::span<PendingReplacement> pending) noexcept {
 }
 
 void flushFolders(std::span<PendingReplacement> pending) {
-    std::map<dev_t, std::set<std::filesystem::path>> byDevice;
+    FoldersByDevice byDevice;
     for (auto& p : pending) {
         byDevice[p.device()].insert(p.page().parent_path());
     }
+    flushFolders(byDevice);
+}
+
+void flushFolders(const FoldersByDevice& folders) {
     std::optional<FileError> failure;
-    for (const auto& [device, folders] : byDevice) {
+    for (const auto& [device, ofDevice] : folders) {
         (void)device;
         // Several folders of one file system are flushed with it in one go; a flush that fails
         // is repeated folder by folder, which tells which folder it was.
-        bool tried = folders.size() < 2 || !syncfsReportsErrors();
-        for (const auto& folder : folders) {
+        bool tried = ofDevice.size() < 2 || !syncfsReportsErrors();
+        for (const auto& folder : ofDevice) {
             const auto name = folder.empty() ? std::filesystem::path(".") : folder;
             const int fd = fileops::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0 && !tried) {
@@ -433,6 +437,10 @@ void flushFolders(std::span<PendingReplacement> pending) {
     if (failure) {
         throw *failure;
     }
+}
+
+bool flushFileSystemOf(int fd) noexcept {
+    return fileops::syncfs(fd) == 0 && syncfsReportsErrors();
 }
 
 } // namespace qb

@@ -3,6 +3,8 @@
 #include "pageio/page_checks.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <span>
 #include <string_view>
 #include <sys/stat.h>
@@ -89,5 +91,17 @@ void flushTogether(std::span<PendingReplacement> pending) noexcept;
 // it, a single folder (or all of them, when that flush fails) on its own. A folder that cannot be
 // flushed is reported after the others have been; its pages have been replaced.
 void flushFolders(std::span<PendingReplacement> pending);
+
+// Folders in which files were renamed, by the file system (device) they lie on.
+using FoldersByDevice = std::map<dev_t, std::set<std::filesystem::path>>;
+// The same for any renames: throws the FileError of the first folder that cannot be flushed, once
+// every other has been.
+void flushFolders(const FoldersByDevice& folders);
+
+// Writes the data of every file of the file system that `fd` lies on to the disk in one flush
+// (syncfs). True only when that flush succeeded where the system reports write-back failures
+// through it (Linux 5.8 and later); otherwise each file must be flushed on its own to learn its
+// fate.
+bool flushFileSystemOf(int fd) noexcept;
 
 } // namespace qb

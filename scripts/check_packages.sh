@@ -40,6 +40,7 @@ expect_files() {
 }
 expect_files "$desktop_deb" \
   usr/bin/quillbrook \
+  usr/share/man/man1/quillbrook.1.gz \
   usr/share/quillbrook/help/HELP1.html \
   usr/share/applications/org.quillbrook.Quillbrook.desktop \
   usr/share/icons/hicolor/scalable/apps/quillbrook.svg \

@@ -6,8 +6,8 @@
 # builds and checks the Debian packages from that build (scripts/check_packages.sh), builds the
 # programs once more in a plain Release build (GCC at -O3, whose warnings differ), then builds and
 # runs the suite once more with clang under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the page I/O, cleaning and network tests under ThreadSanitizer (their code runs threads: the
-# background flush, the rewrite lanes, the link probes), then runs each fuzz target for about ten
+# the page I/O, page batch, cleaning and network tests under ThreadSanitizer (their code runs
+# threads: the background flush, the rewrite lanes, the link probes), then runs each fuzz target for about ten
 # seconds. Ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,5 @@
 // The command over a list of pages: order, messages, the input error path ending the command,
 // folders and wide encodings, and a real page with a hosting provider's block.
-#include "cleaning/messages.h"
 #include "pageio/file_error.h"
 #include "removal_harness.h"
 #include "support/wide_text.h"

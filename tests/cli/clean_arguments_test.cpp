@@ -146,7 +146,7 @@ TEST(CleanPages, AreMadeAbsoluteAndKeepTheirOrder) {
 
 TEST(CleanPages, ReportPathAndStdoutAreTakenAsGiven) {
     const CleanRequest request =
-        parseCleanArguments({"--report", "out/links.txt", "--stdout", "page.htm"});
+        parseCleanArguments({"--check-links", "--report", "out/links.txt", "--stdout", "page.htm"});
     EXPECT_EQ(request.reportPath, std::filesystem::path("out/links.txt"));
     EXPECT_TRUE(request.toStdout);
 }

@@ -52,7 +52,7 @@ struct JobsRun {
 };
 
 // More pages than a flush group holds, in two folders; a page over the first sweep's memory
-// budget; a missing page, a folder and a page whose backup is already there among them.
+// budget; a missing page, a link to nothing and a page whose backup is already there among them.
 JobsRun cleanWith(const std::vector<std::string>& switches, const std::string& jobs) {
     TempDir dir;
     std::filesystem::create_directory(dir / "one");
@@ -70,9 +70,10 @@ JobsRun cleanWith(const std::vector<std::string>& switches, const std::string& j
     }
     writeFile(dir / "large.htm", large);
     writeFile(dir / "one/4.htm~", "an older backup");
+    std::filesystem::create_symlink("nowhere.htm", dir / "dangling.htm");
     arguments.insert(arguments.begin() + 150, "large.htm");
     arguments.insert(arguments.begin() + 40, "one/missing.htm");
-    arguments.insert(arguments.begin() + 60, "two");
+    arguments.insert(arguments.begin() + 60, "dangling.htm");
 
     ProcessOptions options;
     options.workingDir = dir.path();

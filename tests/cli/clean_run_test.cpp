@@ -137,10 +137,6 @@ TEST_P(CleanFailingPages, AreReportedWhileTheOthersAreCleaned) {
 INSTANTIATE_TEST_SUITE_P(
     Clean, CleanFailingPages,
     ::testing::Values(FailingPage{"Missing", [](const std::filesystem::path&) {}},
-                      FailingPage{"Folder",
-                                  [](const std::filesystem::path& p) {
-                                      std::filesystem::create_directory(p);
-                                  }},
                       FailingPage{"Utf16WithAnUnpairedSurrogate",
                                   [](const std::filesystem::path& p) {
                                       writeFile(p, std::string("\xff\xfe<\0\0\xd8p\0>\0", 10));

@@ -32,12 +32,6 @@ std::vector<FailingPage> failingPages() {
     };
     return {
         {"UnreadablePage", {"clean"}, page("<p>x</p>"), "cannot open: Permission denied", true},
-        {"Folder",
-         {"clean"},
-         [](const std::filesystem::path& folder) {
-             std::filesystem::create_directory(folder / "x.htm");
-         },
-         "is a folder, not a regular file"},
         {"LinkToNothing",
          {"clean"},
          [](const std::filesystem::path& folder) {

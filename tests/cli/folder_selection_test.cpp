@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 // Cleaning changes it, and it has no link, so that its link report holds only its heading.
 constexpr std::string_view kPage = "<  p class=x>text</p>";
 constexpr std::string_view kCleanedPage = "<p>text</p>";
-// Each command changes it: cleaning, the block cut out, and its backup put back.
-constexpr std::string_view kBlockPage = "<  p>b<!-- ADV BEGIN -->ad<!-- ADV END -->!</p>";
 
 ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {
     ProcessOptions options;
@@ -72,12 +70,12 @@ void writePages(const fs::path& folder, std::initializer_list<const char*> names
 TEST(FolderSelection, PagesComeInByteOrderAtTheFolderPlace) {
     TempDir dir;
     writePages(dir.path(), {"x.htm", "w.htm", "site/b.htm", "site/a.htm", "site/B.htm",
-                            "site/a/z.htm", "site/a/y.php", "site/c/d/e.txt", "site/a-b.htm"});
+                            "site/a/z.htm", "site/a/y.php", "site/c/d/e.php", "site/a-b.htm"});
     EXPECT_EQ(cleanedPages(dir, {"x.htm", "-r", "site", "w.htm"}),
               "x.htm site/B.htm site/a/y.php site/a/z.htm site/a-b.htm site/a.htm site/b.htm "
-              "site/c/d/e.txt w.htm");
-    EXPECT_EQ(readFile(dir / "site/c/d/e.txt"), kCleanedPage);
-    EXPECT_EQ(readFile(dir / "site/c/d/e.txt~"), kPage);
+              "site/c/d/e.php w.htm");
+    EXPECT_EQ(readFile(dir / "site/c/d/e.php"), kCleanedPage);
+    EXPECT_EQ(readFile(dir / "site/c/d/e.php~"), kPage);
 }
 
 // The records of style override removal see the pages in that order: the same walk twice gives
@@ -119,8 +117,9 @@ void PrintTo(const MaskCase& c, std::ostream* os) {
 
 class FolderMasks : public ::testing::TestWithParam<MaskCase> {};
 
-// A backup (NAME~) and a temporary file of the replacement (QB!__...) are never taken, whatever
-// the mask; the mask is matched without regard to case, the excludes with it.
+// By default a walk takes pages, not text files. A backup (NAME~) and a temporary file of the
+// replacement (QB!__...) are never taken, whatever the mask; the mask is matched without regard
+// to case, the excludes with it.
 TEST_P(FolderMasks, TakeThePagesTheyMatch) {
     TempDir dir;
     writePages(dir / "site",
@@ -138,8 +137,9 @@ TEST_P(FolderMasks, TakeThePagesTheyMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Clean, FolderMasks,
     ::testing::Values(
-        MaskCase{"Default",
-                 {},
+        MaskCase{"Default", {}, ".hidden.htm a.php b.HTM c.html h.htmx k.htm/n.htm sub/k.htm"},
+        MaskCase{"TheDesktopProgramsMask",
+                 {"--mask", "*.php;*.htm*;*.txt"},
                  ".hidden.htm a.php b.HTM c.html d.txt h.htmx k.htm/n.htm sub/deeper/m.txt "
                  "sub/k.htm"},
         MaskCase{"OwnMask", {"--mask", "*.doc"}, "e.doc"},
@@ -153,24 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"ExcludeByName",
                  {"--exclude", "*.php", "--exclude", "*.txt"},
                  ".hidden.htm b.HTM c.html h.htmx k.htm/n.htm sub/k.htm"},
-        MaskCase{"ExcludeIsCaseSensitive",
-                 {"--exclude", "*.htm"},
-                 "a.php b.HTM c.html d.txt h.htmx sub/deeper/m.txt"},
+        MaskCase{"ExcludeIsCaseSensitive", {"--exclude", "*.htm"}, "a.php b.HTM c.html h.htmx"},
         MaskCase{"ExcludeAFolder",
                  {"--exclude", "sub"},
-                 ".hidden.htm a.php b.HTM c.html d.txt h.htmx k.htm/n.htm"},
+                 ".hidden.htm a.php b.HTM c.html h.htmx k.htm/n.htm"},
         MaskCase{"ExcludeByPathBelowTheFolder",
                  {"--exclude", "sub/*"},
-                 ".hidden.htm a.php b.HTM c.html d.txt h.htmx k.htm/n.htm"},
+                 ".hidden.htm a.php b.HTM c.html h.htmx k.htm/n.htm"},
         MaskCase{"StarDoesNotCrossASlash",
-                 {"--exclude", "s*.txt", "--exclude", "*/k.htm"},
-                 ".hidden.htm a.php b.HTM c.html d.txt h.htmx k.htm/n.htm sub/deeper/m.txt"},
+                 {"--mask", "*", "--exclude", "s*.txt", "--exclude", "*/k.htm"},
+                 ".hidden.htm a.php b.HTM c.html d.txt e.doc h.htmx k.htm/n.htm "
+                 "sub/deeper/m.txt"},
         MaskCase{"SlashMeansFoldersOnly",
                  {"--exclude", "k.htm/"},
-                 ".hidden.htm a.php b.HTM c.html d.txt h.htmx sub/deeper/m.txt sub/k.htm"},
-        MaskCase{"HiddenNames",
-                 {"--exclude", ".*"},
-                 "a.php b.HTM c.html d.txt h.htmx k.htm/n.htm sub/deeper/m.txt sub/k.htm"}),
+                 ".hidden.htm a.php b.HTM c.html h.htmx sub/k.htm"},
+        MaskCase{
+            "HiddenNames", {"--exclude", ".*"}, "a.php b.HTM c.html h.htmx k.htm/n.htm sub/k.htm"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Links met in a walk are not followed, to folders or to pages; a link named directly still
@@ -194,33 +192,9 @@ TEST(FolderSelection, LinksInAFolderAreNotFollowed) {
     EXPECT_EQ(readFile(dir / "elsewhere/b.htm"), kCleanedPage);
 }
 
-// Without -r a folder is a failed page, as before: reported, the other pages done, exit 1.
-TEST(FolderSelection, AFolderWithoutRecursiveIsAFailedPage) {
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"clean"}, {"remove-ads"}, {"restore"}}) {
-        SCOPED_TRACE(command.front());
-        TempDir dir;
-        writePages(dir.path(), {"site/a.htm"});
-        writeIn(dir / "site/a.htm~", "old");
-        writeFile(dir / "b.htm", kBlockPage);
-        writeFile(dir / "b.htm~", "old b");
-        std::vector<std::string> arguments = command;
-        arguments.insert(arguments.end(), {"site", "b.htm"});
-        const ProcessResult result = runIn(dir, arguments);
-        EXPECT_EQ(result.exitCode, 1) << result.err;
-        EXPECT_NE(result.err.find((dir / "site").string() + ": "), std::string::npos) << result.err;
-        EXPECT_EQ(readFile(dir / "site/a.htm"), kPage);
-        EXPECT_EQ(listFolder(dir / "site"), "a.htm a.htm~");
-        EXPECT_NE(readFile(dir / "b.htm"), kBlockPage);
-    }
-    TempDir dir;
-    writePages(dir.path(), {"site/a.htm"});
-    EXPECT_NE(runIn(dir, {"clean", "site"}).err.find("is a folder, not a regular file"),
-              std::string::npos);
-}
-
-// restore -r takes the pages of the mask under the folder that have a backup; one without a
-// backup is no failure there, but a page named directly without one still is.
+// restore -r takes the pages of the mask under the folder that have a backup (by default the pages
+// clean -r takes, not text files); one without a backup is no failure there, but a page named
+// directly without one still is.
 TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     TempDir dir;
     writeIn(dir / "site/a.htm", "cleaned a");
@@ -230,6 +204,8 @@ TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     writeIn(dir / "site/sub/c.htm~", "original c");
     writeIn(dir / "site/d.doc", "cleaned d");
     writeIn(dir / "site/d.doc~", "original d");
+    writeIn(dir / "site/e.txt", "a text file");
+    writeIn(dir / "site/e.txt~", "an editor's backup of it");
     writeIn(dir / "site/gone.htm~", "a backup whose page is gone");
 
     const ProcessResult result = runIn(dir, {"restore", "-r", "site"});
@@ -239,7 +215,8 @@ TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     EXPECT_EQ(readFile(dir / "site/sub/c.htm"), "original c");
     EXPECT_EQ(readFile(dir / "site/b.htm"), "never cleaned");
     EXPECT_EQ(readFile(dir / "site/d.doc"), "cleaned d");
-    EXPECT_EQ(listFolder(dir / "site"), "a.htm b.htm d.doc d.doc~ gone.htm~ sub");
+    EXPECT_EQ(readFile(dir / "site/e.txt"), "a text file");
+    EXPECT_EQ(listFolder(dir / "site"), "a.htm b.htm d.doc d.doc~ e.txt e.txt~ gone.htm~ sub");
     EXPECT_EQ(listFolder(dir / "site/sub"), "c.htm");
 
     writeIn(dir / "site/a.htm~", "original a again");
@@ -249,6 +226,28 @@ TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     EXPECT_NE(named.err.find((dir / "x.htm").string() + ": "), std::string::npos) << named.err;
     EXPECT_EQ(readFile(dir / "site/a.htm"), "original a again");
     EXPECT_EQ(readFile(dir / "x.htm"), "no backup");
+}
+
+// The link report being written is never a page of the run: a walk whose mask takes its name
+// leaves it out, so that a second run in the same folder does not clean the first one's report.
+TEST(FolderSelection, TheLinkReportIsNeverAPageOfTheRun) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--mask", "*"}, {"--report", "links.htm"}}) {
+        SCOPED_TRACE(options.back());
+        TempDir dir;
+        writePages(dir.path(), {"a.htm"});
+        const fs::path report = dir / (options.front() == "--report" ? "links.htm" : "Ссылки.txt");
+        std::vector<std::string> arguments{"clean", "-r", "--check-links"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(".");
+        for (int run = 0; run < 2; ++run) {
+            const ProcessResult result = runIn(dir, arguments);
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(reportedPages(report, dir.path()), "a.htm");
+        }
+        EXPECT_FALSE(fs::exists(report.string() + "~"));
+        EXPECT_EQ(readFile(dir / "a.htm~"), kPage);
+    }
 }
 
 TEST(FolderSelection, RemoveAdsWalksFoldersToo) {

@@ -1,6 +1,7 @@
 // The manual page and the bash completion name every option that --help names, for the program
 // and for each subcommand, and the completion offers every property the command line accepts;
-// the manual page names every attribute cleaning keeps.
+// the manual page names every attribute cleaning keeps. --help lists the options as a manual page
+// does, and --list-properties prints the property table's names.
 #include "cleaning/kept_attributes.h"
 #include "cli_helpers.h"
 #include "options/property_table.h"
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace qb::test {
 namespace {
@@ -63,6 +65,48 @@ TEST(ManualTest, ManualPageAndCompletionNameEveryOptionOfTheHelp) {
         const std::regex word("[ \"]" + std::string(entry.property) + "[ \"]");
         EXPECT_TRUE(std::regex_search(completion, word)) << entry.property;
     }
+}
+
+const std::vector<std::vector<std::string>> kHelpCommands = {
+    {"--help"}, {"clean", "--help"}, {"remove-ads", "--help"}, {"restore", "--help"}};
+
+// Each option's line starts with its names and the kind of value it takes ("-r, --recursive",
+// "--jobs N"), and nothing of the argument parser's own annotations is left.
+TEST(ManualTest, HelpListsTheOptionsWithoutTheParsersAnnotations) {
+    const std::regex optionColumn(R"((-[a-z], )?--[a-z-]+( [^ ]+)?)");
+    for (const std::vector<std::string>& command : kHelpCommands) {
+        SCOPED_TRACE(command.front());
+        const ProcessResult help = runCli(command);
+        ASSERT_EQ(help.exitCode, 0) << help.err;
+        for (const char* annotation :
+             {"REQUIRED", "Excludes", "Needs", ":{", "INT", "TEXT:", "=", " in [", " ..."}) {
+            EXPECT_EQ(help.out.find(annotation), std::string::npos) << annotation << help.out;
+        }
+        std::istringstream lines(help.out);
+        std::string line;
+        int options = 0;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("  -")) {
+                ++options;
+                const std::string column = line.substr(2, line.find("  ", 2) - 2);
+                EXPECT_TRUE(std::regex_match(column, optionColumn)) << line;
+            }
+        }
+        EXPECT_GE(options, 2);
+    }
+    EXPECT_NE(runCli({"clean", "--help"}).out.find("  PAGE...  "), std::string::npos);
+}
+
+TEST(ManualTest, ListPropertiesPrintsThePropertyTable) {
+    std::string names;
+    for (const PropertySwitch& entry : propertySwitches()) {
+        names += std::string(entry.property) + '\n';
+    }
+    EXPECT_EQ(propertySwitches().size(), 53u);
+    const ProcessResult listed = runCli({"clean", "--list-properties"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, names);
+    EXPECT_EQ(listed.err, "");
 }
 
 TEST(ManualTest, ManualPageNamesEveryAttributeCleaningKeeps) {

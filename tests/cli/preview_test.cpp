@@ -47,51 +47,6 @@ std::vector<std::string> writeSite(const std::filesystem::path& folder, const Pa
     return paths;
 }
 
-std::string stamp(const struct timespec& time) {
-    return std::to_string(time.tv_sec) + "." + std::to_string(time.tv_nsec);
-}
-
-// Every entry under `root`, the root included: name, type and permissions, size, inode, and the
-// modification and change times to the nanosecond; and a digest of each file's bytes.
-std::string treeListing(const std::filesystem::path& root) {
-    std::vector<std::filesystem::path> entries = {root};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        entries.push_back(entry.path());
-    }
-    std::sort(entries.begin(), entries.end());
-    std::string listing;
-    for (const auto& path : entries) {
-        struct stat st {};
-        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-        listing += path.string() + " mode " + std::to_string(st.st_mode) + " size " +
-                   std::to_string(st.st_size) + " inode " + std::to_string(st.st_ino) +
-                   " modified " + stamp(st.st_mtim) + " changed " + stamp(st.st_ctim) + "\n";
-        if (S_ISREG(st.st_mode)) {
-            // A digest keeps the listing short, and a failure's report readable, for a large page.
-            listing += "bytes " + std::to_string(std::hash<std::string>{}(readFile(path))) + "\n";
-        }
-    }
-    return listing;
-}
-
-// Sets the access and modification times of every entry under `root`, the root included, to a
-// moment long past, so that a later change, which stamps the present time, shows however coarse
-// the clock; and returns the tree's listing.
-std::string backdatedListing(const std::filesystem::path& root) {
-    std::vector<std::filesystem::path> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        entries.push_back(entry.path());
-    }
-    // A folder last: the times of what is in it are set first.
-    std::sort(entries.rbegin(), entries.rend());
-    entries.push_back(root);
-    const struct timespec past[2] = {{978307200, 123456789}, {978307200, 123456789}};
-    for (const auto& path : entries) {
-        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, AT_SYMLINK_NOFOLLOW), 0) << path;
-    }
-    return treeListing(root);
-}
-
 // The unified diff GNU diff makes of two files under the preview's labels.
 std::string expectedDiff(const std::filesystem::path& page, const std::filesystem::path& before,
                          const std::filesystem::path& after, const std::string& label) {
@@ -115,7 +70,7 @@ TEST_P(PreviewModes, LeaveTheTreeAsItWas) {
     const ProcessResult result =
         runCli(concat(concat({"clean", GetParam()}, kOverridesAll), pages));
 
-    EXPECT_EQ(result.exitCode, GetParam() == "--check" ? 1 : 0) << result.err;
+    EXPECT_EQ(result.exitCode, GetParam() == "--diff" ? 0 : 1) << result.err;
     EXPECT_FALSE(result.out.empty());
     EXPECT_EQ(treeListing(site), before);
 }
@@ -170,9 +125,9 @@ TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
                                std::to_string(bytesBefore) + " bytes before, " +
                                std::to_string(bytesAfter) + " bytes after\n";
 
-    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
-    EXPECT_EQ(dryRun.out, expectedLines + totals);
-    EXPECT_EQ(dryRun.err, "");
+    EXPECT_EQ(dryRun.exitCode, 1) << dryRun.err;
+    EXPECT_EQ(dryRun.out, expectedLines);
+    EXPECT_EQ(dryRun.err, totals);
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out, expectedDiffs);
     EXPECT_EQ(diff.err, totals);
@@ -181,31 +136,47 @@ TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
     EXPECT_EQ(check.err, "");
 }
 
-// The diff keeps the page's bytes as they are: applied to a copy of the page, it gives the real
-// cleaned text, Windows-1251 letters and CR LF line ends included, and a UTF-16 page's too.
+// The diff keeps a single-byte page's bytes as they are: applied to a copy of the page, it gives
+// the real cleaned text, Windows-1251 letters and CR LF line ends included.
 TEST(CleanPreview, DiffAppliedByPatchGivesTheCleanedText) {
     if (!std::filesystem::exists("/usr/bin/patch")) {
         GTEST_SKIP() << "patch is not installed";
     }
-    const std::string windows1251 = sitePages()[2].second;
-    const std::string utf16 =
-        encodeWide("<  p class=x>Привет</p>\r\n<  div>мир</div>\r\n", wideForms()[0]);
-    for (const std::string& original : {windows1251, utf16}) {
-        TempDir dir;
-        writeFile(dir / "page.htm", original);
-        writeFile(dir / "copy.htm", original);
-        const ProcessResult diff = runCli({"clean", "--diff", (dir / "page.htm").string()});
-        ASSERT_EQ(diff.exitCode, 0) << diff.err;
-        const auto patched = dir / "patched.htm";
-        ProcessOptions input;
-        input.input = diff.out;
-        const ProcessResult patch = runProcess(
-            {"/usr/bin/patch", "-s", "-o", patched.string(), (dir / "copy.htm").string()}, input);
-        ASSERT_EQ(patch.exitCode, 0) << patch.out << patch.err;
+    const std::string original = sitePages()[2].second;
+    TempDir dir;
+    writeFile(dir / "page.htm", original);
+    writeFile(dir / "copy.htm", original);
+    const ProcessResult diff = runCli({"clean", "--diff", (dir / "page.htm").string()});
+    ASSERT_EQ(diff.exitCode, 0) << diff.err;
+    const auto patched = dir / "patched.htm";
+    ProcessOptions input;
+    input.input = diff.out;
+    const ProcessResult patch = runProcess(
+        {"/usr/bin/patch", "-s", "-o", patched.string(), (dir / "copy.htm").string()}, input);
+    ASSERT_EQ(patch.exitCode, 0) << patch.out << patch.err;
 
-        ASSERT_EQ(runCli({"clean", (dir / "page.htm").string()}).exitCode, 0);
-        EXPECT_NE(readFile(dir / "page.htm"), original);
-        EXPECT_EQ(readFile(patched), readFile(dir / "page.htm"));
+    ASSERT_EQ(runCli({"clean", (dir / "page.htm").string()}).exitCode, 0);
+    EXPECT_NE(readFile(dir / "page.htm"), original);
+    EXPECT_EQ(readFile(patched), readFile(dir / "page.htm"));
+}
+
+// A UTF-16 or UTF-32 page's diff shows its text in UTF-8, without the mark: the diff of the
+// page's text, decoded, against the cleaned page's, decoded.
+TEST(CleanPreview, DiffShowsAWidePageAsUtf8) {
+    const std::string text = "<  p class=x>Привет, 😀</p>\r\n<  div>мир</div>\r\n";
+    for (const WideForm& form : wideForms()) {
+        SCOPED_TRACE(form.name);
+        TempDir dir;
+        const auto page = dir / "page.htm";
+        writeFile(page, encodeWide(text, form));
+        const ProcessResult diff = runCli({"clean", "--diff", page.string()});
+        ASSERT_EQ(diff.exitCode, 0) << diff.err;
+
+        ASSERT_EQ(runCli({"clean", page.string()}).exitCode, 0);
+        writeFile(dir / "before.txt", text);
+        writeFile(dir / "after.txt", decodeWide(readFile(page), form));
+        EXPECT_EQ(diff.out, expectedDiff(page, dir / "before.txt", dir / "after.txt", "cleaned"));
+        EXPECT_NE(diff.out.find("+<p>Привет, 😀</p>"), std::string::npos) << diff.out;
     }
 }
 
@@ -227,23 +198,38 @@ TEST(CleanPreview, DiffEndsQuietlyWhenItsReaderGoes) {
     EXPECT_EQ(readFile(dir / "page.htm"), page);
 }
 
-TEST(CleanPreview, CheckExitsWithOneOnlyWhenAPageWouldChange) {
+// The exit status of each preview over a page that would change, one that would not and one
+// that cannot be read: 3 for a page that cannot be read whatever else, else 1 when a page would
+// change (but --diff shows it), else 0. Nothing changes.
+TEST(CleanPreview, ExitStatusTellsChangedUnchangedAndUnreadable) {
     TempDir dir;
-    const std::vector<std::string> pages = writeSite(dir.path(), sitePages());
-    const std::string cleanText = "<p>already clean</p>\r\n";
-    writeFile(dir / "clean.htm", cleanText);
+    writeFile(dir / "changed.htm", "<P CLASS=x>text</P>");
+    writeFile(dir / "unchanged.htm", "no markup here\r\n");
+    const std::string changed = (dir / "changed.htm").string();
+    const std::string unchanged = (dir / "unchanged.htm").string();
+    const std::string unreadable = (dir / "missing.htm").string();
     const std::string before = backdatedListing(dir.path());
     struct Case {
         std::vector<std::string> pages;
-        int exitCode;
-        std::string out;
+        int check;
+        int dryRun;
+        int diff;
     };
-    for (const Case& c : {Case{{pages[3], (dir / "clean.htm").string()}, 0, ""},
-                          Case{{pages[3], pages[2]}, 1, pages[2] + "\n"}}) {
-        const ProcessResult check = runCli(concat({"clean", "--check"}, c.pages));
-        EXPECT_EQ(check.exitCode, c.exitCode) << check.err;
-        EXPECT_EQ(check.out, c.out);
-        EXPECT_EQ(check.err, "");
+    for (const Case& c :
+         {Case{{unchanged}, 0, 0, 0}, Case{{unchanged, changed}, 1, 1, 0},
+          Case{{unreadable, unchanged}, 3, 3, 3}, Case{{changed, unreadable}, 3, 3, 3}}) {
+        for (const auto& [mode, status] :
+             {std::pair{"--check", c.check}, std::pair{"--dry-run", c.dryRun},
+              std::pair{"--diff", c.diff}}) {
+            SCOPED_TRACE(std::string(mode) + " over " + std::to_string(c.pages.size()) +
+                         " pages, first " + c.pages.front());
+            const ProcessResult result = runCli(concat({"clean", mode}, c.pages));
+            EXPECT_EQ(result.exitCode, status) << result.err;
+            EXPECT_EQ(result.out.find(unchanged), std::string::npos) << result.out;
+            EXPECT_EQ(result.out.find(changed) != std::string::npos,
+                      std::ranges::find(c.pages, changed) != c.pages.end())
+                << result.out;
+        }
     }
     EXPECT_EQ(treeListing(dir.path()), before);
 }
@@ -261,12 +247,13 @@ TEST_P(PreviewFailingPages, AreReportedAndTheOthersShown) {
     for (const std::string& mode : std::vector<std::string>{"--dry-run", "--check", "--diff"}) {
         SCOPED_TRACE(mode);
         const ProcessResult result = runCli({"clean", mode, pages[0], failing.string(), pages[2]});
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, 3);
         EXPECT_NE(result.err.find(failing.string() + ": "), std::string::npos) << result.err;
         EXPECT_NE(result.out.find(pages[2]), std::string::npos) << result.out;
-        if (mode == "--dry-run") {
-            EXPECT_NE(result.out.find("would change 2 of 3 pages, 1 failed;"), std::string::npos)
-                << result.out;
+        EXPECT_EQ(result.out.find(failing.string()), std::string::npos) << result.out;
+        if (mode != "--check") {
+            EXPECT_NE(result.err.find("would change 2 of 3 pages, 1 failed;"), std::string::npos)
+                << result.err;
         }
         EXPECT_EQ(treeListing(dir.path()), before);
     }
@@ -275,10 +262,6 @@ TEST_P(PreviewFailingPages, AreReportedAndTheOthersShown) {
 INSTANTIATE_TEST_SUITE_P(
     Clean, PreviewFailingPages,
     ::testing::Values(FailingPage{"Missing", [](const std::filesystem::path&) {}},
-                      FailingPage{"Folder",
-                                  [](const std::filesystem::path& p) {
-                                      std::filesystem::create_directory(p);
-                                  }},
                       FailingPage{"Utf16WithAnUnpairedSurrogate",
                                   [](const std::filesystem::path& p) {
                                       writeFile(p, std::string("\xff\xfe<\0\0\xd8p\0>\0", 10));
@@ -331,18 +314,16 @@ TEST(CleanPreview, LargePageUsesScratchFilesOutsideItsFolderAndLeavesNone) {
     const ProcessResult dryRun =
         runProcess({"/usr/bin/env", "TMPDIR=" + scratch.path().string(), QB_CLI_PATH, "clean",
                     "--dry-run", "--overrides", "all", (dir / "big.htm").string()});
-    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.exitCode, 1) << dryRun.err;
     EXPECT_EQ(treeListing(dir.path()), before);
     EXPECT_EQ(listFolder(scratch.path()), "");
 
     ASSERT_EQ(runCli({"clean", "--overrides", "all", (dir / "big.htm").string()}).exitCode, 0);
     const auto after = std::filesystem::file_size(dir / "big.htm");
     EXPECT_EQ(dryRun.out, (dir / "big.htm").string() + ": " + std::to_string(page.size()) + " -> " +
-                              std::to_string(after) +
-                              " bytes\nwould change 1 of 1 "
-                              "page, 0 failed; " +
-                              std::to_string(page.size()) + " bytes before, " +
-                              std::to_string(after) + " bytes after\n");
+                              std::to_string(after) + " bytes\n");
+    EXPECT_EQ(dryRun.err, "would change 1 of 1 page, 0 failed; " + std::to_string(page.size()) +
+                              " bytes before, " + std::to_string(after) + " bytes after\n");
 }
 
 constexpr std::string_view kAdPage =
@@ -369,11 +350,14 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
         std::to_string(kAdPage.size()) + " -> " + std::to_string(kAdFreePage.size()) + " bytes";
     const std::string deletes =
         ", deletes " + (std::filesystem::canonical(dir.path()) / "ad.gif").string();
-    EXPECT_EQ(dryRun.exitCode, 1);
-    EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\nwould change 1 of 2 pages, 1 failed; " +
-                              std::to_string(kAdPage.size()) + " bytes before, " +
-                              std::to_string(kAdFreePage.size()) + " bytes after\n");
+    EXPECT_EQ(dryRun.exitCode, 3);
+    EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\n");
     EXPECT_NE(dryRun.err.find(b + ": "), std::string::npos) << dryRun.err;
+    EXPECT_NE(dryRun.err.find("would change 1 of 2 pages, 1 failed; " +
+                              std::to_string(kAdPage.size()) + " bytes before, " +
+                              std::to_string(kAdFreePage.size()) + " bytes after\n"),
+              std::string::npos)
+        << dryRun.err;
     EXPECT_NE(dryRun.err.find("<!-- ADV BEGIN -->"), std::string::npos) << dryRun.err;
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.out, a + "\n");

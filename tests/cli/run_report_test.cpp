@@ -45,6 +45,7 @@ struct ReportCase {
     const char* lines;       // the notes and page lines, exactly
     const char* summaryLine; // the summary stream, exactly
     int exitStatus;
+    Verbosity verbosity = Verbosity::normal;
 };
 
 void PrintTo(const ReportCase& c, std::ostream* os) {
@@ -98,19 +99,77 @@ std::vector<ReportCase> reportCases() {
          "", "block removed from 2 pages, 0 without the block, 0 failed; 2 files deleted\n", 0},
         {"Restore", kRestoreSummary, 2, true,
          [](RunReport& report) {
-             report.printLine("/p/a.htm: restored from a.htm~");
              report.pageDone("/p/a.htm");
              report.pageFailed("/p/b.htm", "not restored");
          },
-         "/p/a.htm: restored from a.htm~\n/p/b.htm: not restored\n",
-         "restored 1 page, 1 not restored\n", 1},
-        {"DryRun", previewSummary(PreviewMode::dryRun), 2, true,
+         "/p/b.htm: not restored\n", "restored 1 page, 1 not restored\n", 1},
+        {"DryRunFindsAChange", previewSummary(PreviewMode::dryRun), 2, true,
+         [](RunReport& report) {
+             report.pageDone("/p/a.htm", 10, 5);
+             report.pageUnchanged("/p/b.htm");
+         },
+         "", "would change 1 of 2 pages, 0 failed; 10 bytes before, 5 bytes after\n", 1},
+        {"DryRunFindsNone", previewSummary(PreviewMode::dryRun), 1, true,
+         [](RunReport& report) { report.pageUnchanged("/p/a.htm"); }, "",
+         "would change 0 of 1 page, 0 failed; 0 bytes before, 0 bytes after\n", 0},
+        {"DiffShowsAChange", previewSummary(PreviewMode::diff), 1, true,
          [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); }, "",
-         "would change 1 of 2 pages, 0 failed; 10 bytes before, 5 bytes after\n", 0},
+         "would change 1 of 1 page, 0 failed; 10 bytes before, 5 bytes after\n", 0},
         {"CheckFindsAChange", previewSummary(PreviewMode::check), 2, false,
          [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); }, "", "", 1},
         {"CheckFindsNone", previewSummary(PreviewMode::check), 1, false, [](RunReport&) {}, "", "",
          0},
+        // A page a preview cannot show is told apart from a page that would change.
+        {"CheckCannotReadAPage", previewSummary(PreviewMode::check), 2, false,
+         [](RunReport& report) {
+             report.pageDone("/p/a.htm", 10, 5);
+             report.pageFailed("/p/b.htm", "cannot open");
+         },
+         "/p/b.htm: cannot open\n", "", 3},
+        {"DiffCannotReadAPage", previewSummary(PreviewMode::diff), 1, true,
+         [](RunReport& report) { report.pageFailed("/p/a.htm", "cannot open"); },
+         "/p/a.htm: cannot open\n",
+         "would change 0 of 1 page, 1 failed; 0 bytes before, 0 bytes after\n", 3},
+        // Quiet: the failures only, a warning that links go unchecked among them.
+        {"CleanQuiet", kCleanSummary, 2, true,
+         [](RunReport& report) {
+             report.showNotice(Notice::connected, "");
+             report.showNotice(Notice::notConnected, "");
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 30, 20));
+             report.pageFinished(failedPage("/p/b.htm", failure("boom")));
+             report.printLine("a note");
+         },
+         "not connected to the internet: the links cannot be checked; leave out --check-links\n"
+         "/p/b.htm: boom\n",
+         "", 1, Verbosity::quiet},
+        // Verbose: a line per page, in each subcommand's words.
+        {"CleanVerbose", kCleanSummary, 3, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 30, 20));
+             report.pageUnchanged("/p/b.htm");
+             report.pageFinished(failedPage("/p/c.htm", failure("boom")));
+         },
+         "/p/a.htm: cleaned, 30 -> 20 bytes\n/p/b.htm: unchanged\n/p/c.htm: boom\n",
+         "cleaned 1 page, 1 failed; 30 bytes before, 20 bytes after\n", 1, Verbosity::verbose},
+        {"RemoveAdsVerbose", kRemoveAdsSummary, 1, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/ad.htm", PageStatus::cleaned, 60, 11));
+         },
+         "/p/ad.htm: block removed, 60 -> 11 bytes\n",
+         "block removed from 1 page, 0 without the block, 0 failed; 0 files deleted\n", 0,
+         Verbosity::verbose},
+        {"RestoreVerbose", kRestoreSummary, 1, true,
+         [](RunReport& report) { report.pageDone("/p/a.htm"); }, "/p/a.htm: restored from a.htm~\n",
+         "restored 1 page, 0 not restored\n", 0, Verbosity::verbose},
+        // A preview's data names the pages that would change; -v adds those that would not.
+        {"DryRunVerbose", previewSummary(PreviewMode::dryRun), 2, true,
+         [](RunReport& report) {
+             report.pageDone("/p/a.htm", 10, 5);
+             report.pageUnchanged("/p/b.htm");
+         },
+         "/p/b.htm: unchanged\n",
+         "would change 1 of 2 pages, 0 failed; 10 bytes before, 5 bytes after\n", 1,
+         Verbosity::verbose},
     };
 }
 
@@ -120,12 +179,15 @@ TEST_P(RunReportCase, PrintsItsLinesAndSummaryAndGivesTheExitStatus) {
     const ReportCase& c = GetParam();
     std::ostringstream lines;
     std::ostringstream summary;
-    RunReport report(c.summary, c.pages, {&lines, c.summaryShown ? &summary : nullptr, false});
+    std::ostringstream data;
+    RunReport report(c.summary, c.pages,
+                     {&lines, c.summaryShown ? &summary : nullptr, false, c.verbosity, &data});
     c.run(report);
     report.finish();
     EXPECT_EQ(lines.str(), c.lines);
     EXPECT_EQ(summary.str(), c.summaryLine);
     EXPECT_EQ(report.exitStatus(), c.exitStatus);
+    EXPECT_EQ(data.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Subcommands, RunReportCase, ::testing::ValuesIn(reportCases()),
@@ -133,11 +195,13 @@ INSTANTIATE_TEST_SUITE_P(Subcommands, RunReportCase, ::testing::ValuesIn(reportC
                              return std::string(entry.param.name);
                          });
 
-// On a terminal each page redraws the progress line; a note, a failed page's line and the
-// summary each start by clearing it, so none of them is printed after a page's name.
+// On a terminal each page redraws the progress line once the run has lasted long enough; a note,
+// a failed page's line, data and the summary each start by clearing it, so none of them is
+// printed after a page's name.
 TEST(RunReportProgress, IsClearedBeforeEveryLine) {
     std::ostringstream err;
-    RunReport report(kCleanSummary, 3, {&err, &err, true});
+    RunReport report(kCleanSummary, 3,
+                     {&err, &err, true, Verbosity::normal, &err, std::chrono::milliseconds(0)});
     report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 4, 3));
     report.showNotice(Notice::connected, "");
     report.pageFinished(failedPage("/p/b.htm", failure("boom")));
@@ -149,6 +213,28 @@ TEST(RunReportProgress, IsClearedBeforeEveryLine) {
                          "\r\x1b[K[2/3] b.htm"
                          "\r\x1b[K[3/3] c.htm"
                          "\r\x1b[Kcleaned 2 pages, 1 failed; 6 bytes before, 4 bytes after\n");
+}
+
+TEST(RunReportProgress, IsClearedBeforeData) {
+    std::ostringstream err;
+    RunReport report(previewSummary(PreviewMode::check), 2,
+                     {&err, nullptr, true, Verbosity::normal, &err, std::chrono::milliseconds(0)});
+    report.pageUnchanged("/p/a.htm");
+    report.data() << "/p/b.htm\n";
+    report.pageDone("/p/b.htm", 2, 1);
+    report.finish();
+    EXPECT_EQ(err.str(), "\r\x1b[K[1/2] a.htm\r\x1b[K/p/b.htm\n\r\x1b[K[2/2] b.htm\r\x1b[K");
+}
+
+// A run shorter than the delay draws no progress line; a quiet run asks for none.
+TEST(RunReportProgress, IsNotDrawnEarlyNorWhenQuiet) {
+    std::ostringstream err;
+    RunReport report(kCleanSummary, 1,
+                     {&err, &err, true, Verbosity::normal, &err, std::chrono::hours(1)});
+    report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 4, 3));
+    report.finish();
+    EXPECT_EQ(err.str(), "cleaned 1 page, 0 failed; 4 bytes before, 3 bytes after\n");
+    EXPECT_FALSE(reportOutput(Verbosity::quiet).progress);
 }
 
 } // namespace

@@ -124,4 +124,27 @@ inline std::string decodeUtf16(std::string_view page) {
     return out;
 }
 
+// A page in `form`, mark first, in UTF-8 without its mark; surrogates are assumed paired.
+inline std::string decodeWide(std::string_view page, const WideForm& form) {
+    const auto units = static_cast<std::size_t>(form.unitBytes);
+    const auto unitAt = [&](std::size_t at) {
+        std::uint32_t unit = 0;
+        for (std::size_t k = 0; k < units; ++k) {
+            const std::size_t byte = form.bigEndian ? at + k : at + units - 1 - k;
+            unit = (unit << 8U) | static_cast<unsigned char>(page[byte]);
+        }
+        return unit;
+    };
+    std::string out;
+    for (std::size_t at = form.mark.size(); at + units <= page.size(); at += units) {
+        std::uint32_t point = unitAt(at);
+        if (units == 2 && point >= 0xD800 && point <= 0xDBFF && at + 2 * units <= page.size()) {
+            point = 0x10000 + ((point - 0xD800) << 10U) + (unitAt(at + units) - 0xDC00);
+            at += units;
+        }
+        appendUtf8(out, point);
+    }
+    return out;
+}
+
 } // namespace qb::test
