@@ -47,6 +47,8 @@ std::string pageReason(PageErrc code) {
                "как была";
     case PageErrc::noBackup:
         return "резервной копии (имя страницы + \"~\") нет";
+    case PageErrc::backupSelected:
+        return "это резервная копия (имя оканчивается на \"~\"), она не обрабатывается";
     case PageErrc::endMarkInside:
         return "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
                "страница или она повреждена; страница оставлена как была";
