@@ -26,7 +26,7 @@ PageCommands::PageCommands(QWidget* window, FileListBox* fileList, CommandDispla
 
 bool PageCommands::takeSelection() {
     std::vector<std::filesystem::path> selected = fileList_->selectedPages();
-    const bool anySelected = fileList_->count() > 0;
+    const bool anySelected = !selected.empty();
     backupsLeftOut_ = static_cast<std::size_t>(std::erase_if(selected, qb::isBackupName));
     pages_ = std::move(selected);
     pagesFinished_ = 0;

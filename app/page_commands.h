@@ -38,8 +38,10 @@ struct CommandDisplay {
 // Neither command rewrites a selected backup (a name ending in "~": it keeps a page's old text,
 // the way back to it): backups are left out of the run, and the run's last message ends with
 // how many were (backupsSkippedNote), or says so alone when the run has no message after its
-// last page, or when nothing else is selected (no run then). With no file selected at all a command
-// only says "Вы не выбрали файл!". The line that tells how many selected backups a run left out.
+// last page, or when nothing else is selected (no run then). With no file selected (an empty list,
+// or nothing selected in it) a command only says "Вы не выбрали файл!". With no file selected at
+// all a command only says "Вы не выбрали файл!". The line that tells how many selected backups a
+// run left out.
 QString backupsSkippedNote(std::size_t backups);
 
 class PageCommands : public qb::MessageSink, public qb::ProgressSink {
@@ -63,7 +65,7 @@ class PageCommands : public qb::MessageSink, public qb::ProgressSink {
 
   private:
     // Takes the selected files for a run: the pages, the backups left out counted for the
-    // note. Returns whether the list has entries.
+    // note. Returns whether any file is selected.
     bool takeSelection();
     // Whether the selection holds only backups: then the note alone is shown, and no run.
     bool onlyBackups(bool anySelected);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 using namespace qb::app;
 using namespace qb::app::test;
@@ -487,9 +488,58 @@ class MainWindowTest : public QObject {
         QCOMPARE(readFile(path("c.htm~")), std::string("old c"));
         QVERIFY(fs::is_directory(path("e~.htm")));
         QCOMPARE(entryTexts(), QStringList({"a.htm", "b.htm", "c.htm", "c.htm~", "[e~.htm]"}));
-        // Even in a short list the entry at the position of the last renamed file (the folder
-        // was not visited) is selected again.
+        // The backup whose page is there is named, with why it stays.
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        QCOMPARE(recorder_.boxes[0].second,
+                 QStringLiteral("Не удалось переименовать \"%1\" в \"%2\": файл уже существует.")
+                     .arg(QString::fromStdString(path("c.htm~").string()),
+                          QString::fromStdString(path("c.htm").string())));
+        // Even in a short list the entry at the position of the last file visited (the folder
+        // was not) is selected again.
         QCOMPARE(selectedRows(), std::set<int>({3}));
+    }
+
+    // In a folder that may not be written, delete and "~" name the first file and why, say
+    // how many selected files after it were left, and change nothing.
+    void aReadOnlyFolderIsReported_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("delete") << "SpeedButton6"
+                                << "Не удалось удалить файл \"%1\": отказано в доступе.";
+        QTest::newRow("tilde") << "SpeedButton7"
+                               << "Не удалось переименовать \"%1~\" в \"%1\": отказано в доступе.";
+    }
+    void aReadOnlyFolderIsReported() {
+        QFETCH(QString, button);
+        QFETCH(QString, failed);
+        write("a.htm~", "old a");
+        write("b.htm~", "old b");
+        listFolder();
+        list_->selectAll();
+        const std::string folder = folder_->path().toStdString();
+        fs::permissions(folder,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(start_.path().toStdString(), fs::perms::owner_all | fs::perms::others_exec);
+        // Root writes every folder: the command runs as "nobody" then.
+        const bool root = ::geteuid() == 0;
+        if (!root) {
+            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        }
+        QVERIFY(!root || ::seteuid(65534) == 0);
+        QTest::mouseClick(child<QToolButton>(form_.get(), button.toLatin1().constData()),
+                          Qt::LeftButton);
+        QVERIFY(!root || ::seteuid(0) == 0);
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(start_.path().toStdString(), fs::perms::owner_all);
+
+        const QString first =
+            QString::fromStdString(path(button == "SpeedButton6" ? "a.htm~" : "a.htm").string());
+        QCOMPARE(recorder_.texts(),
+                 QStringList{failed.arg(first) +
+                             QStringLiteral("\nКоманда остановлена на этом файле. Выбранные "
+                                            "файлы после него оставлены как были: 1.")});
+        QCOMPARE(listFolderNames(), QStringList({"a.htm~", "b.htm~"}));
     }
 
     // The list shows the pages of its mask and the backup of each (name + "~"), nothing else.

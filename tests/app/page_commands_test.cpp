@@ -76,14 +76,29 @@ class PageCommandsTest : public QObject {
         QCOMPARE(gauge_->progress(), 0);
     }
 
-    // On an empty list the command only says so: nothing to show, and no success to report.
-    void anEmptyListOnlySaysNoFileIsChosen() {
-        write("notes.doc", "x");
-        select({});
+    // With no file selected the command only says so: nothing to show, and no success to
+    // report; the same on an empty list, on a list where nothing is selected, and where only a
+    // folder is.
+    void noFileSelectedOnlySaysSo_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("empty list") << QStringList{"notes.doc"} << QStringList{};
+        QTest::newRow("nothing selected") << QStringList{"a.htm", "b.htm"} << QStringList{};
+        QTest::newRow("a folder") << QStringList{"a.htm"} << QStringList{"[d.htm]"};
+    }
+    void noFileSelectedOnlySaysSo() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, selected);
+        for (const QString& name : files) {
+            write(name.toStdString(), "<p><span>x</span></p>");
+        }
+        fs::create_directory(path("d.htm"));
+        select(selected);
         QVERIFY(!commands_->apply(qb::CleaningOptions()));
         QCOMPARE(recorder_.texts(), QStringList({QStringLiteral("Вы не выбрали файл!")}));
         QVERIFY(cleaned_.empty());
         QCOMPARE(unlockedWithButton_, std::vector<bool>({true}));
+        QVERIFY(!fs::exists(path("a.htm~")));
     }
 
     // Each stopped run counts the pages left after the failing one among its own pages, however
