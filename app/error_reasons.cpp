@@ -1,5 +1,7 @@
 #include "app/error_reasons.h"
 
+#include "app/file_commands.h"
+
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -47,6 +49,8 @@ std::string pageReason(PageErrc code) {
                "как была";
     case PageErrc::noBackup:
         return "резервной копии (имя страницы + \"~\") нет";
+    case PageErrc::backupSelected:
+        return "это резервная копия (имя оканчивается на \"~\"), она не обрабатывается";
     case PageErrc::endMarkInside:
         return "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
                "страница или она повреждена; страница оставлена как была";
@@ -169,9 +173,23 @@ QString fileErrorMessage(const FileError& error) {
     return QString::fromLocal8Bit(head + code.message());
 }
 
+QString notMovedToTrashMessage(const NotMovedToTrash& error) {
+    const QString file = QString::fromLocal8Bit(error.file().string());
+    const QString why = error.trash().empty()
+                            ? QStringLiteral("его не удалось переместить в корзину")
+                            : QStringLiteral("не удалось создать корзину \"%1\"")
+                                  .arg(QString::fromLocal8Bit(error.trash().string()));
+    return QStringLiteral("Файл \"%1\" не удалён: %2, а без корзины удаление нельзя было бы "
+                          "отменить. Файл оставлен на месте.")
+        .arg(file, why);
+}
+
 QString errorMessage(const std::exception& error) {
     if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
         return fileErrorMessage(*fileError);
+    }
+    if (const auto* notMoved = dynamic_cast<const NotMovedToTrash*>(&error)) {
+        return notMovedToTrashMessage(*notMoved);
     }
     return QString::fromLocal8Bit(error.what());
 }

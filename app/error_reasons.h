@@ -17,8 +17,14 @@ QString systemErrorReason(int errorNumber);
 // desktop words the core's file errors.
 QString fileErrorMessage(const qb::FileError& error);
 
-// The message of `error` as the user reads it: a file error worded by fileErrorMessage; any
-// other message is taken as it is.
+class NotMovedToTrash;
+
+// A delete that no trash took, as the user reads it: the file, why, and that it stays where it
+// is.
+QString notMovedToTrashMessage(const NotMovedToTrash& error);
+
+// The message of `error` as the user reads it: a file error worded by fileErrorMessage, a delete
+// no trash took by notMovedToTrashMessage; any other message is taken as it is.
 QString errorMessage(const std::exception& error);
 
 } // namespace qb::app

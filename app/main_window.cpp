@@ -6,6 +6,7 @@
 #include "app/file_commands.h"
 #include "app/file_list.h"
 #include "app/folder_lists.h"
+#include "app/list_commands.h"
 #include "app/message_box.h"
 #include "app/option_panel.h"
 #include "app/page_commands.h"
@@ -294,36 +295,21 @@ void TForm1::SpeedButton1Click() {
     }
 }
 
-bool TForm1::forEachSelectedFile(
-    const std::function<void(const std::filesystem::path& page)>& action) {
-    if (FileListBox1->count() == 0) {
-        ShowMessage(qb::kNoFileSelectedMessage);
-        return false;
-    }
-    const int entries = FileListBox1->count();
-    for (int i = 0; i < entries; ++i) {
-        if (FileListBox1->isEntrySelected(i) && !FileListBox1->isFolderEntry(i)) {
-            action(FileListBox1->entryPath(i));
-        }
-    }
-    return true;
-}
-
 void TForm1::SpeedButton6Click() {
-    if (!forEachSelectedFile(deleteFile)) {
+    if (!runOnSelectedFiles(*FileListBox1, deleteFile)) {
         return;
     }
+    // Nothing is selected afterwards, so that a second click (a double click on the button)
+    // deletes nothing the user did not pick; the focus frame stays where the last file was.
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
-    if (FileListBox1->count() > 9) {
-        reselect(noted);
-    }
+    FileListBox1->setItemIndex(noted);
     // The status bar no longer names a deleted file: it describes the list as it is now.
     FileListBox1Click();
 }
 
 void TForm1::SpeedButton7Click() {
-    if (!forEachSelectedFile(removeTildes)) {
+    if (!runOnSelectedFiles(*FileListBox1, removeTildes)) {
         return;
     }
     const int noted = FileListBox1->itemIndex();

@@ -75,10 +75,6 @@ class TForm1 : public QWidget {
     void buildStatusPanels();
     // The list after the apply command has cleaned `page`: read again, with the page selected.
     void showPageCleaned(const std::filesystem::path& page);
-    // Runs `action` on the full path of every selected entry that is a file, in list order,
-    // making each entry current first; shows the no-file message and returns false when the
-    // list is empty.
-    bool forEachSelectedFile(const std::function<void(const std::filesystem::path& page)>& action);
     // Opens the current file with its program (N1, double click), or says why it cannot.
     void openCurrentFile();
     // Selects the entry at `noted`, moves the focus frame 7 entries below it and keeps the

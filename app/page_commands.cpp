@@ -7,19 +7,47 @@
 #include "app/pie_gauge.h"
 #include "cleaning/cleaning_command.h"
 #include "net/network_link_prober.h"
+#include "pageio/page_checks.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
-#include <vector>
 
 namespace qb::app {
+
+QString backupsSkippedNote(std::size_t backups) {
+    return QStringLiteral("Резервные копии (имя оканчивается на \"~\") не обрабатываются, "
+                          "пропущено: %1.")
+        .arg(backups);
+}
 
 PageCommands::PageCommands(QWidget* window, FileListBox* fileList, CommandDisplay display)
     : window_(window), fileList_(fileList), display_(std::move(display)) {}
 
+bool PageCommands::takeSelection() {
+    std::vector<std::filesystem::path> selected = fileList_->selectedPages();
+    const bool anySelected = !selected.empty();
+    backupsLeftOut_ = static_cast<std::size_t>(std::erase_if(selected, qb::isBackupName));
+    pages_ = std::move(selected);
+    pagesFinished_ = 0;
+    lastPageTold_ = false;
+    return anySelected;
+}
+
+bool PageCommands::onlyBackups(bool anySelected) {
+    if (!anySelected || !pages_.empty() || backupsLeftOut_ == 0) {
+        return false;
+    }
+    // Nothing is left to run: the note is all there is to say.
+    ShowMessage(takeNote());
+    return true;
+}
+
 bool PageCommands::apply(const qb::CleaningOptions& options) {
-    const std::vector<std::filesystem::path> pages = fileList_->selectedPages();
+    const bool anySelected = takeSelection();
+    if (onlyBackups(anySelected)) {
+        return true;
+    }
     qb::NetworkLinkProber prober;
     // The command runs beside the window; its messages and progress come back through the
     // relay, in order.
@@ -33,24 +61,28 @@ bool PageCommands::apply(const qb::CleaningOptions& options) {
     setup.batch.onFailure = FailurePolicy::stopAtFirstFailure;
     setup.batch.flushGroupSize = 1;
     qb::CleaningCommand command(options, setup);
-    const bool listHasEntries = fileList_->count() > 0;
-    pagesFinished_ = 0;
     try {
-        runLocked([&] { command.run(pages, listHasEntries); });
+        runLocked([&] { command.run(pages_, anySelected); });
     } catch (const std::exception& error) {
         // The run stops at the failing page; the report says how many of the pages selected
         // after it were left as they were.
-        const std::size_t left = pages.size() - std::min(pages.size(), pagesFinished_ + 1);
-        if (left == 0) {
+        const std::size_t left = pages_.size() - std::min(pages_.size(), pagesFinished_ + 1);
+        QString more = left == 0 ? QString()
+                                 : QStringLiteral("Обработка остановлена на этом файле. Оставлено "
+                                                  "без изменений выбранных файлов: %1.")
+                                       .arg(left);
+        const QString note = takeNote();
+        if (more.isEmpty() && note.isEmpty()) {
             throw;
         }
-        reportError(error, QStringLiteral("Обработка остановлена на этом файле. Оставлено без "
-                                          "изменений выбранных файлов: %1.")
-                               .arg(left));
+        reportError(error, more.isEmpty() || note.isEmpty() ? more + note : more + '\n' + note);
         return false;
     }
-    if (!listHasEntries) {
+    if (!anySelected) {
         return false;
+    }
+    if (const QString note = takeNote(); !note.isEmpty()) {
+        ShowMessage(note);
     }
     if (display_.gauge != nullptr) {
         display_.gauge->setProgress(0);
@@ -59,14 +91,18 @@ bool PageCommands::apply(const qb::CleaningOptions& options) {
 }
 
 void PageCommands::removeAds(const qb::AdMarkers& markers) {
-    const std::vector<std::filesystem::path> pages = fileList_->selectedPages();
-    const bool listHasEntries = fileList_->count() > 0;
+    const bool anySelected = takeSelection();
+    if (onlyBackups(anySelected)) {
+        return;
+    }
     // The command runs beside the window; its messages come back through the relay, in order.
     WindowRelay relay(window_, this, this);
     qb::RemovalSetup setup;
     setup.messages = &relay;
-    pagesFinished_ = 0;
-    runLocked([&] { qb::AdRemoval(markers, setup).run(pages, listHasEntries); });
+    runLocked([&] { qb::AdRemoval(markers, setup).run(pages_, anySelected); });
+    if (const QString note = takeNote(); !note.isEmpty()) {
+        ShowMessage(note);
+    }
 }
 
 void PageCommands::runLocked(const std::function<void()>& work) {
@@ -74,12 +110,26 @@ void PageCommands::runLocked(const std::function<void()>& work) {
     runBesideWindows(work);
 }
 
+QString PageCommands::takeNote() {
+    const std::size_t backups = std::exchange(backupsLeftOut_, 0);
+    return backups == 0 ? QString() : backupsSkippedNote(backups);
+}
+
 void PageCommands::showMessage(std::string_view text) {
-    ShowMessage(text);
+    // A message after the last page is the run's last: the note of the backups ends it.
+    const QString note = lastPageTold_ ? takeNote() : QString();
+    if (note.isEmpty()) {
+        ShowMessage(text);
+    } else {
+        ShowMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + '\n' +
+                    note);
+    }
 }
 
 void PageCommands::pageFinished(const qb::PageOutcome& outcome) {
     ++pagesFinished_;
+    // The desktop's runs stop at the first page that fails.
+    lastPageTold_ = pagesFinished_ >= pages_.size() || outcome.status == qb::PageStatus::failed;
     if (outcome.status == qb::PageStatus::cleaned && display_.pageCleaned) {
         display_.pageCleaned(outcome.page);
     }

@@ -6,10 +6,12 @@
 #include "cleaning/selector_tables.h"
 #include "options/cleaning_options.h"
 
+#include <QString>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -33,6 +35,15 @@ struct CommandDisplay {
 // (runBesideWindows) while a CommandLock holds the window; its messages, page outcomes and
 // gauge steps come back on the window's thread through a WindowRelay to this object, which shows
 // each message in a box, counts the pages finished and hands the window what it shows of them.
+// Neither command rewrites a selected backup (a name ending in "~": it keeps a page's old text,
+// the way back to it): backups are left out of the run, and the run's last message ends with
+// how many were (backupsSkippedNote), or says so alone when the run has no message after its
+// last page, or when nothing else is selected (no run then). With no file selected (an empty list,
+// or nothing selected in it) a command only says "Вы не выбрали файл!". With no file selected at
+// all a command only says "Вы не выбрали файл!". The line that tells how many selected backups a
+// run left out.
+QString backupsSkippedNote(std::size_t backups);
+
 class PageCommands : public qb::MessageSink, public qb::ProgressSink {
   public:
     // `window` is locked while a command runs, and its thread takes the command's calls.
@@ -53,14 +64,24 @@ class PageCommands : public qb::MessageSink, public qb::ProgressSink {
     void progressChanged(int position) override;
 
   private:
+    // Takes the selected files for a run: the pages, the backups left out counted for the
+    // note. Returns whether any file is selected.
+    bool takeSelection();
+    // Whether the selection holds only backups: then the note alone is shown, and no run.
+    bool onlyBackups(bool anySelected);
     // Runs `work` beside the windows with the window locked.
     void runLocked(const std::function<void()>& work);
+    // The note of the backups left out, once: empty when none were, or once it has been shown.
+    QString takeNote();
 
     QWidget* window_;
     FileListBox* fileList_;
     CommandDisplay display_;
-    qb::SelectorTables tables_;     // the style override records live as long as the window
-    std::size_t pagesFinished_ = 0; // pages of the running command announced so far
+    qb::SelectorTables tables_; // the style override records live as long as the window
+    std::vector<std::filesystem::path> pages_; // the running command's pages
+    std::size_t pagesFinished_ = 0;            // pages of the running command announced so far
+    bool lastPageTold_ = false;      // no page follows: the next message is the run's last
+    std::size_t backupsLeftOut_ = 0; // selected backups the running command leaves out
 };
 
 } // namespace qb::app

@@ -16,6 +16,7 @@ PageBatch::Result PageBatch::run(const std::vector<std::filesystem::path>& pages
 
 bool PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& command,
                             ByteWriter& out, PageOutcome& outcome) {
+    requireNotBackup(selected);
     const PageTarget target = resolvePage(selected);
     requireRegularFile(selected, target.status);
     PageJob job;

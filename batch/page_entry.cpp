@@ -21,6 +21,7 @@ void recordFailure(PageOutcome& outcome) noexcept {
 }
 
 bool openPage(PageEntry& entry, TextReader& in) {
+    requireNotBackup(entry.job.selected);
     const PageTarget target = resolvePage(entry.job.selected);
     if (S_ISDIR(target.status.st_mode)) {
         entry.outcome.status = PageStatus::skipped;

@@ -33,6 +33,8 @@ std::string pageReason(PageErrc code) {
         return "there is no backup (the page's name + \"~\")";
     case PageErrc::endMarkInside:
         return "an end-of-file mark (byte 26) before the page's end";
+    case PageErrc::backupSelected:
+        return "a backup (its name ends in \"~\"), not a page";
     }
     return "unknown error";
 }
@@ -69,12 +71,17 @@ std::string textFault(TextFault fault) {
 
 // What failed and why: "cannot open: Permission denied", naming the file concerned when it is
 // not the page; a rename and putting back the old text always name it. A page with an
-// end-of-file mark inside is worded on its own, whatever was being done.
+// end-of-file mark inside and a backup named as a page are worded on their own, whatever was
+// being done.
 std::string failure(std::string what, const FileError& error, const std::filesystem::path& page) {
     if (error.code() == PageErrc::endMarkInside) {
         return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
                " is an end-of-file mark (byte 26) before the page's end, so the file is binary "
                "or damaged; the page is left as it was";
+    }
+    if (error.code() == PageErrc::backupSelected) {
+        return "left as it is: a backup (its name ends in \"~\") keeps a page's old text and is "
+               "never rewritten; name the page itself, or put the old text back with restore";
     }
     if (error.action() == FileAction::rename || error.action() == FileAction::putBackOldText ||
         error.path() != page) {

@@ -93,6 +93,8 @@ class PageErrorCategory : public std::error_category {
             return "no backup";
         case PageErrc::endMarkInside:
             return "end-of-file mark (byte 26) before the page's end";
+        case PageErrc::backupSelected:
+            return "a backup, not a page";
         }
         return "unknown page error";
     }

@@ -130,6 +130,7 @@ enum class PageErrc {
     noBackup,            // there is no page name + "~" to put back
     endMarkInside,       // a byte 26 (U+001A) that is not the page's last character: the
                          // detail's bytePosition (in the file) says where
+    backupSelected,      // a backup (a name ending in "~") selected as a page
 };
 
 const std::error_category& pageErrorCategory() noexcept;

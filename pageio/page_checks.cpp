@@ -44,6 +44,16 @@ PageTarget resolvePage(const std::filesystem::path& selected) {
     return {selected, st};
 }
 
+bool isBackupName(const std::filesystem::path& selected) {
+    return selected.filename().native().ends_with('~');
+}
+
+void requireNotBackup(const std::filesystem::path& selected) {
+    if (isBackupName(selected)) {
+        throw FileError(FileAction::open, selected, PageErrc::backupSelected);
+    }
+}
+
 void requireRegularFile(const std::filesystem::path& page, const struct stat& status) {
     if (!S_ISREG(status.st_mode)) {
         throw FileError(FileAction::open, page, PageErrc::notRegularFile);

@@ -26,6 +26,14 @@ struct PageTarget {
 // returned as it is: the caller decides about folders and calls requireRegularFile.
 PageTarget resolvePage(const std::filesystem::path& selected);
 
+// Whether the entry `selected` names is a backup: its name ends in "~" (pageio/page_replace.h).
+bool isBackupName(const std::filesystem::path& selected);
+
+// A backup keeps a page's old text, the one way back to it: a page command never rewrites one
+// (the old text would move on to name + "~~" and the backup's would be lost). A backup selected
+// as a page is a FileError (PageErrc::backupSelected), and nothing is touched.
+void requireNotBackup(const std::filesystem::path& selected);
+
 // Only regular files are rewritten: a device, a pipe or a socket named as a page is refused.
 void requireRegularFile(const std::filesystem::path& page, const struct stat& status);
 

@@ -6,7 +6,10 @@
 # with xdotool: apply on a sample page and its message, the settings window closed by the window
 # manager, the ad remover with its input-error message and closed by the window manager, the
 # 50 MB page with screenshots taken while the gauge climbs, the option boxes after a few clicks,
-# and "закрыть". It checks that the program is still running after every message and window
+# a page and its backup selected for apply (the backup left out and counted), "~" on a backup
+# whose page is there (the message names it), a double click on delete (the page goes to the
+# trash, the second click finds nothing selected), apply with nothing selected, "~" bringing the
+# backup back as the page, and "закрыть". It checks that the program is still running after every message and window
 # close, and that it ends with status 0 on "закрыть"; the screenshots are for a person to look at
 # (the gauge strip shows the gauge in every shot taken during the long command).
 set -euo pipefail
@@ -24,8 +27,11 @@ mkdir -p "$shots"
 # that two walkthroughs' screenshots of the same program are alike pixel for pixel (compare
 # -metric AE); one walkthrough runs at a time.
 scratch=${TMPDIR:-/tmp}/quillbrook-walkthrough
-rm -rf "$scratch" "$scratch.display"
+rm -rf "$scratch" "$scratch.display" "$scratch.home"
 mkdir "$scratch"
+# The program's home and trash lie beside the pages, on their disk: deletes go to that trash,
+# never to the real user's.
+mkdir -p "$scratch.home/data"
 cp -r samples/. "$scratch"
 build/default/bench/make_page 50 "$scratch/zz-big.htm"
 
@@ -38,7 +44,7 @@ program=
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
   kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$scratch" "$scratch.display"
+  rm -rf "$scratch" "$scratch.display" "$scratch.home"
 }
 trap cleanup EXIT
 export DISPLAY=$display
@@ -108,7 +114,8 @@ closeByWindowManager() { # closeByWindowManager WINDOW: Alt+F4, which the window
 }
 
 cd "$scratch"
-"$root/build/default/app/quillbrook" >"$shots/program.log" 2>&1 &
+HOME="$scratch.home" XDG_DATA_HOME="$scratch.home/data" "$root/build/default/app/quillbrook" \
+  >"$shots/program.log" 2>&1 &
 program=$!
 main=$(window Quillbrook)
 sleep 0.5
@@ -188,6 +195,53 @@ xdotool mousemove --window "$main" 380 16
 sleep 0.5
 alive "after clicks on the option boxes"
 shot options-after-clicks
+
+# A page and its backup selected (home.htm and home.htm~, a Shift range): "применить" cleans
+# the page alone, and its message says that one backup was left out.
+click "$main" 60 241
+xdotool key shift+Down
+sleep 0.3
+click "$main" 628 524
+answer apply-leaves-the-backup-out
+alive "after apply on a page and its backup"
+[ ! -e "$scratch/home.htm~~" ] || { echo "FAILED: the backup was cleaned" >&2; exit 1; }
+
+# "~" on the backup whose page is there: the message names it and says why it stays.
+click "$main" 60 241
+xdotool key Down
+sleep 0.3
+click "$main" 328 398
+answer tilde-name-taken
+alive "after \"~\" on a name that is taken"
+
+# A double click on delete with the page selected: the page goes to the trash, and the second
+# click finds nothing selected, so the backup stays.
+click "$main" 60 241
+xdotool mousemove --window "$main" 328 284 click --repeat 2 --delay 80 1
+answer delete-second-click
+alive "after a double click on delete"
+shot after-delete
+if [ -e "$scratch/home.htm" ] || [ ! -e "$scratch/home.htm~" ] ||
+  [ ! -e "$scratch.home/data/Trash/files/home.htm" ]; then
+  echo "FAILED: the double click on delete did not move the page alone to the trash" >&2
+  exit 1
+fi
+
+# "применить" with pages listed but none selected says so.
+click "$main" 628 524
+answer apply-nothing-selected
+alive "after apply with nothing selected"
+
+# The way back: "~" on the backup makes it the page again.
+click "$main" 60 241
+click "$main" 328 398
+xdotool mousemove --window "$main" 380 16
+sleep 0.3
+shot after-tilde
+if [ ! -e "$scratch/home.htm" ] || [ -e "$scratch/home.htm~" ]; then
+  echo "FAILED: \"~\" did not bring the backup back as the page" >&2
+  exit 1
+fi
 
 # "закрыть" ends the program with status 0.
 click "$main" 772 524

@@ -1,5 +1,6 @@
 #include "app/error_handler.h"
 #include "app/error_reasons.h"
+#include "app/file_commands.h"
 #include "app_test_support.h"
 #include "pageio/file_error.h"
 #include "pageio/text_reader.h"
@@ -88,6 +89,19 @@ class ErrorReasonsTest : public QObject {
         QCOMPARE(
             errorReportText(own),
             QStringLiteral("Не удалось прочитать файл \"/pages/a.htm\": это не обычный файл."));
+    }
+
+    // A delete that no trash took names the file and says it stays.
+    void aDeleteNoTrashTookSaysTheFileStays() {
+        const QString tail =
+            QStringLiteral(", а без корзины удаление нельзя было бы отменить. Файл "
+                           "оставлен на месте.");
+        QCOMPARE(errorReportText(NotMovedToTrash("/pages/a.htm", {})),
+                 "Файл \"/pages/a.htm\" не удалён: его не удалось переместить в корзину" + tail);
+        QCOMPARE(errorReportText(NotMovedToTrash("/pages/a.htm", "/home/me/.local/share/Trash")),
+                 "Файл \"/pages/a.htm\" не удалён: не удалось создать корзину "
+                 "\"/home/me/.local/share/Trash\"" +
+                     tail);
     }
 
     void otherErrorsStay() {

@@ -35,6 +35,9 @@ std::vector<Case> cases() {
     return {
         {"open", FileError(FileAction::open, page, systemError(EACCES)),
          "Не удалось открыть файл \"/pages/a.htm\": отказано в доступе."},
+        {"open: a backup", FileError(FileAction::open, "/pages/a.htm~", PageErrc::backupSelected),
+         "Не удалось открыть файл \"/pages/a.htm~\": это резервная копия (имя оканчивается на "
+         "\"~\"), она не обрабатывается."},
         {"open: not a regular file",
          FileError(FileAction::open, "/pages/dev", PageErrc::notRegularFile),
          "Не удалось открыть файл \"/pages/dev\": это не обычный файл."},

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 using namespace qb::app;
 using namespace qb::app::test;
@@ -56,6 +57,11 @@ class MainWindowTest : public QObject {
     void initTestCase() {
         QVERIFY(start_.isValid());
         fs::current_path(start_.path().toStdString());
+        // Deletes go to a trash of the test's own, on the pages' disk, never the real user's.
+        home_ = fs::path(start_.path().toStdString()) / "home";
+        fs::create_directories(home_ / "data");
+        qputenv("HOME", QByteArray::fromStdString(home_.string()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home_ / "data").string()));
         recorder_.install();
         form_ = std::make_unique<TForm1>();
         form_->show();
@@ -267,18 +273,16 @@ class MainWindowTest : public QObject {
         QVERIFY(fs::exists(path("notes.doc")));
     }
 
-    void deleteRemovesSelectedFilesAndReselects_data() {
+    // Delete moves the selected files to the trash and leaves nothing selected, the focus frame
+    // where the last of them was.
+    void deleteMovesSelectedFilesToTheTrash_data() {
         QTest::addColumn<int>("files");
-        QTest::addColumn<int>("expectedCurrent");
-        QTest::addColumn<bool>("reselected");
         // Rows 1 and 3 are deleted; the current entry was row 3.
-        QTest::newRow("long list keeps more than 9") << 14 << 10 << true;
-        QTest::newRow("9 left, nothing selected") << 11 << 0 << false;
+        QTest::newRow("long list") << 14;
+        QTest::newRow("9 left") << 11;
     }
-    void deleteRemovesSelectedFilesAndReselects() {
+    void deleteMovesSelectedFilesToTheTrash() {
         QFETCH(int, files);
-        QFETCH(int, expectedCurrent);
-        QFETCH(bool, reselected);
         for (int i = 0; i < files; ++i) {
             write(QStringLiteral("f%1.htm").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "x");
         }
@@ -290,25 +294,74 @@ class MainWindowTest : public QObject {
         QVERIFY(!fs::exists(path("f01.htm")));
         QVERIFY(!fs::exists(path("f03.htm")));
         QVERIFY(fs::exists(path("f02.htm")));
+        QVERIFY(fs::exists(trashed("f01.htm")));
+        QVERIFY(fs::exists(trashed("f03.htm")));
         QCOMPARE(list_->count(), files - 2);
-        QCOMPARE(selectedRows(), reselected ? std::set<int>({3}) : std::set<int>());
-        QCOMPARE(list_->itemIndex(), expectedCurrent);
+        QCOMPARE(selectedRows(), std::set<int>());
+        QCOMPARE(list_->itemIndex(), 3);
         QVERIFY(recorder_.boxes.isEmpty());
     }
 
-    // After delete or "~" in a long list the entry selected again is in sight, and the status bar
-    // no longer names the file that was deleted or renamed.
-    void theEntrySelectedAgainIsInSight_data() {
+    // A double click on delete deletes the page alone: the second click finds nothing
+    // selected. Everything selected goes to the trash, from where it can be put back.
+    void aDoubleClickOnDeleteDeletesOnlyWhatWasSelected() {
+        write("a.htm", "new a");
+        write("a.htm~", "old a");
+        write("b.htm", "b");
+        listFolder();
+        click(rowOf("a.htm"));
+        auto* remove = child<QToolButton>(form_.get(), "SpeedButton6");
+        // The two clicks of a double click.
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(readFile(trashed("a.htm")), std::string("new a"));
+        QCOMPARE(entryTexts(), QStringList({"a.htm~", "b.htm"}));
+        QCOMPARE(recorder_.texts(), QStringList({QStringLiteral("Вы не выбрали файл!")}));
+
+        list_->selectAll();
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(list_->count(), 0);
+        QCOMPARE(readFile(trashed("a.htm~")), std::string("old a"));
+        QCOMPARE(readFile(trashed("b.htm")), std::string("b"));
+    }
+
+    // Where no trash can take a file, it is not deleted, and the message says so.
+    void withoutATrashNothingIsDeleted() {
+        write("a.htm", "a");
+        write("not-a-folder", "");
+        listFolder();
+        click(0);
+        const QByteArray data = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(path("not-a-folder").string()));
+        QTest::mouseClick(child<QToolButton>(form_.get(), "SpeedButton6"), Qt::LeftButton);
+        qputenv("XDG_DATA_HOME", data);
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].second,
+                 QStringLiteral("Файл \"%1\" не удалён: не удалось создать корзину \"%2\", а "
+                                "без корзины удаление нельзя было бы отменить. Файл оставлен на "
+                                "месте.")
+                     .arg(QString::fromStdString(path("a.htm").string()),
+                          QString::fromStdString(path("not-a-folder/Trash").string())));
+        QCOMPARE(readFile(path("a.htm")), std::string("a"));
+        QCOMPARE(listFolderNames(), QStringList({"a.htm", "not-a-folder"}));
+    }
+
+    // After delete or "~" in a long list the current entry is in sight (selected again after
+    // "~", not after a delete), and the status bar no longer names the file that was deleted or
+    // renamed.
+    void theCurrentEntryIsInSight_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("suffix"); // of the listed names
+        QTest::addColumn<bool>("selected");  // the entry at the same place afterwards
         QTest::newRow("delete") << "SpeedButton6"
-                                << ".htm";
+                                << ".htm" << false;
         QTest::newRow("tilde") << "SpeedButton7"
-                               << ".htm~";
+                               << ".htm~" << true;
     }
-    void theEntrySelectedAgainIsInSight() {
+    void theCurrentEntryIsInSight() {
         QFETCH(QString, button);
         QFETCH(QString, suffix);
+        QFETCH(bool, selected);
         for (int i = 0; i < 40; ++i) {
             write(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')).toStdString() +
                       suffix.toStdString(),
@@ -322,7 +375,10 @@ class MainWindowTest : public QObject {
                           Qt::LeftButton);
         QCoreApplication::processEvents();
 
-        QCOMPARE(selectedRows(), std::set<int>({36}));
+        QCOMPARE(selectedRows(), selected ? std::set<int>({36}) : std::set<int>());
+        if (!selected) {
+            QCOMPARE(list_->itemIndex(), 36);
+        }
         const QRect shown = list_->viewport()->rect();
         QVERIFY(shown.contains(list_->visualItemRect(list_->item(36))));
         QVERIFY(panel("StatusPanel1") != chosen);
@@ -432,9 +488,58 @@ class MainWindowTest : public QObject {
         QCOMPARE(readFile(path("c.htm~")), std::string("old c"));
         QVERIFY(fs::is_directory(path("e~.htm")));
         QCOMPARE(entryTexts(), QStringList({"a.htm", "b.htm", "c.htm", "c.htm~", "[e~.htm]"}));
-        // Even in a short list the entry at the position of the last renamed file (the folder
-        // was not visited) is selected again.
+        // The backup whose page is there is named, with why it stays.
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        QCOMPARE(recorder_.boxes[0].second,
+                 QStringLiteral("Не удалось переименовать \"%1\" в \"%2\": файл уже существует.")
+                     .arg(QString::fromStdString(path("c.htm~").string()),
+                          QString::fromStdString(path("c.htm").string())));
+        // Even in a short list the entry at the position of the last file visited (the folder
+        // was not) is selected again.
         QCOMPARE(selectedRows(), std::set<int>({3}));
+    }
+
+    // In a folder that may not be written, delete and "~" name the first file and why, say
+    // how many selected files after it were left, and change nothing.
+    void aReadOnlyFolderIsReported_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("delete") << "SpeedButton6"
+                                << "Не удалось удалить файл \"%1\": отказано в доступе.";
+        QTest::newRow("tilde") << "SpeedButton7"
+                               << "Не удалось переименовать \"%1~\" в \"%1\": отказано в доступе.";
+    }
+    void aReadOnlyFolderIsReported() {
+        QFETCH(QString, button);
+        QFETCH(QString, failed);
+        write("a.htm~", "old a");
+        write("b.htm~", "old b");
+        listFolder();
+        list_->selectAll();
+        const std::string folder = folder_->path().toStdString();
+        fs::permissions(folder,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(start_.path().toStdString(), fs::perms::owner_all | fs::perms::others_exec);
+        // Root writes every folder: the command runs as "nobody" then.
+        const bool root = ::geteuid() == 0;
+        if (!root) {
+            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        }
+        QVERIFY(!root || ::seteuid(65534) == 0);
+        QTest::mouseClick(child<QToolButton>(form_.get(), button.toLatin1().constData()),
+                          Qt::LeftButton);
+        QVERIFY(!root || ::seteuid(0) == 0);
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(start_.path().toStdString(), fs::perms::owner_all);
+
+        const QString first =
+            QString::fromStdString(path(button == "SpeedButton6" ? "a.htm~" : "a.htm").string());
+        QCOMPARE(recorder_.texts(),
+                 QStringList{failed.arg(first) +
+                             QStringLiteral("\nКоманда остановлена на этом файле. Выбранные "
+                                            "файлы после него оставлены как были: 1.")});
+        QCOMPARE(listFolderNames(), QStringList({"a.htm~", "b.htm~"}));
     }
 
     // The list shows the pages of its mask and the backup of each (name + "~"), nothing else.
@@ -528,6 +633,15 @@ class MainWindowTest : public QObject {
     }
 
   private:
+    fs::path trashed(const std::string& name) const { return home_ / "data/Trash/files" / name; }
+    QStringList listFolderNames() const {
+        QStringList names;
+        for (const auto& entry : fs::directory_iterator(folder_->path().toStdString())) {
+            names.append(QString::fromStdString(entry.path().filename().string()));
+        }
+        names.sort();
+        return names;
+    }
     fs::path path(const std::string& name) const {
         return fs::path(folder_->path().toStdString()) / name;
     }
@@ -562,6 +676,7 @@ class MainWindowTest : public QObject {
     QString panel(const char* name) { return child<QLabel>(form_.get(), name)->text(); }
 
     QTemporaryDir start_;
+    fs::path home_;
     std::unique_ptr<QTemporaryDir> folder_;
     MessageRecorder recorder_;
     std::unique_ptr<TForm1> form_;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,14 +76,29 @@ class PageCommandsTest : public QObject {
         QCOMPARE(gauge_->progress(), 0);
     }
 
-    // On an empty list the command only says so: nothing to show, and no success to report.
-    void anEmptyListOnlySaysNoFileIsChosen() {
-        write("notes.doc", "x");
-        select({});
+    // With no file selected the command only says so: nothing to show, and no success to
+    // report; the same on an empty list, on a list where nothing is selected, and where only a
+    // folder is.
+    void noFileSelectedOnlySaysSo_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("empty list") << QStringList{"notes.doc"} << QStringList{};
+        QTest::newRow("nothing selected") << QStringList{"a.htm", "b.htm"} << QStringList{};
+        QTest::newRow("a folder") << QStringList{"a.htm"} << QStringList{"[d.htm]"};
+    }
+    void noFileSelectedOnlySaysSo() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, selected);
+        for (const QString& name : files) {
+            write(name.toStdString(), "<p><span>x</span></p>");
+        }
+        fs::create_directory(path("d.htm"));
+        select(selected);
         QVERIFY(!commands_->apply(qb::CleaningOptions()));
         QCOMPARE(recorder_.texts(), QStringList({QStringLiteral("Вы не выбрали файл!")}));
         QVERIFY(cleaned_.empty());
         QCOMPARE(unlockedWithButton_, std::vector<bool>({true}));
+        QVERIFY(!fs::exists(path("a.htm~")));
     }
 
     // Each stopped run counts the pages left after the failing one among its own pages, however
@@ -117,12 +133,84 @@ class PageCommandsTest : public QObject {
         QCOMPARE(cleaned_, std::vector<fs::path>({path("a.htm")}));
     }
 
+    // A selected backup is never rewritten: the run leaves it out and its last message ends
+    // with how many it left out, or says so alone when no message follows its last page.
+    void selectedBackupsAreLeftOutAndCounted_data() {
+        QTest::addColumn<bool>("adRemoval");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("messages"); // "%1": the note's line
+        const QString done = QStringLiteral("Операция выполнена!");
+        const QString adsRemoved =
+            QStringLiteral("Реклама удалена!Для дальнейшей обработки\r\nнажмите выйти.");
+        QTest::newRow("apply: the last page's message ends with the note")
+            << false << QStringList{"a.htm", "a.htm~", "b.htm", "b.htm~"}
+            << QStringList{done, done + "\n%2"};
+        QTest::newRow("apply: only backups, the note alone")
+            << false << QStringList{"a.htm~", "b.htm~"} << QStringList{"%2"};
+        QTest::newRow("ad removal: its closing message ends with the note")
+            << true << QStringList{"a.htm~", "b.htm"} << QStringList{adsRemoved + "\n%1"};
+        QTest::newRow("ad removal: a page without the block ends the run")
+            << true << QStringList{"a.htm~", "c.htm", "b.htm"}
+            << QStringList{QStringLiteral("ОШИБКА ВВОДА!\n%1")};
+        QTest::newRow("ad removal: only a backup")
+            << true << QStringList{"b.htm~"} << QStringList{"%1"};
+    }
+    void selectedBackupsAreLeftOutAndCounted() {
+        QFETCH(bool, adRemoval);
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, messages);
+        const std::string block = "<!-- ADV BEGIN -->ad<!-- ADV END -->";
+        const std::string old = "<p><span>old</span>" + block + "</p>";
+        write("a.htm", "<p><span>a</span>" + block + "</p>");
+        write("b.htm", "<p><span>b</span>" + block + "</p>");
+        write("c.htm", "<p>no block</p>");
+        write("a.htm~", old);
+        write("b.htm~", old);
+        select(selected);
+        if (adRemoval) {
+            commands_->removeAds(qb::AdMarkers());
+        } else {
+            QVERIFY(commands_->apply(qb::CleaningOptions()));
+        }
+        QStringList expected;
+        for (const QString& message : messages) {
+            expected.append(QString(message)
+                                .replace("%1", backupsSkippedNote(1))
+                                .replace("%2", backupsSkippedNote(2)));
+        }
+        QCOMPARE(recorder_.texts(), expected);
+        QCOMPARE(readFile(path("a.htm~")), old);
+        QCOMPARE(readFile(path("b.htm~")), old);
+        QVERIFY(!fs::exists(path("a.htm~~")));
+        QVERIFY(!fs::exists(path("b.htm~~")));
+    }
+
+    // A run whose last page fails reports the error with the note under it.
+    void aFailingLastPageReportsTheNoteWithTheError() {
+        write("a.htm", "<p>a</p>");
+        write("a.htm~", "old");
+        write("b.htm", "<p>b</p>");
+        fs::create_directory(path("b.htm~")); // refuses b.htm
+        select({"a.htm~", "b.htm"});
+        QVERIFY(!commands_->apply(qb::CleaningOptions()));
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        const QString report = recorder_.boxes[0].second;
+        QVERIFY2(report.contains(QStringLiteral("b.htm")), qPrintable(report));
+        QVERIFY2(report.endsWith('\n' + backupsSkippedNote(1)), qPrintable(report));
+        QCOMPARE(readFile(path("a.htm~")), std::string("old"));
+    }
+
   private:
     fs::path path(const std::string& name) const {
         return fs::path(folder_->path().toStdString()) / name;
     }
     void write(const std::string& name, const std::string& content) {
         std::ofstream(path(name), std::ios::binary) << content;
+    }
+    std::string readFile(const fs::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Lists the folder afresh and selects the entries shown as `names`.
     void select(const QStringList& names) {

@@ -263,6 +263,25 @@ TEST(FolderSelection, RemoveAdsWalksFoldersToo) {
     EXPECT_EQ(readFile(dir / "site/skip/c.htm"), page);
 }
 
+// A backup named as a page is refused with its own line (exit 1) and left as it is, with
+// nothing made beside it; the page named with it is still cleaned.
+TEST(FolderSelection, ABackupNamedAsAPageIsRefused) {
+    const std::string backupLine = "a.htm~: left as it is: a backup (its name ends in \"~\")";
+    for (const char* command : {"clean", "remove-ads"}) {
+        SCOPED_TRACE(command);
+        TempDir dir;
+        const std::string page = "<p>b<!-- ADV BEGIN -->ad<!-- ADV END --></p>";
+        writeFile(dir / "a.htm~", kPage);
+        writeFile(dir / "b.htm", page);
+        const ProcessResult result = runIn(dir, {command, "a.htm~", "b.htm"});
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find(backupLine), std::string::npos) << result.err;
+        EXPECT_EQ(readFile(dir / "a.htm~"), kPage);
+        EXPECT_EQ(readFile(dir / "b.htm~"), page);
+        EXPECT_EQ(listFolder(dir.path()), "a.htm~ b.htm b.htm~");
+    }
+}
+
 // A folder that cannot be read ends the command before any page is touched.
 TEST(FolderSelection, AnUnreadableFolderTouchesNothing) {
     TempDir dir;
