@@ -11,25 +11,22 @@
 #include "app/option_panel.h"
 #include "app/page_commands.h"
 #include "app/pie_gauge.h"
+#include "app/status_panels.h"
 #include "app/window_turns.h"
 #include "cleaning/messages.h"
 #include "launch/uc_shell.h"
-#include "pageio/file_error.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QLabel>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 namespace qb::app {
 
@@ -134,7 +131,7 @@ void TForm1::buildControls() {
     StatusBar1 = controlNamed<QStatusBar>(this, "StatusBar1");
     connectFileLists();
     buildPopupMenu();
-    buildStatusPanels();
+    statusPanels_ = std::make_unique<StatusPanels>(StatusBar1);
     options_ = std::make_unique<OptionPanel>(controlNamed<QGroupBox>(this, "GroupBox1"),
                                              controlNamed<QGroupBox>(this, "GroupBox2"));
     CommandDisplay display;
@@ -155,8 +152,11 @@ void TForm1::connectFileLists() {
             [this](const std::filesystem::path& folder) {
                 DriveComboBox1->showDriveOf(folder);
                 if (!firstShow_) {
-                    runCommand(DirectoryListBox1,
-                               [this, folder] { FileListBox1->setDirectory(folder); });
+                    // Nothing is selected in the new folder: the status bar is empty.
+                    runCommand(DirectoryListBox1, [this, folder] {
+                        FileListBox1->setDirectory(folder);
+                        statusPanels_->describe(*FileListBox1);
+                    });
                 }
             });
 }
@@ -173,18 +173,6 @@ void TForm1::buildPopupMenu() {
     connect(FileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
     });
-}
-
-void TForm1::buildStatusPanels() {
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
-    // The path takes what the size leaves of the bar; a long path is cut on the right rather
-    // than pushing the size out of sight.
-    StatusPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -253,6 +241,7 @@ void TForm1::showPageCleaned(const std::filesystem::path& page) {
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
     reselect(noted);
+    statusPanels_->describe(*FileListBox1);
 }
 
 void TForm1::reselect(int noted) {
@@ -304,8 +293,8 @@ void TForm1::SpeedButton6Click() {
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
     FileListBox1->setItemIndex(noted);
-    // The status bar no longer names a deleted file: it describes the list as it is now.
-    FileListBox1Click();
+    // The status bar no longer names a deleted file: it is empty, as the selection is.
+    statusPanels_->describe(*FileListBox1);
 }
 
 void TForm1::SpeedButton7Click() {
@@ -315,7 +304,7 @@ void TForm1::SpeedButton7Click() {
     const int noted = FileListBox1->itemIndex();
     FileListBox1->reRead();
     reselect(noted);
-    FileListBox1Click(); // the old name is gone from the status bar too
+    statusPanels_->describe(*FileListBox1); // the new name, not the old one
 }
 
 void TForm1::SpeedButton9Click() {
@@ -333,7 +322,9 @@ void TForm1::SpeedButton9Click() {
 }
 
 void TForm1::SpeedButton10Click() {
-    FileListBox1->reRead();
+    // The listed folder is read again, its sub-folders as well as its files; the folder list's
+    // reading re-reads the file list and empties the status bar.
+    DirectoryListBox1->setDirectory(FileListBox1->directory());
 }
 
 void TForm1::N1Click() {
@@ -364,20 +355,7 @@ void TForm1::nevidim() {
 }
 
 void TForm1::FileListBox1Click() {
-    const std::filesystem::path file = FileListBox1->fileName();
-    std::uintmax_t size = 0;
-    if (!file.empty() && !FileListBox1->isFolderEntry(FileListBox1->itemIndex())) {
-        std::error_code error;
-        size = std::filesystem::file_size(file, error);
-        if (error) {
-            throw qb::FileError(qb::FileAction::open, file, error);
-        }
-    }
-    StatusPanel1->setText(file.empty() ? QString() : toQString(file));
-    StatusPanel2->setText(QStringLiteral("  %1   байт").arg(size));
-    // The size section is 100 pixels wide, or as wide as its text needs (sizes of 10 MB and
-    // more); the path section has the rest of the bar.
-    StatusPanel2->setFixedWidth(std::max(100, StatusPanel2->sizeHint().width()));
+    statusPanels_->describe(*FileListBox1);
     enableApply(true);
 }
 

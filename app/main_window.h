@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -21,6 +20,7 @@ class FileListBox;
 class OptionPanel;
 class PageCommands;
 class PieGauge;
+class StatusPanels;
 
 // The main window: the drive, folder and file lists, the cleaning options (OptionPanel), the
 // gauge and the status bar, and the buttons of every command of the program. The apply command
@@ -72,8 +72,8 @@ class TForm1 : public QWidget {
     void buildControls();
     void connectFileLists();
     void buildPopupMenu();
-    void buildStatusPanels();
-    // The list after the apply command has cleaned `page`: read again, with the page selected.
+    // The list after the apply command has cleaned `page`: read again, with the page selected
+    // and its new size in the status bar.
     void showPageCleaned(const std::filesystem::path& page);
     // Opens the current file with its program (N1, double click), or says why it cannot.
     void openCurrentFile();
@@ -87,6 +87,7 @@ class TForm1 : public QWidget {
     // Both are destroyed before the controls they work on.
     std::unique_ptr<OptionPanel> options_;
     std::unique_ptr<PageCommands> commands_;
+    std::unique_ptr<StatusPanels> statusPanels_;
     QWidget* form2_ = nullptr;
     QWidget* form3_ = nullptr;
     bool firstShow_ = true;
@@ -100,8 +101,6 @@ class TForm1 : public QWidget {
     QPushButton* Button3 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-    QLabel* StatusPanel2 = nullptr;
 };
 
 } // namespace qb::app

@@ -1,6 +1,7 @@
 #include "app/ad_removal_window.h"
 #include "app/command_thread.h"
 #include "app/file_list.h"
+#include "app/folder_lists.h"
 #include "app/main_window.h"
 #include "app/pie_gauge.h"
 #include "app_test_support.h"
@@ -583,24 +584,82 @@ class MainWindowTest : public QObject {
         QVERIFY(sizePanel->isVisible());
     }
 
-    void statusBarShowsTheSizeOfTheCurrentSelectedFile() {
-        write("a.htm", std::string(1234, 'x'));
-        write("b.htm", "12");
+    // The status bar describes what is selected now: the current entry when it is selected,
+    // else the first selected one, with the size it has now; nothing when nothing is selected.
+    void statusBarDescribesWhatIsSelectedNow_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("shown"); // the entry named afterwards, "" for none
+        QTest::newRow("page") << "page"
+                              << "a.htm";
+        QTest::newRow("backup") << "backup"
+                                << "b.htm~";
+        QTest::newRow("3 GiB") << "3 GiB"
+                               << "c.htm";
+        QTest::newRow("folder") << "folder"
+                                << "d.htm";
+        QTest::newRow("current taken out") << "current taken out"
+                                           << "a.htm";
+        QTest::newRow("all taken out") << "all taken out"
+                                       << "";
+        QTest::newRow("apply") << "apply"
+                               << "a.htm";
+        QTest::newRow("tilde") << "tilde"
+                               << "b.htm";
+        QTest::newRow("delete") << "delete"
+                                << "";
+        QTest::newRow("folder change") << "folder change"
+                                       << "";
+        QTest::newRow("refresh") << "refresh"
+                                 << "";
+    }
+    void statusBarDescribesWhatIsSelectedNow() {
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        const std::string page = "<html><body><span>text</span></body></html>";
+        write("a.htm", page);
+        write("b.htm~", "old b");
         { std::ofstream big(path("c.htm")); }
         fs::resize_file(path("c.htm"), 3ULL << 30); // sparse: 3 GiB without using the disk
-        listFolder();
+        fs::create_directory(path("d.htm"));
+        folders()->setDirectory(folder_->path().toStdString());
+        QCOMPARE(entryTexts(), QStringList({"a.htm", "b.htm~", "c.htm", "[d.htm]"}));
 
+        // What the panels show while the run's message is up.
+        QStringList atMessage;
+        recorder_.onMessage = [&](const QString&) {
+            atMessage = {panel("StatusPanel1"), panel("StatusPanel2")};
+        };
+        perform(action);
+        recorder_.onMessage = nullptr;
+
+        const QStringList expected = describe(shown);
+        QCOMPARE(QStringList({panel("StatusPanel1"), panel("StatusPanel2")}), expected);
+        if (action == "apply") {
+            QVERIFY(readFile(path("a.htm")).size() < page.size());
+            QCOMPARE(atMessage, expected);
+        }
+        for (const auto& box : recorder_.boxes) {
+            QVERIFY2(box.first != MessageKind::Error, qPrintable(box.second));
+        }
+    }
+
+    // ⟳ reads the listed folder again: the folder list shows a sub-folder made since, the file
+    // list a new page, and nothing is selected.
+    void refreshReadsTheFoldersAndTheFiles() {
+        write("a.htm", "a");
+        folders()->setDirectory(folder_->path().toStdString());
         click(0);
-        QCOMPARE(panel("StatusPanel2"), QStringLiteral("  1234   байт"));
-        QCOMPARE(panel("StatusPanel1"), QString::fromStdString(path("a.htm").string()));
-        click(2, Qt::ControlModifier);
-        QCOMPARE(panel("StatusPanel2"), QStringLiteral("  3221225472   байт"));
-        // Ctrl-click takes c.htm out of the selection while it stays current: size 0, no error.
-        click(2, Qt::ControlModifier);
-        QCOMPARE(panel("StatusPanel2"), QStringLiteral("  0   байт"));
-        QVERIFY(recorder_.boxes.isEmpty());
-        QVERIFY(child<QPushButton>(form_.get(), "Button1")->isEnabled());
-        QVERIFY(child<QPushButton>(form_.get(), "Button3")->isEnabled());
+        fs::create_directory(path("fresh"));
+        write("b.htm", "b");
+        QTest::mouseClick(child<QToolButton>(form_.get(), "SpeedButton10"), Qt::LeftButton);
+
+        QCOMPARE(entryTexts(), QStringList({"a.htm", "b.htm"}));
+        QCOMPARE(selectedRows(), std::set<int>());
+        QVERIFY(folderEntry("fresh") != nullptr);
+        QCOMPARE(folders()->currentItem()->text().trimmed(),
+                 QString::fromStdString(path("").parent_path().filename().string()));
+        QCOMPARE(panel("StatusPanel1"), QString());
+        QCOMPARE(panel("StatusPanel2"), QString());
     }
 
     void aVanishedFileEndsTheCommandWithAnErrorReport() {
@@ -674,6 +733,60 @@ class MainWindowTest : public QObject {
         return rows;
     }
     QString panel(const char* name) { return child<QLabel>(form_.get(), name)->text(); }
+    // The panels' texts for the entry `name` of the listed folder, as it is now.
+    QStringList describe(const QString& name) const {
+        if (name.isEmpty()) {
+            return {QString(), QString()};
+        }
+        const fs::path entry = path(name.toStdString());
+        return {QString::fromStdString(entry.string()),
+                fs::is_directory(entry) ? QString()
+                                        : QStringLiteral("  %1   байт").arg(fs::file_size(entry))};
+    }
+    DirectoryListBox* folders() const {
+        return child<DirectoryListBox>(form_.get(), "DirectoryListBox1");
+    }
+    QListWidgetItem* folderEntry(const char* name) const {
+        for (int i = 0; i < folders()->count(); ++i) {
+            if (folders()->item(i)->text().trimmed() == QLatin1String(name)) {
+                return folders()->item(i);
+            }
+        }
+        return nullptr;
+    }
+    void press(const char* button) {
+        QTest::mouseClick(child<QAbstractButton>(form_.get(), button), Qt::LeftButton);
+    }
+    // One step of the status bar's table: what the user does after the folder is listed.
+    void perform(const QString& action) {
+        if (action == "backup" || action == "tilde") {
+            click(rowOf("b.htm~"));
+        } else if (action == "folder") {
+            click(rowOf("[d.htm]"));
+        } else {
+            click(rowOf("a.htm"));
+        }
+        if (action == "3 GiB" || action == "current taken out") {
+            click(rowOf("c.htm"), Qt::ControlModifier);
+        }
+        if (action == "current taken out" || action == "all taken out") {
+            click(list_->itemIndex(), Qt::ControlModifier);
+        } else if (action == "apply") {
+            // The current entry is the backup, which the run leaves out.
+            click(rowOf("b.htm~"), Qt::ControlModifier);
+            press("Button1");
+        } else if (action == "tilde") {
+            press("SpeedButton7");
+        } else if (action == "delete") {
+            press("SpeedButton6");
+        } else if (action == "refresh") {
+            press("SpeedButton10");
+        } else if (action == "folder change") {
+            folders()->setCurrentItem(folderEntry("d.htm"));
+            QTest::keyClick(folders(), Qt::Key_Return);
+            QTRY_COMPARE(list_->directory(), path("d.htm"));
+        }
+    }
 
     QTemporaryDir start_;
     fs::path home_;
