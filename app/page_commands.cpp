@@ -5,6 +5,7 @@
 #include "app/file_list.h"
 #include "app/message_box.h"
 #include "app/pie_gauge.h"
+#include "app/run_messages.h"
 #include "cleaning/cleaning_command.h"
 #include "net/network_link_prober.h"
 
@@ -66,16 +67,35 @@ void PageCommands::removeAds(const qb::AdMarkers& markers) {
     qb::RemovalSetup setup;
     setup.messages = &relay;
     pagesFinished_ = 0;
-    runLocked([&] { qb::AdRemoval(markers, setup).run(pages, listHasEntries); });
+    std::vector<qb::RemovalOutcome> outcomes;
+    // A page without the block ends the run: the message then says what the run did before it.
+    runLocked([&] { outcomes = qb::AdRemoval(markers, setup).run(pages, listHasEntries); },
+              [&] {
+                  if (!outcomes.empty() &&
+                      outcomes.back().status == qb::RemovalStatus::blockNotFound) {
+                      ShowMessage(blockMissingMessage(outcomes));
+                  }
+              });
 }
 
-void PageCommands::runLocked(const std::function<void()>& work) {
+void PageCommands::runLocked(const std::function<void()>& work,
+                             const std::function<void()>& afterwards) {
     const CommandLock lock(window_, {display_.gauge}, display_.unlocked);
     runBesideWindows(work);
+    if (afterwards) {
+        afterwards();
+    }
 }
 
 void PageCommands::showMessage(std::string_view text) {
     ShowMessage(text);
+}
+
+void PageCommands::showNotice(qb::Notice notice, std::string_view text) {
+    // A page without the block is told once the run has ended, with what the run did before it.
+    if (notice != qb::Notice::inputError) {
+        ShowMessage(text);
+    }
 }
 
 void PageCommands::pageFinished(const qb::PageOutcome& outcome) {

@@ -49,12 +49,14 @@ class PageCommands : public qb::MessageSink, public qb::ProgressSink {
 
     // qb::MessageSink and qb::ProgressSink, on the window's thread.
     void showMessage(std::string_view text) override;
+    void showNotice(qb::Notice notice, std::string_view text) override;
     void pageFinished(const qb::PageOutcome& outcome) override;
     void progressChanged(int position) override;
 
   private:
-    // Runs `work` beside the windows with the window locked.
-    void runLocked(const std::function<void()>& work);
+    // Runs `work` beside the windows with the window locked, then `afterwards` on the window's
+    // thread while it is still locked.
+    void runLocked(const std::function<void()>& work, const std::function<void()>& afterwards = {});
 
     QWidget* window_;
     FileListBox* fileList_;

@@ -284,6 +284,25 @@ bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
     }
 }
 
+std::optional<std::size_t>
+TextReader::copyUntilAnyMarker(ByteWriter& out, std::span<const std::string_view> markers) {
+    for (;;) {
+        if (copyUntil(out, markers.front().front()) == kEndMark) {
+            return std::nullopt;
+        }
+        unreadLast();
+        for (std::size_t index = 0; index < markers.size(); ++index) {
+            const std::string_view marker = markers[index];
+            if (ensureReadable(marker.size()) &&
+                std::string_view(buffer_.data() + pos_, marker.size()) == marker) {
+                pos_ += marker.size();
+                return index;
+            }
+        }
+        out.writeByte(buffer_[pos_++]);
+    }
+}
+
 bool TextReader::comesNext(std::string_view lower) {
     if (!ensureReadable(lower.size())) {
         return false;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -111,6 +113,11 @@ class TextReader {
     // copyUntilToken with the marker's length and first byte does, since every first byte starts
     // a new window and a marker is therefore always returned whole.
     bool copyUntilMarker(ByteWriter& out, std::string_view marker, std::string_view markerUpper);
+    // The same for several markers that all start with the same byte, of any lengths: at each
+    // place they are compared in the order given. Returns the index of the marker read, or
+    // std::nullopt at the end of the input.
+    std::optional<std::size_t> copyUntilAnyMarker(ByteWriter& out,
+                                                  std::span<const std::string_view> markers);
 
     // Whether the next bytes are `lower`, ASCII letters of either case alike; reads nothing. May
     // move the buffered bytes, so views of them taken before are no longer valid.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,49 @@ class PageCommandsTest : public QObject {
         QVERIFY(recorder_.boxes.isEmpty());
         QCOMPARE(unlockedWithButton_, std::vector<bool>({true, true, true}));
         QCOMPARE(cleaned_, std::vector<fs::path>({path("a.htm")}));
+    }
+
+    // Cyrillic markers typed in the window cut a Windows-1251 page and a UTF-8 page alike; a page
+    // without the block ends the run with one message that names it, the marker it lacks, the
+    // pages cut before it and the files deleted with them.
+    void aPageWithoutTheBlockIsToldWithWhatTheRunDidBeforeIt() {
+        const std::string start = "<!-- \xD0\xE5\xEA\xEB\xE0\xEC\xE0 -->"; // Windows-1251
+        const std::string end = "<!-- \xCA\xEE\xED\xE5\xF6 -->";
+        const qb::AdMarkers markers = qb::adMarkersFromUtf8("!-- Реклама --", "!-- Конец --");
+        struct Case {
+            std::map<std::string, std::string> pages;
+            QStringList selected;
+            QString message;
+        };
+        const std::vector<Case> cases{
+            {{{"a.htm", "a" + start + "<img src='ad1.gif'>" + end + "b"},
+              {"b.htm", "a<!-- Реклама --><img src='ad2.gif'><!-- Конец -->b"},
+              {"c.htm", "no block"},
+              {"d.htm", "a" + start + end + "b"}},
+             {"a.htm", "b.htm", "c.htm", "d.htm"},
+             QStringLiteral("ОШИБКА ВВОДА!\nВ файле «c.htm» нет начала блока «<!-- Реклама -->».\n"
+                            "Обработка остановлена на этом файле.\nРеклама удалена из файлов до "
+                            "него: 2.\nУдалены файлы: ad1.gif, ad2.gif.")},
+            {{{"e.htm", "a" + start + "b"}, {"f.htm", "a" + start + end + "b"}},
+             {"e.htm", "f.htm"},
+             QStringLiteral("ОШИБКА ВВОДА!\nВ файле «e.htm» нет конца блока «<!-- Конец -->».\n"
+                            "Обработка остановлена на этом файле.\nРеклама удалена из "
+                            "файлов до него: 0.\nФайлы не удалялись.")},
+        };
+        for (const Case& c : cases) {
+            init();
+            for (const auto& [name, text] : c.pages) {
+                write(name, text);
+            }
+            write("ad1.gif", "gif");
+            write("ad2.gif", "gif");
+            select(c.selected);
+            commands_->removeAds(markers);
+            QCOMPARE(recorder_.texts(), QStringList({c.message}));
+            QCOMPARE(fs::exists(path("d.htm~")) || fs::exists(path("f.htm~")), false);
+            cleanup();
+        }
+        init();
     }
 
   private:
