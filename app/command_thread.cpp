@@ -86,6 +86,12 @@ void WindowRelay::pageFinished(const qb::PageOutcome& outcome) {
     onWindowThread(window_, [this, &outcome] { messages_->pageFinished(outcome); });
 }
 
+bool WindowRelay::stopAsked() {
+    bool asked = false;
+    onWindowThread(window_, [this, &asked] { asked = messages_->stopAsked(); });
+    return asked;
+}
+
 void WindowRelay::progressChanged(int position) {
     if (progress_ != nullptr) {
         onWindowThread(window_, [this, position] { progress_->progressChanged(position); });

@@ -35,6 +35,7 @@ class WindowRelay : public qb::MessageSink, public qb::ProgressSink {
     void showMessage(std::string_view text) override;
     void showNotice(qb::Notice notice, std::string_view text) override;
     void pageFinished(const qb::PageOutcome& outcome) override;
+    bool stopAsked() override;
     void progressChanged(int position) override;
 
   private:

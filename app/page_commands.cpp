@@ -35,9 +35,15 @@ bool PageCommands::apply(const qb::CleaningOptions& options) {
     setup.batch.flushGroupSize = 1;
     qb::CleaningCommand command(options, setup);
     const bool listHasEntries = fileList_->count() > 0;
-    pagesFinished_ = 0;
+    startCounting(pages.size());
     try {
-        runLocked([&] { command.run(pages, listHasEntries); });
+        runLocked([&] { command.run(pages, listHasEntries); },
+                  [&] {
+                      if (stopAsked_) {
+                          ShowMessage(
+                              stoppedRunMessage(pagesCleaned_, pagesSelected_ - pagesFinished_));
+                      }
+                  });
     } catch (const std::exception& error) {
         // The run stops at the failing page; the report says how many of the pages selected
         // after it were left as they were.
@@ -66,7 +72,7 @@ void PageCommands::removeAds(const qb::AdMarkers& markers) {
     WindowRelay relay(window_, this, this);
     qb::RemovalSetup setup;
     setup.messages = &relay;
-    pagesFinished_ = 0;
+    startCounting(pages.size());
     std::vector<qb::RemovalOutcome> outcomes;
     // A page without the block ends the run: the message then says what the run did before it.
     runLocked([&] { outcomes = qb::AdRemoval(markers, setup).run(pages, listHasEntries); },
@@ -91,15 +97,31 @@ void PageCommands::showMessage(std::string_view text) {
     ShowMessage(text);
 }
 
+void PageCommands::startCounting(std::size_t pages) {
+    pagesFinished_ = 0;
+    pagesCleaned_ = 0;
+    pagesSelected_ = pages;
+    stopAsked_ = false;
+}
+
 void PageCommands::showNotice(qb::Notice notice, std::string_view text) {
     // A page without the block is told once the run has ended, with what the run did before it.
-    if (notice != qb::Notice::inputError) {
-        ShowMessage(text);
+    if (notice == qb::Notice::inputError) {
+        return;
     }
+    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (notice == qb::Notice::operationDone && pagesFinished_ < pagesSelected_) {
+        stopAsked_ = messageBox(MessageKind::Stoppable, message) == MessageAnswer::stop;
+        return;
+    }
+    ShowMessage(message);
 }
 
 void PageCommands::pageFinished(const qb::PageOutcome& outcome) {
     ++pagesFinished_;
+    if (outcome.status == qb::PageStatus::cleaned) {
+        ++pagesCleaned_;
+    }
     if (outcome.status == qb::PageStatus::cleaned && display_.pageCleaned) {
         display_.pageCleaned(outcome.page);
     }

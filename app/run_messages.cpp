@@ -55,4 +55,11 @@ QString blockMissingMessage(const std::vector<qb::RemovalOutcome>& outcomes) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString stoppedRunMessage(std::size_t cleaned, std::size_t left) {
+    return QStringLiteral("Обработка остановлена по вашей команде.\nОчищено файлов: %1.\n"
+                          "Оставлено без изменений выбранных файлов: %2.")
+        .arg(cleaned)
+        .arg(left);
+}
+
 } // namespace qb::app

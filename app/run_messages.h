@@ -13,4 +13,8 @@ namespace qb::app {
 // cut before it, and the files deleted with those blocks.
 QString blockMissingMessage(const std::vector<qb::RemovalOutcome>& outcomes);
 
+// The last message of an apply run that the user stopped after a page: how many pages were
+// cleaned and how many of those selected were left as they were.
+QString stoppedRunMessage(std::size_t cleaned, std::size_t left);
+
 } // namespace qb::app

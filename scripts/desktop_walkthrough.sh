@@ -6,8 +6,8 @@
 # with xdotool: apply on a sample page and its message, the settings window closed by the window
 # manager, the ad remover with its input-error message and closed by the window manager, the
 # ad remover with Cyrillic markers over a Windows-1251 page, a UTF-8 page and a page without the
-# block (the first two cut, their files deleted, one message naming the third), the
-# 50 MB page with screenshots taken while the gauge climbs, the option boxes after a few clicks,
+# block (the first two cut, their files deleted, one message naming the third), apply on three
+# pages stopped after the second by the "Остановить" of its box, the 50 MB page with screenshots taken while the gauge climbs, the option boxes after a few clicks,
 # and "закрыть". It checks that the program is still running after every message and window
 # close, and that it ends with status 0 on "закрыть"; the screenshots are for a person to look at
 # (the gauge strip shows the gauge in every shot taken during the long command).
@@ -194,6 +194,28 @@ fi
 closeByWindowManager "$remover"
 gone "Удалить рекламу"
 window Quillbrook >/dev/null
+
+# Apply on three pages: plain.htm, report.htm and ru-c-none.htm (rows 3, 4 and 9 of the list).
+# The box after the first page has "Остановить" beside OK: Enter goes on; after the second page
+# "Остановить" (Tab from OK, then Space) stops the run, whose last message says what was cleaned
+# and what was left; the third page stays as it was.
+click "$main" 60 241
+xdotool key --window "$main" Down Down shift+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down \
+  ctrl+Down ctrl+space
+sleep 0.3
+click "$main" 628 524
+answer apply-first-page-with-stop-button
+box=$(messageBox)
+shot apply-second-page-stopped
+xdotool windowactivate --sync "$box" key Tab space
+sleep 0.5
+answer apply-stopped-message
+alive "after the apply run was stopped"
+if [ ! -e "$scratch/plain.htm~" ] || [ ! -e "$scratch/report.htm~" ] ||
+  [ -e "$scratch/ru-c-none.htm~" ]; then
+  echo "FAILED: the stopped apply run did not clean the first two pages and leave the third" >&2
+  exit 1
+fi
 
 # The 50 MB page (the last entry): screenshots while the command runs, until its message.
 click "$main" 60 241

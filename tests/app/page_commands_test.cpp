@@ -8,8 +8,11 @@
 #include "app_test_support.h"
 #include "pageio/file_error.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -116,6 +119,93 @@ class PageCommandsTest : public QObject {
         QVERIFY(recorder_.boxes.isEmpty());
         QCOMPARE(unlockedWithButton_, std::vector<bool>({true, true, true}));
         QCOMPARE(cleaned_, std::vector<fs::path>({path("a.htm")}));
+    }
+
+    // The message after each page that has pages after it offers to stop; stopping there leaves
+    // the rest as they were and ends with a message of the pages cleaned and left.
+    void aRunStoppedAfterAPageSaysWhatItCleanedAndLeft() {
+        const QString done = QStringLiteral("Операция выполнена!");
+        struct Case {
+            qsizetype stopAt;
+            QList<MessageKind> kinds;
+            QStringList texts;
+            std::vector<std::string> cleaned;
+        };
+        const std::vector<Case> cases{
+            {-1,
+             {MessageKind::Stoppable, MessageKind::Stoppable, MessageKind::Plain},
+             {done, done, done},
+             {"a.htm", "b.htm", "c.htm"}},
+            {1,
+             {MessageKind::Stoppable, MessageKind::Stoppable, MessageKind::Plain},
+             {done, done,
+              QStringLiteral("Обработка остановлена по вашей команде.\nОчищено файлов: 2.\n"
+                             "Оставлено без изменений выбранных файлов: 1.")},
+             {"a.htm", "b.htm"}},
+        };
+        for (const Case& c : cases) {
+            init();
+            for (const char* name : {"a.htm", "b.htm", "c.htm"}) {
+                write(name, "<p><span>text</span></p>");
+            }
+            select({"a.htm", "b.htm", "c.htm"});
+            recorder_.stopAt = c.stopAt;
+            QVERIFY(commands_->apply(qb::CleaningOptions()));
+            recorder_.stopAt = -1;
+            QList<MessageKind> kinds;
+            for (const auto& box : recorder_.boxes) {
+                kinds.append(box.first);
+            }
+            QCOMPARE(kinds, c.kinds);
+            QCOMPARE(recorder_.texts(), c.texts);
+            std::vector<fs::path> cleaned;
+            for (const std::string& name : c.cleaned) {
+                cleaned.push_back(path(name));
+            }
+            QCOMPARE(cleaned_, cleaned);
+            QCOMPARE(fs::exists(path("c.htm~")), c.stopAt < 0);
+            cleanup();
+        }
+        init();
+    }
+
+    // The real box after a page: Enter, Esc and closing go on; only "Остановить" stops.
+    void theBoxAfterAPageStopsOnlyByItsStopButton() {
+        struct Case {
+            const char* how;
+            MessageAnswer answer;
+        };
+        const std::vector<Case> cases{{"enter", MessageAnswer::ok},
+                                      {"escape", MessageAnswer::ok},
+                                      {"close", MessageAnswer::ok},
+                                      {"stop", MessageAnswer::stop}};
+        for (const Case& c : cases) {
+            QStringList buttons;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                for (QAbstractButton* button : box->buttons()) {
+                    buttons.append(button->text());
+                }
+                const std::string how = c.how;
+                if (how == "enter") {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else if (how == "escape") {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else if (how == "close") {
+                    box->close();
+                } else {
+                    box->buttons()
+                        .at(box->buttons().indexOf(box->button(QMessageBox::Ok)) == 0 ? 1 : 0)
+                        ->click();
+                }
+            });
+            QCOMPARE(
+                showRealMessageBox(MessageKind::Stoppable, QStringLiteral("Операция выполнена!")),
+                c.answer);
+            buttons.sort();
+            QCOMPARE(buttons, QStringList({QStringLiteral("&Остановить"), QStringLiteral("OK")}));
+        }
     }
 
     // Cyrillic markers typed in the window cut a Windows-1251 page and a UTF-8 page alike; a page

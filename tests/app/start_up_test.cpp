@@ -148,7 +148,7 @@ class StartUpTest : public QObject {
                     box->button(QMessageBox::Ok)->click();
                 }
             });
-            showRealMessageBox(kind, text);
+            return showRealMessageBox(kind, text);
         };
         QTimer::singleShot(0, [this] {
             QTest::mouseClick(child<QPushButton>(windows_.Form2.get(), "Button1"), Qt::LeftButton);
