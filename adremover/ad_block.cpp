@@ -1,9 +1,14 @@
 #include "adremover/ad_block.h"
 
+#include "adremover/windows1251.h"
 #include "pageio/byte_writer.h"
 #include "pageio/text_reader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace qb {
 
@@ -57,18 +62,27 @@ class SourcePathScan {
     std::string path_;
 };
 
-// Reads the block that follows the start marker, up to and including the end marker, and finds
-// the first source path in it (the end marker excluded). A byte is scanned once as many bytes
-// as the end marker has follow it without completing the marker; only those are held, so a block
-// of any length takes no room. False when the input ends first.
-bool readBlock(TextReader& in, std::string_view endMarker, SourcePathScan& scan) {
+// Reads the block that follows the start marker, up to and including the first of `endMarkers`,
+// and finds the first source path in it (the end marker excluded). A byte is scanned once as many
+// bytes as the longest end marker has follow it without completing a marker; only those are
+// held, so a block of any length takes no room. False when the input ends first.
+bool readBlock(TextReader& in, const std::vector<std::string>& endMarkers, SourcePathScan& scan) {
+    std::size_t longest = 0;
+    for (const std::string& marker : endMarkers) {
+        longest = std::max(longest, marker.size());
+    }
     std::string recent; // the bytes read but not scanned yet
     for (char c = in.readChar(); c != kEndMark; c = in.readChar()) {
         recent.push_back(c);
-        if (recent.size() == endMarker.size()) {
-            if (recent == endMarker) {
+        for (const std::string& marker : endMarkers) {
+            if (recent.ends_with(marker)) {
+                for (std::size_t i = 0; i + marker.size() < recent.size(); ++i) {
+                    scan.feed(recent[i]);
+                }
                 return true;
             }
+        }
+        if (recent.size() == longest) {
             scan.feed(recent.front());
             recent.erase(0, 1);
         }
@@ -76,7 +90,30 @@ bool readBlock(TextReader& in, std::string_view endMarker, SourcePathScan& scan)
     return false;
 }
 
+// The forms of one marker a page may hold: "<" and the text as given, then "<" and its
+// Windows-1251 form where that differs.
+std::vector<std::string> markerForms(const std::string& text, const std::string& text1251) {
+    std::vector<std::string> forms{"<" + text};
+    if (!text1251.empty() && text1251 != text) {
+        forms.push_back("<" + text1251);
+    }
+    return forms;
+}
+
 } // namespace
+
+AdMarkers adMarkersFromUtf8(std::string startText, std::string endText) {
+    const auto otherForm = [](const std::string& text) {
+        const std::optional<std::string> form = windows1251FromUtf8(text);
+        return form && *form != text ? *form : std::string();
+    };
+    AdMarkers markers;
+    markers.startText1251 = otherForm(startText);
+    markers.endText1251 = otherForm(endText);
+    markers.startText = std::move(startText);
+    markers.endText = std::move(endText);
+    return markers;
+}
 
 BlockCut cutAdBlock(TextReader& in, ByteWriter& out, const AdMarkers& markers) {
     BlockCut cut;
@@ -84,15 +121,22 @@ BlockCut cutAdBlock(TextReader& in, ByteWriter& out, const AdMarkers& markers) {
     // so a start text holding a "<" never matches, and neither does an end text holding a "<"
     // or a ">" (the search for the end stops at every ">"). A marker that ends the page counts
     // as missing.
-    const std::string start = "<" + markers.startText;
-    if (markers.startText.find('<') != std::string::npos ||
-        !in.copyUntilMarker(out, start, start) || in.atEnd()) {
+    const std::vector<std::string> starts = markerForms(markers.startText, markers.startText1251);
+    const std::vector<std::string_view> startViews(starts.begin(), starts.end());
+    std::optional<std::size_t> form;
+    if (markers.startText.find('<') == std::string::npos) {
+        form = in.copyUntilAnyMarker(out, startViews);
+    }
+    if (!form || in.atEnd()) {
         cut.result = BlockSearch::startMissing;
         return cut;
     }
-    const std::string end = "<" + markers.endText;
+    std::vector<std::string> ends = markerForms(markers.endText, markers.endText1251);
+    if (starts.size() == 2 && ends.size() == 2) {
+        ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(1 - *form));
+    }
     SourcePathScan scan;
-    if (markers.endText.find_first_of("<>") != std::string::npos || !readBlock(in, end, scan) ||
+    if (markers.endText.find_first_of("<>") != std::string::npos || !readBlock(in, ends, scan) ||
         in.atEnd()) {
         cut.result = BlockSearch::endMissing;
         return cut;

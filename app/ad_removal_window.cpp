@@ -51,11 +51,10 @@ TForm2::TForm2(QWidget* mainWindow, FileListBox* fileList)
 }
 
 void TForm2::Button1Click() {
-    // The markers are compared with the pages' bytes; typed text is taken as UTF-8.
-    qb::AdMarkers markers;
-    markers.startText = Edit1_->text().toStdString();
-    markers.endText = Edit2_->text().toStdString();
-    commands_.removeAds(markers);
+    // The markers are compared with the pages' bytes, as a page in UTF-8 or in Windows-1251
+    // writes them.
+    commands_.removeAds(
+        qb::adMarkersFromUtf8(Edit1_->text().toStdString(), Edit2_->text().toStdString()));
 }
 
 void TForm2::Button2Click() {

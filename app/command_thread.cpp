@@ -78,8 +78,18 @@ void WindowRelay::showMessage(std::string_view text) {
     onWindowThread(window_, [this, text] { messages_->showMessage(text); });
 }
 
+void WindowRelay::showNotice(qb::Notice notice, std::string_view text) {
+    onWindowThread(window_, [this, notice, text] { messages_->showNotice(notice, text); });
+}
+
 void WindowRelay::pageFinished(const qb::PageOutcome& outcome) {
     onWindowThread(window_, [this, &outcome] { messages_->pageFinished(outcome); });
+}
+
+bool WindowRelay::stopAsked() {
+    bool asked = false;
+    onWindowThread(window_, [this, &asked] { asked = messages_->stopAsked(); });
+    return asked;
 }
 
 void WindowRelay::progressChanged(int position) {

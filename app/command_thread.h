@@ -33,7 +33,9 @@ class WindowRelay : public qb::MessageSink, public qb::ProgressSink {
         : window_(window), messages_(messages), progress_(progress) {}
 
     void showMessage(std::string_view text) override;
+    void showNotice(qb::Notice notice, std::string_view text) override;
     void pageFinished(const qb::PageOutcome& outcome) override;
+    bool stopAsked() override;
     void progressChanged(int position) override;
 
   private:

@@ -2,17 +2,26 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qb::app {
 
-std::function<void(MessageKind, const QString&)> messageBox = showRealMessageBox;
+std::function<MessageAnswer(MessageKind, const QString&)> messageBox = showRealMessageBox;
 
-void showRealMessageBox(MessageKind kind, const QString& text) {
+MessageAnswer showRealMessageBox(MessageKind kind, const QString& text) {
     const QMessageBox::Icon icon =
         kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     // No parent: the box is centred on the screen rather than on a window.
     QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+    QPushButton* stop = nullptr;
+    if (kind == MessageKind::Stoppable) {
+        // Only a click (or its Alt key) stops: Enter, Esc and closing the box go on.
+        stop = box.addButton(QStringLiteral("&Остановить"), QMessageBox::RejectRole);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    }
     box.exec();
+    return stop != nullptr && box.clickedButton() == stop ? MessageAnswer::stop : MessageAnswer::ok;
 }
 
 void ShowMessage(const QString& text) {

@@ -5,6 +5,7 @@
 #include "app/file_list.h"
 #include "app/message_box.h"
 #include "app/pie_gauge.h"
+#include "app/run_messages.h"
 #include "cleaning/cleaning_command.h"
 #include "net/network_link_prober.h"
 #include "pageio/page_checks.h"
@@ -30,7 +31,9 @@ bool PageCommands::takeSelection() {
     backupsLeftOut_ = static_cast<std::size_t>(std::erase_if(selected, qb::isBackupName));
     pages_ = std::move(selected);
     pagesFinished_ = 0;
+    pagesCleaned_ = 0;
     lastPageTold_ = false;
+    stopAsked_ = false;
     return anySelected;
 }
 
@@ -62,7 +65,7 @@ bool PageCommands::apply(const qb::CleaningOptions& options) {
     setup.batch.flushGroupSize = 1;
     qb::CleaningCommand command(options, setup);
     try {
-        runLocked([&] { command.run(pages_, anySelected); });
+        runLocked([&] { command.run(pages_, anySelected); }, [this] { showStopped(); });
     } catch (const std::exception& error) {
         // The run stops at the failing page; the report says how many of the pages selected
         // after it were left as they were.
@@ -99,15 +102,43 @@ void PageCommands::removeAds(const qb::AdMarkers& markers) {
     WindowRelay relay(window_, this, this);
     qb::RemovalSetup setup;
     setup.messages = &relay;
-    runLocked([&] { qb::AdRemoval(markers, setup).run(pages_, anySelected); });
+    std::vector<qb::RemovalOutcome> outcomes;
+    // A page without the block ends the run: the message then says what the run did before it.
+    runLocked([&] { outcomes = qb::AdRemoval(markers, setup).run(pages_, anySelected); },
+              [&] {
+                  if (!outcomes.empty() &&
+                      outcomes.back().status == qb::RemovalStatus::blockNotFound) {
+                      // The run's last message: the note of the backups left out ends it.
+                      QString message = blockMissingMessage(outcomes);
+                      if (const QString note = takeNote(); !note.isEmpty()) {
+                          message += '\n' + note;
+                      }
+                      ShowMessage(message);
+                  }
+              });
     if (const QString note = takeNote(); !note.isEmpty()) {
         ShowMessage(note);
     }
 }
 
-void PageCommands::runLocked(const std::function<void()>& work) {
+void PageCommands::runLocked(const std::function<void()>& work,
+                             const std::function<void()>& afterwards) {
     const CommandLock lock(window_, {display_.gauge}, display_.unlocked);
     runBesideWindows(work);
+    if (afterwards) {
+        afterwards();
+    }
+}
+
+void PageCommands::showStopped() {
+    if (!stopAsked_) {
+        return;
+    }
+    QString message = stoppedRunMessage(pagesCleaned_, pages_.size() - pagesFinished_);
+    if (const QString note = takeNote(); !note.isEmpty()) {
+        message += '\n' + note;
+    }
+    ShowMessage(message);
 }
 
 QString PageCommands::takeNote() {
@@ -126,10 +157,26 @@ void PageCommands::showMessage(std::string_view text) {
     }
 }
 
+void PageCommands::showNotice(qb::Notice notice, std::string_view text) {
+    // A page without the block is told once the run has ended, with what the run did before it.
+    if (notice == qb::Notice::inputError) {
+        return;
+    }
+    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (notice == qb::Notice::operationDone && pagesFinished_ < pages_.size()) {
+        stopAsked_ = messageBox(MessageKind::Stoppable, message) == MessageAnswer::stop;
+        return;
+    }
+    showMessage(text);
+}
+
 void PageCommands::pageFinished(const qb::PageOutcome& outcome) {
     ++pagesFinished_;
     // The desktop's runs stop at the first page that fails.
     lastPageTold_ = pagesFinished_ >= pages_.size() || outcome.status == qb::PageStatus::failed;
+    if (outcome.status == qb::PageStatus::cleaned) {
+        ++pagesCleaned_;
+    }
     if (outcome.status == qb::PageStatus::cleaned && display_.pageCleaned) {
         display_.pageCleaned(outcome.page);
     }

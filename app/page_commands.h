@@ -52,27 +52,34 @@ class PageCommands : public qb::MessageSink, public qb::ProgressSink {
     // The apply command with `options`; the style override records are kept here from run to
     // run. The run stops at the first page that fails: the error report then says how many of
     // the pages selected after it were left as they were, and the error goes on when none was.
-    // Returns whether the command went through a list that has entries; the gauge is then back
-    // at 0.
+    // A run the user stopped after a page ends with a message of how many pages were cleaned
+    // and how many were left. Returns whether the command went through a list that has
+    // entries; the gauge is then back at 0.
     bool apply(const qb::CleaningOptions& options);
     // The ad removal command: cuts the block between `markers` out of the selected pages.
     void removeAds(const qb::AdMarkers& markers);
 
-    // qb::MessageSink and qb::ProgressSink, on the window's thread.
+    // qb::MessageSink and qb::ProgressSink, on the window's thread. The message after a page
+    // that has pages after it offers to stop the run there.
     void showMessage(std::string_view text) override;
+    void showNotice(qb::Notice notice, std::string_view text) override;
     void pageFinished(const qb::PageOutcome& outcome) override;
+    bool stopAsked() override { return stopAsked_; }
     void progressChanged(int position) override;
 
   private:
     // Takes the selected files for a run: the pages, the backups left out counted for the
-    // note. Returns whether any file is selected.
+    // note; nothing of the run is counted yet. Returns whether any file is selected.
     bool takeSelection();
     // Whether the selection holds only backups: then the note alone is shown, and no run.
     bool onlyBackups(bool anySelected);
-    // Runs `work` beside the windows with the window locked.
-    void runLocked(const std::function<void()>& work);
+    // Runs `work` beside the windows with the window locked, then `afterwards` on the window's
+    // thread while it is still locked.
+    void runLocked(const std::function<void()>& work, const std::function<void()>& afterwards = {});
     // The note of the backups left out, once: empty when none were, or once it has been shown.
     QString takeNote();
+    // The message of a run the user stopped, with the note of the backups left out.
+    void showStopped();
 
     QWidget* window_;
     FileListBox* fileList_;
@@ -80,8 +87,10 @@ class PageCommands : public qb::MessageSink, public qb::ProgressSink {
     qb::SelectorTables tables_; // the style override records live as long as the window
     std::vector<std::filesystem::path> pages_; // the running command's pages
     std::size_t pagesFinished_ = 0;            // pages of the running command announced so far
+    std::size_t pagesCleaned_ = 0;             // of them, those cleaned and in place
     bool lastPageTold_ = false;      // no page follows: the next message is the run's last
     std::size_t backupsLeftOut_ = 0; // selected backups the running command leaves out
+    bool stopAsked_ = false;         // the user stopped the running command after a page
 };
 
 } // namespace qb::app

@@ -51,7 +51,7 @@ std::size_t groupSizeFor(const BatchSetup& setup, const PageFeeder& feeder) {
 } // namespace
 
 BatchRun::BatchRun(const BatchSetup& setup, PageRewrite& command)
-    : stopsAtFirstFailure_(setup.onFailure == FailurePolicy::stopAtFirstFailure),
+    : command_(command), stopsAtFirstFailure_(setup.onFailure == FailurePolicy::stopAtFirstFailure),
       settler_(command, setup, result_), feeder_(feederFor(setup, command, settler_)),
       groupSize_(groupSizeFor(setup, *feeder_)) {}
 
@@ -61,6 +61,11 @@ PageBatch::Result BatchRun::run(const std::vector<std::filesystem::path>& pages)
             if (!addPage(index, pages[index])) {
                 result_.stoppedEarly = true;
                 return std::move(result_);
+            }
+            // One page at a time: the page just added has been told.
+            if (stopsAtFirstFailure_ && command_.stopsAfterPage()) {
+                result_.stoppedOnRequest = true;
+                break;
             }
         }
         feeder_->finish();

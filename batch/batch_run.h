@@ -31,6 +31,7 @@ class BatchRun {
     // full. False when the run stops at this page.
     bool addPage(std::size_t index, const std::filesystem::path& selected);
 
+    PageRewrite& command_;
     const bool stopsAtFirstFailure_;
     PageBatch::Result result_;
     PageGroup group_;

@@ -87,6 +87,9 @@ class PageRewrite {
     }
     // The page's fate is known; called in list order for every page that is told.
     virtual void announce(const PageJob& job, const PageOutcome& outcome) = 0;
+    // Asked after each page is told while stopping at the first failure: true ends the run
+    // there, leaving the pages after it as they are.
+    virtual bool stopsAfterPage() { return false; }
 };
 
 // Runs a page command over a list of selected pages. Each page is resolved (a selected link
@@ -103,6 +106,8 @@ class PageBatch {
         std::vector<PageOutcome> outcomes; // in list order, of the pages that were told
         // The command ended early at a page it left as it is (stopAtFirstFailure).
         bool stoppedEarly = false;
+        // The command asked to stop after a page (PageRewrite::stopsAfterPage).
+        bool stoppedOnRequest = false;
     };
 
     // A file error of a page, while stopping at the first failure, and a folder that cannot be

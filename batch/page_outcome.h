@@ -52,6 +52,8 @@ class MessageSink {
     }
     // Called once per page when its fate is known, before its completion message.
     virtual void pageFinished(const PageOutcome& outcome) { (void)outcome; }
+    // Whether the user, answering the message after a page, asked to stop the run there.
+    virtual bool stopAsked() { return false; }
 };
 
 } // namespace qb

@@ -2,6 +2,8 @@
 
 namespace qb {
 
+class TextReader;
+
 // Receives every change of the progress position (the desktop's pie gauge, a terminal line).
 class ProgressSink {
   public:
@@ -18,12 +20,17 @@ class ProgressGauge {
     int position() const noexcept { return position_; }
     // Sets the position, clamped to 0..100.
     void set(int position);
-    // Adds one while the position is below `cap`.
+    // Adds one while the position is below `cap`; while the gauge follows a page, moves it up to
+    // `cap` times the share of the page read instead, so that it climbs with the page.
     void advanceBelow(int cap);
+    // Follows the reading of `page` (none: steps by one again). The page's reader must stay
+    // until the gauge follows another or none.
+    void follow(const TextReader* page) noexcept { page_ = page; }
 
   private:
     int position_ = 0;
     ProgressSink* sink_;
+    const TextReader* page_ = nullptr;
 };
 
 } // namespace qb

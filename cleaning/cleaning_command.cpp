@@ -187,7 +187,12 @@ void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
                                  const std::filesystem::path& folder, SelectorTables* records) {
     // A gauge nobody watches is kept per sweep, so that sweeps on several threads share nothing.
     ProgressGauge unwatched;
-    SweepState state(in, out, options_, setup_.progress != nullptr ? gauge_ : unwatched);
+    ProgressGauge& gauge = setup_.progress != nullptr ? gauge_ : unwatched;
+    // The gauge climbs with the share of the page read, and lets go of the page afterwards.
+    const std::unique_ptr<ProgressGauge, void (*)(ProgressGauge*)> following(
+        &gauge, [](ProgressGauge* followed) { followed->follow(nullptr); });
+    gauge.follow(&in);
+    SweepState state(in, out, options_, gauge);
     state.report = report_.get();
     state.prober = setup_.prober;
     state.pageFolder = folder;

@@ -67,6 +67,10 @@ class CleaningCommand : private PageRewrite {
     bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                  PageOutcome& outcome) override;
     void announce(const PageJob& job, const PageOutcome& outcome) override;
+    // The user may stop the run in answer to a page's message.
+    bool stopsAfterPage() override {
+        return setup_.messages != nullptr && setup_.messages->stopAsked();
+    }
     // While style overrides are removed, a page's first sweep records its classes apart; they
     // join the tables in list order, and its second sweep reads a frozen view of the tables as
     // they then stand, beside the next pages.

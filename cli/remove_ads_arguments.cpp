@@ -41,8 +41,8 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
                                                 kWithoutBrackets);
     }
     RemoveAdsRequest request;
-    request.markers.startText = startText_;
-    request.markers.endText = endText_;
+    // The texts come from the terminal in UTF-8; a page in Windows-1251 writes them its way.
+    request.markers = adMarkersFromUtf8(startText_, endText_);
     request.pages = selectPages(selection_);
     request.preview = preview_.mode();
     request.verbosity = verbosity_.verbosity();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qb {
@@ -26,6 +27,10 @@ void TextReader::open(const std::filesystem::path& path, std::uint64_t expectedS
     }
     attach(fd, path);
     ownsFd_ = true;
+    struct stat status {};
+    size_ = expectedSize != UINT64_MAX  ? expectedSize
+            : ::fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size)
+                                        : 0;
     // Pages are read once from start to end.
     if (expectedSize > buffer_.size()) {
         (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -37,6 +42,7 @@ std::vector<char> TextReader::openBytes(std::vector<char> bytes,
     releaseDescriptor();
     path_ = name;
     taken_ = bytes.size();
+    size_ = bytes.size();
     const std::size_t size = bytes.size();
     if (bytes.empty()) {
         bytes.resize(1); // the buffer is never empty
@@ -65,6 +71,7 @@ void TextReader::attach(int fd, const std::filesystem::path& name) {
     pos_ = limit_ = 0;
     exhausted_ = false;
     taken_ = 0;
+    size_ = 0;
 }
 
 void TextReader::decodeAs(WideEncoding encoding) {
@@ -278,6 +285,25 @@ bool TextReader::copyUntilMarker(ByteWriter& out, std::string_view marker,
             if (ahead == marker || ahead == markerUpper) {
                 pos_ += marker.size();
                 return true;
+            }
+        }
+        out.writeByte(buffer_[pos_++]);
+    }
+}
+
+std::optional<std::size_t>
+TextReader::copyUntilAnyMarker(ByteWriter& out, std::span<const std::string_view> markers) {
+    for (;;) {
+        if (copyUntil(out, markers.front().front()) == kEndMark) {
+            return std::nullopt;
+        }
+        unreadLast();
+        for (std::size_t index = 0; index < markers.size(); ++index) {
+            const std::string_view marker = markers[index];
+            if (ensureReadable(marker.size()) &&
+                std::string_view(buffer_.data() + pos_, marker.size()) == marker) {
+                pos_ += marker.size();
+                return index;
             }
         }
         out.writeByte(buffer_[pos_++]);

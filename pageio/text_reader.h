@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -54,6 +56,16 @@ class TextReader {
     // How many bytes have been taken from the file or descriptor since it was opened or attached
     // (those of a wide page as they stand, before decoding); still known after close.
     std::uint64_t bytesTaken() const noexcept;
+    // How many of them have been read (for a wide page about as many: the bytes still buffered
+    // are decoded text). For a gauge that follows the page.
+    std::uint64_t bytesRead() const noexcept {
+        const std::uint64_t buffered = limit_ - pos_;
+        const std::uint64_t taken = bytesTaken();
+        return taken > buffered ? taken - buffered : 0;
+    }
+    // The size of the open file when it was opened, or of the bytes read by openBytes; 0 for an
+    // attached descriptor.
+    std::uint64_t size() const noexcept { return size_; }
     bool isOpen() const noexcept { return fd_ >= 0; }
     const std::filesystem::path& path() const noexcept { return path_; }
     int descriptor() const noexcept { return fd_; }
@@ -111,6 +123,11 @@ class TextReader {
     // copyUntilToken with the marker's length and first byte does, since every first byte starts
     // a new window and a marker is therefore always returned whole.
     bool copyUntilMarker(ByteWriter& out, std::string_view marker, std::string_view markerUpper);
+    // The same for several markers that all start with the same byte, of any lengths: at each
+    // place they are compared in the order given. Returns the index of the marker read, or
+    // std::nullopt at the end of the input.
+    std::optional<std::size_t> copyUntilAnyMarker(ByteWriter& out,
+                                                  std::span<const std::string_view> markers);
 
     // Whether the next bytes are `lower`, ASCII letters of either case alike; reads nothing. May
     // move the buffered bytes, so views of them taken before are no longer valid.
@@ -148,6 +165,7 @@ class TextReader {
     std::unique_ptr<WideDecoder> decoder_; // set for a UTF-16 or UTF-32 page
     std::string ahead_;                    // bytes looked at ahead and not yet read
     std::uint64_t taken_ = 0; // bytes taken from the descriptor, but for a decoder's own
+    std::uint64_t size_ = 0;
 };
 
 } // namespace qb

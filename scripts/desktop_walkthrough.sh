@@ -5,11 +5,14 @@
 # It builds the program, starts it on a scratch copy of samples/ plus a 50 MB page, and drives it
 # with xdotool: apply on a sample page and its message, the settings window closed by the window
 # manager, the ad remover with its input-error message and closed by the window manager, the
-# 50 MB page with screenshots taken while the gauge climbs, the option boxes after a few clicks,
-# a page and its backup selected for apply (the backup left out and counted), "~" on a backup
-# whose page is there (the message names it), a double click on delete (the page goes to the
-# trash, the second click finds nothing selected), apply with nothing selected, "~" bringing the
-# backup back as the page, and "закрыть". It checks that the program is still running after every message and window
+# ad remover with Cyrillic markers over a Windows-1251 page, a UTF-8 page and a page without the
+# block (the first two cut, their files deleted, one message naming the third), apply on three
+# pages stopped after the second by the "Остановить" of its box, the 50 MB page with screenshots
+# taken while the gauge climbs, the option boxes after a few clicks, a page and its backup
+# selected for apply (the backup left out and counted), "~" on a backup whose page is there (the
+# message names it), a double click on delete (the page goes to the trash, the second click finds
+# nothing selected), apply with nothing selected, "~" bringing the backup back as the page, and
+# "закрыть". It checks that the program is still running after every message and window
 # close, and that it ends with status 0 on "закрыть"; the screenshots are for a person to look at
 # (the gauge strip shows the gauge in every shot taken during the long command).
 set -euo pipefail
@@ -34,6 +37,17 @@ mkdir "$scratch"
 mkdir -p "$scratch.home/data"
 cp -r samples/. "$scratch"
 build/default/bench/make_page 50 "$scratch/zz-big.htm"
+# Pages whose block is framed by Cyrillic comments, one in Windows-1251, one in UTF-8, and one
+# without the block, where the ad remover stops.
+start1251=$'<!-- \xd0\xe5\xea\xeb\xe0\xec\xe0 -->'
+end1251=$'<!-- \xca\xee\xed\xe5\xf6 -->'
+printf '%s' $'<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>'"$start1251<img src=\"banner-a.gif\">$end1251<p>a</p>" \
+  >"$scratch/ru-a-1251.htm"
+printf '%s' '<p>Привет</p><!-- Реклама --><img src="banner-b.gif"><!-- Конец --><p>b</p>' \
+  >"$scratch/ru-b-utf8.htm"
+printf '%s' '<p>no block</p>' >"$scratch/ru-c-none.htm"
+printf 'gif' >"$scratch/banner-a.gif"
+printf 'gif' >"$scratch/banner-b.gif"
 
 # The server picks a free display number and writes it to a file.
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch.display" 2>/dev/null &
@@ -157,6 +171,59 @@ gone "Удалить рекламу"
 window Quillbrook >/dev/null
 alive "after the ad remover was closed by the window manager"
 shot main-after-ad-remover
+
+# The ad remover with Cyrillic markers over the three "ru-" pages (the list holds home.htm,
+# home.htm~, plain.htm, report.htm, then them): the Windows-1251 page and the UTF-8 page are cut,
+# and the run stops at the page without the block with one message that says so.
+click "$main" 60 241
+xdotool key --window "$main" Down Down Down Down shift+Down shift+Down
+sleep 0.3
+click "$main" 16 16
+remover=$(window "Удалить рекламу")
+typeInto() { # typeInto WINDOW X Y TEXT: replaces the text of the field at that point
+  click "$1" "$2" "$3"
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$4"
+  sleep 0.3
+}
+typeInto "$remover" 145 16 '!-- Реклама --'
+typeInto "$remover" 145 46 '!-- Конец --'
+shot ad-remover-cyrillic-markers
+click "$remover" 58 78
+answer ad-remover-stopped-at-a-page-without-the-block
+alive "after the ad remover's stop at a page without the block"
+if [ "$(cat "$scratch/ru-a-1251.htm")" != $'<p>\xcf\xf0\xe8\xe2\xe5\xf2</p><p>a</p>' ] ||
+  [ "$(cat "$scratch/ru-b-utf8.htm")" != '<p>Привет</p><p>b</p>' ] ||
+  [ -e "$scratch/banner-a.gif" ] || [ -e "$scratch/banner-b.gif" ] ||
+  [ -e "$scratch/ru-c-none.htm~" ]; then
+  echo "FAILED: the Cyrillic markers did not cut the two pages with the block" >&2
+  exit 1
+fi
+closeByWindowManager "$remover"
+gone "Удалить рекламу"
+window Quillbrook >/dev/null
+
+# Apply on three pages: plain.htm, report.htm and ru-c-none.htm (rows 3, 4 and 9 of the list).
+# The box after the first page has "Остановить" beside OK: Enter goes on; after the second page
+# "Остановить" (Tab from OK, then Space) stops the run, whose last message says what was cleaned
+# and what was left; the third page stays as it was.
+click "$main" 60 241
+xdotool key --window "$main" Down Down shift+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down \
+  ctrl+Down ctrl+space
+sleep 0.3
+click "$main" 628 524
+answer apply-first-page-with-stop-button
+box=$(messageBox)
+shot apply-second-page-stopped
+xdotool windowactivate --sync "$box" key Tab space
+sleep 0.5
+answer apply-stopped-message
+alive "after the apply run was stopped"
+if [ ! -e "$scratch/plain.htm~" ] || [ ! -e "$scratch/report.htm~" ] ||
+  [ -e "$scratch/ru-c-none.htm~" ]; then
+  echo "FAILED: the stopped apply run did not clean the first two pages and leave the third" >&2
+  exit 1
+fi
 
 # The 50 MB page (the last entry): screenshots while the command runs, until its message.
 click "$main" 60 241

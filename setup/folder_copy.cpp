@@ -206,7 +206,7 @@ CopyResult copyFolderContents(QWidget* parent, const QString& source, const QStr
         showMessageBox(parent, MessageKind::Error,
                        QStringLiteral("Не удалось создать папку %1.")
                            .arg(QDir::toNativeSeparators(destination)));
-        return CopyResult::incomplete;
+        return CopyResult::notCreated;
     }
     std::vector<CopyItem> items;
     QStringList ancestors{QFileInfo(source).canonicalFilePath()};

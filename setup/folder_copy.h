@@ -16,6 +16,7 @@ enum class CopyResult {
     complete,   // every entry was copied
     incomplete, // some entry was not; each such entry has been reported
     stopped,    // the user stopped the copy
+    notCreated, // the destination could not be created, which has been reported; nothing copied
 };
 
 // Copies every entry of `source`, hidden ones and sub-folders with all they hold included, into

@@ -115,7 +115,8 @@ TForm1::TForm1(const QString& sourceFolder, QWidget* parent)
 
 void TForm1::Button1Click() {
     // The installation is finished only over a complete copy; otherwise the window stays, with
-    // the failures reported, for another folder or for Cancel.
+    // the failures reported, for another folder or for Cancel. A folder that cannot be created
+    // has been reported as such, in one box.
     const CopyResult copy = copyFolderContents(this, sourceFolder_, Edit1->text());
     if (copy == CopyResult::incomplete)
         showMessageBox(this, MessageKind::Error,

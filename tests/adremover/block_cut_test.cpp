@@ -1,5 +1,6 @@
 // The block's cut on pages in a real folder: which bytes stay, which file the block names, and
 // the input error path when a marker is missing.
+#include "adremover/windows1251.h"
 #include "pageio/file_error.h"
 #include "removal_harness.h"
 
@@ -23,6 +24,16 @@ struct PageCase {
 
 void PrintTo(const PageCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// Cyrillic markers as the window takes them (UTF-8), and the texts in both encodings.
+const std::string kStartUtf8 = "!-- РЕКЛАМА --";
+const std::string kEndUtf8 = "!-- КОНЕЦ --";
+const std::string kStart1251 = "!-- \xD0\xC5\xCA\xCB\xC0\xCC\xC0 --";
+const std::string kEnd1251 = "!-- \xCA\xCE\xCD\xC5\xD6 --";
+
+AdMarkers cyrillicMarkers() {
+    return adMarkersFromUtf8(kStartUtf8, kEndUtf8);
 }
 
 // Files every case finds beside its page, so that a wrong path read shows as a wrong deletion.
@@ -99,6 +110,21 @@ std::vector<PageCase> pageCases() {
          "a<" + std::string(kDefaultStartText) + ">b<" + std::string(kDefaultEndText) + ">", "a",
          ""},
         {"Byte26EndingThePageIsNotCopied", withBlock("a", "b", "c\x1A"), "ac", ""},
+        // Cyrillic markers are found as the page writes them, in Windows-1251 or in UTF-8.
+        {"CyrillicMarkersInAWindows1251Page",
+         "a<" + kStart1251 + "><img src=\"x.gif\"><" + kEnd1251 + ">b", "ab", "x.gif",
+         cyrillicMarkers()},
+        {"CyrillicMarkersInAUtf8Page",
+         "a<" + kStartUtf8 + "><img src=\"x.gif\"><" + kEndUtf8 + ">b", "ab", "x.gif",
+         cyrillicMarkers()},
+        {"TheFirstStartOfEitherFormEndsAtTheEndOfItsOwnForm",
+         "a<" + kStart1251 + ">1<" + kEndUtf8 + ">2<" + kEnd1251 + ">b<" + kStartUtf8 + ">c",
+         "ab<" + kStartUtf8 + ">c", "", cyrillicMarkers()},
+        {"AStartInOneFormIsNotEndedInTheOther", "a<" + kStartUtf8 + ">1<" + kEnd1251 + ">b",
+         std::nullopt, "", cyrillicMarkers()},
+        {"AnAsciiStartEndsAtEitherFormOfTheEnd",
+         "a<" + std::string(kDefaultStartText) + ">1<" + kEnd1251 + ">b", "ab", "",
+         adMarkersFromUtf8(std::string(kDefaultStartText), "!-- КОНЕЦ --")},
     };
 }
 
@@ -181,6 +207,28 @@ TEST_F(RemovalTest, TextAfterAByte26RefusesThePage) {
     EXPECT_EQ(readFile(b), before);
     EXPECT_EQ(readFile(a), after);
     EXPECT_EQ(listFolder(dir.path()), "after.htm before.htm x.gif");
+}
+
+TEST(Windows1251FromUtf8, WritesEachCharacterAsItsByteOrRefusesTheText) {
+    struct Case {
+        std::string utf8;
+        std::optional<std::string> bytes;
+    };
+    const std::vector<Case> cases{
+        {"!-- ADV --", "!-- ADV --"},
+        {"АЯаяЁё", "\xC0\xDF\xE0\xFF\xA8\xB8"},
+        {"№«»—…€Ђџ", "\xB9\xAB\xBB\x97\x85\x88\x80\x9F"},
+        {"\u00A0\u0491", "\xA0\xB4"},
+        {"日本", std::nullopt},             // no such characters in the code page
+        {"\xF0\x9F\x98\x80", std::nullopt}, // beyond U+FFFF
+        {"\xD0", std::nullopt},             // a sequence cut short
+        {"\xC0\xB0", std::nullopt},         // an overlong form
+        {"\xD0\x41", std::nullopt},         // a continuation byte missing
+        {"\xED\xA0\x80", std::nullopt},     // a surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windows1251FromUtf8(c.utf8), c.bytes) << c.utf8;
+    }
 }
 
 TEST(FirstSourcePath, ReadsTheValueUpToEitherQuoteOrThroughGreaterThan) {

@@ -11,10 +11,11 @@
 namespace qb::app::test {
 
 // Records every message box instead of showing it; `onMessage` runs inside the box, while the
-// command that showed it waits.
+// command that showed it waits. The box numbered `stopAt` (from 0) is answered "Остановить".
 struct MessageRecorder {
     QList<QPair<MessageKind, QString>> boxes;
     std::function<void(const QString&)> onMessage;
+    qsizetype stopAt = -1;
 
     void install() {
         messageBox = [this](MessageKind kind, const QString& text) {
@@ -22,6 +23,7 @@ struct MessageRecorder {
             if (onMessage) {
                 onMessage(text);
             }
+            return boxes.size() - 1 == stopAt ? MessageAnswer::stop : MessageAnswer::ok;
         };
     }
     QStringList texts() const {

@@ -119,7 +119,11 @@ class MainWindowTest : public QObject {
         // A second run finds no block: the input error, and the page stays as it is.
         recorder_.boxes.clear();
         QTest::mouseClick(child<QPushButton>(&form2, "Button1"), Qt::LeftButton);
-        QCOMPARE(recorder_.texts(), QStringList{QStringLiteral("ОШИБКА ВВОДА!")});
+        QCOMPARE(recorder_.texts(),
+                 QStringList{QStringLiteral("ОШИБКА ВВОДА!\nВ файле «a.htm» нет начала блока «<!-- "
+                                            "ADV BEGIN -->».\nОбработка остановлена на этом "
+                                            "файле.\nРеклама удалена из файлов до него: 0.\nФайлы "
+                                            "не удалялись.")});
         QCOMPARE(readFile(path("a.htm")), std::string("<p>one</p><p>two</p>"));
     }
 

@@ -8,11 +8,15 @@
 #include "app_test_support.h"
 #include "pageio/file_error.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,7 +155,10 @@ class PageCommandsTest : public QObject {
             << true << QStringList{"a.htm~", "b.htm"} << QStringList{adsRemoved + "\n%1"};
         QTest::newRow("ad removal: a page without the block ends the run")
             << true << QStringList{"a.htm~", "c.htm", "b.htm"}
-            << QStringList{QStringLiteral("ОШИБКА ВВОДА!\n%1")};
+            << QStringList{QStringLiteral("ОШИБКА ВВОДА!\nВ файле «c.htm» нет начала блока "
+                                          "«<!-- ADV BEGIN -->».\nОбработка остановлена на этом "
+                                          "файле.\nРеклама удалена из файлов до него: 1.\nФайлы "
+                                          "не удалялись.\n%1")};
         QTest::newRow("ad removal: only a backup")
             << true << QStringList{"b.htm~"} << QStringList{"%1"};
     }
@@ -199,6 +206,136 @@ class PageCommandsTest : public QObject {
         QVERIFY2(report.contains(QStringLiteral("b.htm")), qPrintable(report));
         QVERIFY2(report.endsWith('\n' + backupsSkippedNote(1)), qPrintable(report));
         QCOMPARE(readFile(path("a.htm~")), std::string("old"));
+    }
+
+    // The message after each page that has pages after it offers to stop; stopping there leaves
+    // the rest as they were and ends with a message of the pages cleaned and left.
+    void aRunStoppedAfterAPageSaysWhatItCleanedAndLeft() {
+        const QString done = QStringLiteral("Операция выполнена!");
+        struct Case {
+            qsizetype stopAt;
+            QList<MessageKind> kinds;
+            QStringList texts;
+            std::vector<std::string> cleaned;
+        };
+        const std::vector<Case> cases{
+            {-1,
+             {MessageKind::Stoppable, MessageKind::Stoppable, MessageKind::Plain},
+             {done, done, done},
+             {"a.htm", "b.htm", "c.htm"}},
+            {1,
+             {MessageKind::Stoppable, MessageKind::Stoppable, MessageKind::Plain},
+             {done, done,
+              QStringLiteral("Обработка остановлена по вашей команде.\nОчищено файлов: 2.\n"
+                             "Оставлено без изменений выбранных файлов: 1.")},
+             {"a.htm", "b.htm"}},
+        };
+        for (const Case& c : cases) {
+            init();
+            for (const char* name : {"a.htm", "b.htm", "c.htm"}) {
+                write(name, "<p><span>text</span></p>");
+            }
+            select({"a.htm", "b.htm", "c.htm"});
+            recorder_.stopAt = c.stopAt;
+            QVERIFY(commands_->apply(qb::CleaningOptions()));
+            recorder_.stopAt = -1;
+            QList<MessageKind> kinds;
+            for (const auto& box : recorder_.boxes) {
+                kinds.append(box.first);
+            }
+            QCOMPARE(kinds, c.kinds);
+            QCOMPARE(recorder_.texts(), c.texts);
+            std::vector<fs::path> cleaned;
+            for (const std::string& name : c.cleaned) {
+                cleaned.push_back(path(name));
+            }
+            QCOMPARE(cleaned_, cleaned);
+            QCOMPARE(fs::exists(path("c.htm~")), c.stopAt < 0);
+            cleanup();
+        }
+        init();
+    }
+
+    // The real box after a page: Enter, Esc and closing go on; only "Остановить" stops.
+    void theBoxAfterAPageStopsOnlyByItsStopButton() {
+        struct Case {
+            const char* how;
+            MessageAnswer answer;
+        };
+        const std::vector<Case> cases{{"enter", MessageAnswer::ok},
+                                      {"escape", MessageAnswer::ok},
+                                      {"close", MessageAnswer::ok},
+                                      {"stop", MessageAnswer::stop}};
+        for (const Case& c : cases) {
+            QStringList buttons;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                for (QAbstractButton* button : box->buttons()) {
+                    buttons.append(button->text());
+                }
+                const std::string how = c.how;
+                if (how == "enter") {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else if (how == "escape") {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else if (how == "close") {
+                    box->close();
+                } else {
+                    box->buttons()
+                        .at(box->buttons().indexOf(box->button(QMessageBox::Ok)) == 0 ? 1 : 0)
+                        ->click();
+                }
+            });
+            QCOMPARE(
+                showRealMessageBox(MessageKind::Stoppable, QStringLiteral("Операция выполнена!")),
+                c.answer);
+            buttons.sort();
+            QCOMPARE(buttons, QStringList({QStringLiteral("&Остановить"), QStringLiteral("OK")}));
+        }
+    }
+
+    // Cyrillic markers typed in the window cut a Windows-1251 page and a UTF-8 page alike; a page
+    // without the block ends the run with one message that names it, the marker it lacks, the
+    // pages cut before it and the files deleted with them.
+    void aPageWithoutTheBlockIsToldWithWhatTheRunDidBeforeIt() {
+        const std::string start = "<!-- \xD0\xE5\xEA\xEB\xE0\xEC\xE0 -->"; // Windows-1251
+        const std::string end = "<!-- \xCA\xEE\xED\xE5\xF6 -->";
+        const qb::AdMarkers markers = qb::adMarkersFromUtf8("!-- Реклама --", "!-- Конец --");
+        struct Case {
+            std::map<std::string, std::string> pages;
+            QStringList selected;
+            QString message;
+        };
+        const std::vector<Case> cases{
+            {{{"a.htm", "a" + start + "<img src='ad1.gif'>" + end + "b"},
+              {"b.htm", "a<!-- Реклама --><img src='ad2.gif'><!-- Конец -->b"},
+              {"c.htm", "no block"},
+              {"d.htm", "a" + start + end + "b"}},
+             {"a.htm", "b.htm", "c.htm", "d.htm"},
+             QStringLiteral("ОШИБКА ВВОДА!\nВ файле «c.htm» нет начала блока «<!-- Реклама -->».\n"
+                            "Обработка остановлена на этом файле.\nРеклама удалена из файлов до "
+                            "него: 2.\nУдалены файлы: ad1.gif, ad2.gif.")},
+            {{{"e.htm", "a" + start + "b"}, {"f.htm", "a" + start + end + "b"}},
+             {"e.htm", "f.htm"},
+             QStringLiteral("ОШИБКА ВВОДА!\nВ файле «e.htm» нет конца блока «<!-- Конец -->».\n"
+                            "Обработка остановлена на этом файле.\nРеклама удалена из "
+                            "файлов до него: 0.\nФайлы не удалялись.")},
+        };
+        for (const Case& c : cases) {
+            init();
+            for (const auto& [name, text] : c.pages) {
+                write(name, text);
+            }
+            write("ad1.gif", "gif");
+            write("ad2.gif", "gif");
+            select(c.selected);
+            commands_->removeAds(markers);
+            QCOMPARE(recorder_.texts(), QStringList({c.message}));
+            QCOMPARE(fs::exists(path("d.htm~")) || fs::exists(path("f.htm~")), false);
+            cleanup();
+        }
+        init();
     }
 
   private:

@@ -115,7 +115,10 @@ class StartUpTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("no file") << QString() << QStringLiteral("Вы не выбрали файл!");
         QTest::newRow("input error")
-            << QStringLiteral("<p>no block</p>") << QStringLiteral("ОШИБКА ВВОДА!");
+            << QStringLiteral("<p>no block</p>")
+            << QStringLiteral("ОШИБКА ВВОДА!\nВ файле «a.htm» нет начала блока «<!-- ADV BEGIN "
+                              "-->».\nОбработка остановлена на этом файле.\nРеклама удалена из "
+                              "файлов до него: 0.\nФайлы не удалялись.");
         QTest::newRow("removed") << QStringLiteral("<!-- ADV BEGIN --><!-- ADV END -->")
                                  << QStringLiteral("Реклама удалена!Для дальнейшей обработки\r\n"
                                                    "нажмите выйти.");
@@ -145,7 +148,7 @@ class StartUpTest : public QObject {
                     box->button(QMessageBox::Ok)->click();
                 }
             });
-            showRealMessageBox(kind, text);
+            return showRealMessageBox(kind, text);
         };
         QTimer::singleShot(0, [this] {
             QTest::mouseClick(child<QPushButton>(windows_.Form2.get(), "Button1"), Qt::LeftButton);

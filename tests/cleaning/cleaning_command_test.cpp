@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "support/wide_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,7 +29,9 @@ class Recorder : public MessageSink, public ProgressSink, public LinkProber {
         gaugeAtMessages.push_back(gauge);
     }
     void pageFinished(const PageOutcome& outcome) override { finished.push_back(outcome); }
+    bool stopAsked() override { return finished.size() >= stopAfter; }
     void progressChanged(int position) override {
+        positions.push_back(position);
         gauge = position;
         maxDuringSweep = position == 100 ? maxDuringSweep : std::max(maxDuringSweep, position);
     }
@@ -42,6 +45,8 @@ class Recorder : public MessageSink, public ProgressSink, public LinkProber {
     std::vector<std::string> messages;
     std::vector<int> gaugeAtMessages;
     std::vector<PageOutcome> finished;
+    std::size_t stopAfter = SIZE_MAX; // pages told before the user stops the run
+    std::vector<int> positions;
     int gauge = 0;
     int maxDuringSweep = 0;
     bool connected = false;
@@ -110,6 +115,41 @@ TEST_F(CleaningCommandTest, CleansEachPageInPlaceAndKeepsTheOldOneAsBackup) {
                                                            std::string(kOperationDoneMessage)}));
     EXPECT_EQ(recorder.gaugeAtMessages, (std::vector<int>{100, 100}));
     EXPECT_EQ(recorder.gauge, 0);
+}
+
+// The user stops the run in answer to a page's message: the pages after it stay as they were.
+TEST_F(CleaningCommandTest, AStopAskedAfterAPageLeavesThePagesAfterIt) {
+    const std::string text = "<p><span>a</span></p>";
+    const auto a = page("a.htm", text);
+    const auto b = page("b.htm", text);
+    const auto c = page("c.htm", text);
+    recorder.stopAfter = 1;
+    const auto outcomes = command().run({a, b, c});
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(readFile(a), "<p>a</p>");
+    EXPECT_EQ(readFile(b), text);
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm c.htm");
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(kOperationDoneMessage)});
+}
+
+// The gauge follows the share of the page read: half a page of tags takes it to half its cap
+// however many tags that is, and the last tag near the page's end to the cap (95).
+TEST_F(CleaningCommandTest, TheGaugeClimbsWithTheShareOfThePageRead) {
+    std::string text;
+    while (text.size() < 100000) {
+        text += "<span>x</span>";
+    }
+    text += std::string(text.size(), 'x') + "<span>x</span>";
+    const auto p = page("a.htm", text);
+    command().run({p});
+    const auto last = std::find(recorder.positions.begin(), recorder.positions.end(), 100);
+    ASSERT_NE(last, recorder.positions.begin());
+    EXPECT_GE(*(last - 1), 94);
+    EXPECT_LE(*(last - 1), 95);
+    EXPECT_TRUE(std::is_sorted(recorder.positions.begin(), last));
+    // Before the last tag: no further than the half read.
+    EXPECT_LE(*(last - 2), 48);
+    EXPECT_GE(*(last - 2), 46);
 }
 
 TEST_F(CleaningCommandTest, AnOlderBackupIsKept) {

@@ -84,5 +84,23 @@ TEST(RemoveAds, MarkerTextsFromTheCommandLine) {
                           "deleted\n");
 }
 
+// Cyrillic texts typed in a UTF-8 terminal find their block in a page of either encoding.
+TEST(RemoveAds, CyrillicMarkersMatchAWindows1251PageAndAUtf8Page) {
+    TempDir dir;
+    writeFile(dir / "a.htm",
+              "a<!-- \xD0\xE5\xEA\xEB\xE0\xEC\xE0 -->1<!-- \xCA\xEE\xED\xE5\xF6 -->b");
+    writeFile(dir / "u.htm", "a<!-- Реклама -->1<!-- Конец -->b");
+    ProcessOptions options;
+    options.workingDir = dir.path();
+
+    const ProcessResult result = runCli(
+        {"remove-ads", "--start", "!-- Реклама --", "--end", "!-- Конец --", "a.htm", "u.htm"},
+        options);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readFile(dir / "a.htm"), "ab");
+    EXPECT_EQ(readFile(dir / "u.htm"), "ab");
+}
+
 } // namespace
 } // namespace qb::test

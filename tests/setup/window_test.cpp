@@ -43,6 +43,7 @@ class WindowTest : public QObject {
     void browse();
     void continueCopiesAndEnds_data();
     void continueCopiesAndEnds();
+    void aFolderThatCannotBeMadeIsOneErrorBox();
     void continueTwiceKeepsTheFirstInstallation();
     void continueWritesTheTickedShortcuts();
     void cancelAndCloseEndWithoutCopying_data();
@@ -246,6 +247,20 @@ void WindowTest::continueCopiesAndEnds() {
     QCOMPARE(readTree(home_->desktop()), FileTree());
     QCOMPARE(readTree(home_->quickLaunch()), FileTree());
     QVERIFY(!QFileInfo::exists(home_->applications() + "/Quillbrook.desktop"));
+}
+
+// A folder that cannot be made is one error box, and the window stays for another folder.
+void WindowTest::aFolderThatCannotBeMadeIsOneErrorBox() {
+    writeTree(home_->path(), {{"file", "a regular file"}});
+    const QString destination = home_->path(QStringLiteral("file/Quillbrook"));
+    setInstallFolder(destination);
+
+    QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
+
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Не удалось создать папку %1.").arg(destination)});
+    QCOMPARE(seams_->exitCodes, QList<int>());
+    QVERIFY(form_->isVisible());
 }
 
 void WindowTest::continueTwiceKeepsTheFirstInstallation() {
