@@ -80,7 +80,8 @@ void PageCommands::showMessage(std::string_view text) {
 
 void PageCommands::pageFinished(const qb::PageOutcome& outcome) {
     ++pagesFinished_;
-    if (outcome.status == qb::PageStatus::cleaned && display_.pageCleaned) {
+    // A page left untouched, since it was its cleaned text already, is shown as one cleaned.
+    if (qb::holdsNewText(outcome.status) && display_.pageCleaned) {
         display_.pageCleaned(outcome.page);
     }
 }

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace qb::app;
@@ -75,6 +77,24 @@ class PageCommandsTest : public QObject {
         QCOMPARE(gauge_->progress(), 0);
     }
 
+    // A page that is its cleaned text already is told and shown as one cleaned, but left
+    // untouched: no backup, the same file with the same times.
+    void aPageAlreadyCleanIsShownAsCleanedButGetsNoBackup() {
+        const std::string clean = "<p>text</p>";
+        write("a.htm", clean);
+        write("b.htm", "<p><span>text</span></p>");
+        select({"a.htm", "b.htm"});
+        const std::string before = stamp(path("a.htm"));
+
+        QVERIFY(commands_->apply(qb::CleaningOptions()));
+        const QString done = QStringLiteral("Операция выполнена!");
+        QCOMPARE(recorder_.texts(), QStringList({done, done}));
+        QCOMPARE(cleaned_, std::vector<fs::path>({path("a.htm"), path("b.htm")}));
+        QCOMPARE(stamp(path("a.htm")), before);
+        QVERIFY(!fs::exists(path("a.htm~")));
+        QVERIFY(fs::exists(path("b.htm~")));
+    }
+
     // On an empty list the command only says so: nothing to show, and no success to report.
     void anEmptyListOnlySaysNoFileIsChosen() {
         write("notes.doc", "x");
@@ -123,6 +143,19 @@ class PageCommandsTest : public QObject {
     }
     void write(const std::string& name, const std::string& content) {
         std::ofstream(path(name), std::ios::binary) << content;
+    }
+    // The page's bytes, its inode and its times to the nanosecond.
+    static std::string stamp(const fs::path& page) {
+        struct stat status {};
+        if (::stat(page.c_str(), &status) != 0) {
+            return "missing";
+        }
+        std::ifstream in(page, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        return bytes + " " + std::to_string(status.st_ino) + " " +
+               std::to_string(status.st_mtim.tv_sec) + "." +
+               std::to_string(status.st_mtim.tv_nsec) + " " +
+               std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
     }
     // Lists the folder afresh and selects the entries shown as `names`.
     void select(const QStringList& names) {
