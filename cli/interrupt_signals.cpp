@@ -122,6 +122,8 @@ void holdForTest(std::size_t pagesTold) noexcept {
         return;
     }
     constexpr int kLongestHoldMs = 30'000;
+    constexpr std::string_view kHolding = "quillbrook-cli: holding for a test\n";
+    [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, kHolding.data(), kHolding.size());
     pollfd wake{wakeRead, POLLIN, 0};
     while (::poll(&wake, 1, kLongestHoldMs) < 0 && errno == EINTR) {
     }

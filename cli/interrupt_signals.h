@@ -33,8 +33,9 @@ int interruptDescriptor() noexcept;
 std::string signalName(int signal);
 
 // For the tests, inert unless the environment sets QB_TEST_HOLD_AFTER_PAGES to a number: once
-// that many pages of a run have been told, waits (at most 30 seconds) until a signal asks the run
-// to stop, so that a test can interrupt a run that is sure not to have ended.
+// that many pages of a run have been told, says so on standard error and waits (at most 30
+// seconds) until a signal asks the run to stop, so that a test can interrupt a run that is sure
+// not to have ended.
 void holdForTest(std::size_t pagesTold) noexcept;
 
 } // namespace qb::cli
