@@ -87,6 +87,7 @@ void AdRemoval::announce(const PageJob& job, const PageOutcome& outcome) {
     removal.deletedFile = cut.deletedFile;
     switch (outcome.status) {
     case PageStatus::cleaned:
+    case PageStatus::unchanged: // never so: a cut block takes its markers with it
         removal.status = RemovalStatus::removed;
         break;
     case PageStatus::skipped:

@@ -174,10 +174,11 @@ void PageCommands::pageFinished(const qb::PageOutcome& outcome) {
     ++pagesFinished_;
     // The desktop's runs stop at the first page that fails.
     lastPageTold_ = pagesFinished_ >= pages_.size() || outcome.status == qb::PageStatus::failed;
-    if (outcome.status == qb::PageStatus::cleaned) {
+    // A page left untouched, since it was its cleaned text already, is shown as one cleaned.
+    if (qb::holdsNewText(outcome.status)) {
         ++pagesCleaned_;
     }
-    if (outcome.status == qb::PageStatus::cleaned && display_.pageCleaned) {
+    if (qb::holdsNewText(outcome.status) && display_.pageCleaned) {
         display_.pageCleaned(outcome.page);
     }
 }

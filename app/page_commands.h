@@ -24,7 +24,7 @@ class PieGauge;
 struct CommandDisplay {
     // Follows the command's progress and stays enabled while the window is locked.
     PieGauge* gauge = nullptr;
-    // A page the command has cleaned and put in place.
+    // A page the command has cleaned and put in place, or found to be its cleaned text already.
     std::function<void(const std::filesystem::path& page)> pageCleaned;
     // The lock has ended: the window puts back the state it keeps of its own.
     std::function<void()> unlocked;

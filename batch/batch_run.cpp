@@ -3,6 +3,7 @@
 #include "batch/beside_feeder.h"
 #include "batch/one_page_feeder.h"
 #include "batch/split_feeder.h"
+#include "pageio/page_replace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,12 +53,14 @@ std::size_t groupSizeFor(const BatchSetup& setup, const PageFeeder& feeder) {
 
 BatchRun::BatchRun(const BatchSetup& setup, PageRewrite& command)
     : command_(command), stopsAtFirstFailure_(setup.onFailure == FailurePolicy::stopAtFirstFailure),
-      settler_(command, setup, result_), feeder_(feederFor(setup, command, settler_)),
-      groupSize_(groupSizeFor(setup, *feeder_)) {}
+      stop_(setup.stop), settler_(command, setup, result_),
+      feeder_(feederFor(setup, command, settler_)), groupSize_(groupSizeFor(setup, *feeder_)) {}
 
+// Once the run is asked to stop, no page is added; the lanes drop the pages they have not done,
+// and the settler gives up every group but the one it is settling, which it finishes.
 PageBatch::Result BatchRun::run(const std::vector<std::filesystem::path>& pages) {
     try {
-        for (std::size_t index = 0; index < pages.size(); ++index) {
+        for (std::size_t index = 0; index < pages.size() && !stopAsked(stop_); ++index) {
             if (!addPage(index, pages[index])) {
                 result_.stoppedEarly = true;
                 return std::move(result_);
@@ -78,11 +81,15 @@ PageBatch::Result BatchRun::run(const std::vector<std::filesystem::path>& pages)
         throw;
     }
     settler_.commit(group_);
+    result_.interrupted = stopAsked(stop_);
+    for (const std::filesystem::path& folder : settler_.foldersTold()) {
+        removeStaleScratchFiles(folder);
+    }
     return std::move(result_);
 }
 
 bool BatchRun::addPage(std::size_t index, const std::filesystem::path& selected) {
-    group_.emplace_back(index, selected);
+    group_.emplace_back(index, selected, stop_);
     feeder_->start(group_);
     // Only while stopping at the first failure, when no lane may be writing the entry.
     const bool stopHere = stopsAtFirstFailure_ && group_.back().declined;

@@ -5,6 +5,7 @@
 #include "batch/page_entry.h"
 #include "batch/page_feeder.h"
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -23,7 +24,9 @@ class BatchRun {
     BatchRun(const BatchRun&) = delete;
     BatchRun& operator=(const BatchRun&) = delete;
 
-    // Runs the command over `pages`; called once. See PageBatch::run.
+    // Runs the command over `pages`; called once. See PageBatch::run. At its end, the scratch
+    // files that killed runs left in the folders of the pages told are removed
+    // (removeStaleScratchFiles).
     PageBatch::Result run(const std::vector<std::filesystem::path>& pages);
 
   private:
@@ -33,6 +36,7 @@ class BatchRun {
 
     PageRewrite& command_;
     const bool stopsAtFirstFailure_;
+    const std::atomic<bool>* const stop_;
     PageBatch::Result result_;
     PageGroup group_;
     GroupSettler settler_;

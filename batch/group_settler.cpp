@@ -10,9 +10,13 @@ namespace qb {
 GroupSettler::GroupSettler(PageRewrite& command, const BatchSetup& setup, PageBatch::Result& result)
     : command_(command), result_(result),
       stopsAtFirstFailure_(setup.onFailure == FailurePolicy::stopAtFirstFailure),
-      settlesBeside_(!stopsAtFirstFailure_ && setup.flushWhileRewriting) {}
+      settlesBeside_(!stopsAtFirstFailure_ && setup.flushWhileRewriting), stop_(setup.stop) {}
 
 void GroupSettler::take(PageGroup& full) {
+    if (stopAsked(stop_)) {
+        discardPending(full);
+        return;
+    }
     if (!settlesBeside_) {
         commit(full);
         return;
@@ -31,6 +35,10 @@ void GroupSettler::finish() {
 }
 
 void GroupSettler::commit(PageGroup& group) {
+    if (stopAsked(stop_)) {
+        discardPending(group);
+        return;
+    }
     const Settled done = settle(group);
     tell(group, done);
 }
@@ -86,8 +94,14 @@ GroupSettler::Settled GroupSettler::settle(PageGroup& group) const {
 
 void GroupSettler::tell(PageGroup& group, const Settled& done) {
     for (auto& entry : group) {
+        if (entry.dropped) {
+            continue; // the run stopped before the page was done
+        }
         if (done.pageFailure && entry.outcome.status == PageStatus::failed && !entry.declined) {
             continue; // told by the error that ends the command
+        }
+        if (!entry.job.scratchFolder.empty()) {
+            foldersTold_.insert(entry.job.scratchFolder);
         }
         if (!done.folderFailure && entry.outcome.status == PageStatus::cleaned) {
             command_.replaced(entry.job, entry.outcome);

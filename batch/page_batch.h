@@ -4,6 +4,7 @@
 #include "pageio/byte_writer.h"
 #include "pageio/text_reader.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +39,17 @@ struct BatchSetup {
     // a command that only splits its rewrite has its first parts done on this thread, in order,
     // and the rest on the others.
     std::size_t jobs = 1;
+    // Set by the front end to ask the run to stop (the command line's interrupt), looked at
+    // between pages; null: the run is never asked. Once it is set no page is started, a group
+    // being swapped in is finished and told, and every other page in flight is given up (its
+    // temporary files removed) and left as it was, untold.
+    const std::atomic<bool>* stop = nullptr;
 };
+
+// Whether `stop` (BatchSetup::stop) has been set.
+inline bool stopAsked(const std::atomic<bool>* stop) noexcept {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
 
 // One page of the list as the command's own part sees it.
 struct PageJob {
@@ -80,7 +91,8 @@ class PageRewrite {
         (void)outcome;
         return {};
     }
-    // The page has been replaced and its folder flushed.
+    // The page has been replaced and its folder flushed (not for a page whose new text is the
+    // text it holds, which is left untouched: PageStatus::unchanged).
     virtual void replaced(const PageJob& job, PageOutcome& outcome) {
         (void)job;
         (void)outcome;
@@ -97,7 +109,9 @@ class PageRewrite {
 // single-byte encoding are read), rewritten into its temporary file and replaced safely: a group
 // of pages is flushed to the disk together, each is swapped in, then the folders are flushed.
 // A page is only ever replaced by its complete, flushed new text; on any failure it stays as it
-// was and its temporary file is gone. Each run has a BatchRun of its own (batch/batch_run.h).
+// was and its temporary file is gone. A page whose new text is byte for byte the text it holds
+// is not replaced at all (PageStatus::unchanged): no backup, no new file, its times as they
+// were. Each run has a BatchRun of its own (batch/batch_run.h).
 class PageBatch {
   public:
     explicit PageBatch(BatchSetup setup);
@@ -108,6 +122,8 @@ class PageBatch {
         bool stoppedEarly = false;
         // The command asked to stop after a page (PageRewrite::stopsAfterPage).
         bool stoppedOnRequest = false;
+        // The run was asked to stop (BatchSetup::stop): the pages not told are as they were.
+        bool interrupted = false;
     };
 
     // A file error of a page, while stopping at the first failure, and a folder that cannot be

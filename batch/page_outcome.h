@@ -11,7 +11,17 @@ namespace qb {
 // The text a page command shows when the user's list is empty.
 inline constexpr std::string_view kNoFileSelectedMessage = "Вы не выбрали файл!";
 
-enum class PageStatus { cleaned, skipped, failed };
+enum class PageStatus {
+    cleaned,   // replaced by its new text
+    unchanged, // its new text is the text it holds: left untouched, no backup made
+    skipped,   // a folder
+    failed,
+};
+
+// Whether the page holds its new text now: replaced by it, or holding it already.
+constexpr bool holdsNewText(PageStatus status) noexcept {
+    return status == PageStatus::cleaned || status == PageStatus::unchanged;
+}
 
 // What became of one selected page.
 struct PageOutcome {

@@ -202,7 +202,8 @@ void CleaningCommand::firstSweep(TextReader& in, ByteWriter& out,
 
 void CleaningCommand::announce(const PageJob& job, const PageOutcome& outcome) {
     (void)job;
-    if (outcome.status != PageStatus::cleaned) {
+    // A page that is its cleaned text already is told as one replaced, without a backup.
+    if (!holdsNewText(outcome.status)) {
         if (setup_.messages != nullptr) {
             setup_.messages->pageFinished(outcome);
         }

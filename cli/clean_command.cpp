@@ -1,6 +1,7 @@
 #include "cli/clean_command.h"
 
 #include "cleaning/cleaning_command.h"
+#include "cli/interrupt_signals.h"
 #include "cli/preview.h"
 #include "cli/run_report.h"
 #include "net/network_link_prober.h"
@@ -72,10 +73,14 @@ int previewClean(const CleanRequest& request) {
         "cleaned");
 }
 
+// The counts and sizes of a preview's summary (previewSummary): a page already clean is left
+// untouched and counted apart.
 std::string cleanSummaryLine(const RunCounts& counts) {
-    return "cleaned " + counted(counts.done, "page", "pages") + ", " +
-           std::to_string(counts.failed) + " failed; " + std::to_string(counts.bytesBefore) +
-           " bytes before, " + std::to_string(counts.bytesAfter) + " bytes after";
+    return "cleaned " + std::to_string(counts.done) + " of " +
+           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.unchanged) +
+           " unchanged, " + std::to_string(counts.failed) + " failed; " +
+           std::to_string(counts.bytesBefore) + " bytes before, " +
+           std::to_string(counts.bytesAfter) + " bytes after";
 }
 
 std::string cleanedPageLine(const std::filesystem::path& page, std::uint64_t bytesBefore,
@@ -103,6 +108,7 @@ int runClean(const CleanRequest& request) {
     setup.batch.flushGroupSize = kFlushGroupSize;
     setup.batch.flushWhileRewriting = true;
     setup.batch.jobs = request.jobs;
+    setup.batch.stop = &interruptFlag();
     try {
         CleaningCommand command(request.options, setup);
         if (request.fromStdin) {

@@ -4,6 +4,7 @@
 #include "cli/clean_arguments.h"
 #include "cli/clean_command.h"
 #include "cli/help_format.h"
+#include "cli/interrupt_signals.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
 #include "cli/restore_arguments.h"
@@ -118,8 +119,10 @@ int main(int argc, char** argv) {
                "still done), 2 when the command line was wrong and nothing was touched. A preview "
                "(--dry-run, --diff, --check) changes nothing and exits with 3 when some page "
                "could not be read or would fail, else with 1 when some page would change "
-               "(--dry-run, --check), else with 0. Diffs and page lists go to standard output, "
-               "messages and summaries to standard error.");
+               "(--dry-run, --check), else with 0. A run stopped by SIGINT (Ctrl-C) or SIGTERM "
+               "finishes the pages being put in place, leaves the others as they were, removes "
+               "its temporary files and exits with 130 or 143. Diffs and page lists go to "
+               "standard output, messages and summaries to standard error.");
     std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
@@ -130,6 +133,9 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         for (const auto& [command, run] : runs) {
             if (command->parsed()) {
+                // The first SIGINT or SIGTERM stops the run between pages; it tells what it did
+                // and exits with 128 + the signal.
+                const qb::cli::InterruptSignals interrupts;
                 return run();
             }
         }

@@ -1,5 +1,6 @@
 #include "cli/page_diff.h"
 
+#include "cli/interrupt_signals.h"
 #include "cli/scratch_file.h"
 #include "pageio/byte_writer.h"
 #include "pageio/file_error.h"
@@ -9,9 +10,11 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -54,7 +57,29 @@ void rewind(int fd) {
     }
 }
 
+// Returns once diff has ended or a signal has asked the run to stop; diff is then ended too
+// (SIGTERM), so that the run stops at once however long the diff. Where the system cannot watch
+// a child (no pidfd_open), diff is left to end by itself.
+void endOnInterrupt(pid_t child) {
+    const int wake = interruptDescriptor();
+    if (wake < 0) {
+        return;
+    }
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (ended < 0) {
+        return;
+    }
+    pollfd watched[2] = {{ended, POLLIN, 0}, {wake, POLLIN, 0}};
+    while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
+    }
+    if ((watched[0].revents & POLLIN) == 0 && (watched[1].revents & POLLIN) != 0) {
+        ::kill(child, SIGTERM);
+    }
+    ::close(ended);
+}
+
 int waitFor(pid_t child) {
+    endOnInterrupt(child);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {

@@ -1,6 +1,7 @@
 #include "cli/preview.h"
 
 #include "cli/error_texts.h"
+#include "cli/interrupt_signals.h"
 #include "cli/page_diff.h"
 #include "cli/scratch_file.h"
 
@@ -12,10 +13,12 @@ namespace qb::cli {
 
 namespace {
 
+// The counts and sizes of a real run's summary, a page that would not change counted apart.
 std::string previewSummaryLine(const RunCounts& counts) {
     return "would change " + std::to_string(counts.done) + " of " +
-           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.failed) +
-           " failed; " + std::to_string(counts.bytesBefore) + " bytes before, " +
+           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.unchanged) +
+           " unchanged, " + std::to_string(counts.failed) + " failed; " +
+           std::to_string(counts.bytesBefore) + " bytes before, " +
            std::to_string(counts.bytesAfter) + " bytes after";
 }
 
@@ -84,7 +87,10 @@ struct PagePreview {
             report.pageDone(page, comparison.bytesBefore, comparison.bytesAfter);
         } catch (const std::exception& e) {
             out.abandon();
-            report.pageFailed(page, errorText(e, page));
+            // A page whose diff a signal cut short is one the run did not get to.
+            if (!interruptFlag().load()) {
+                report.pageFailed(page, errorText(e, page));
+            }
         }
     }
 };
@@ -95,6 +101,9 @@ void previewPages(PreviewMode mode, const std::vector<std::filesystem::path>& pa
     ByteWriter out;
     const PagePreview preview{mode, rewrite, newLabel, scratch, out, report};
     for (const std::filesystem::path& page : pages) {
+        if (interruptFlag().load()) {
+            break;
+        }
         preview.run(page);
     }
 }

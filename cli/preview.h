@@ -25,9 +25,9 @@ struct PreviewedPage {
 using PageRewriter =
     std::function<PreviewedPage(const std::filesystem::path& page, ByteWriter& out)>;
 
-// A preview's summary: "would change 2 of 3 pages, 1 failed; 5120 bytes before, 4096 bytes
-// after". A page that would fail sets the exit status to 3, and for --dry-run and --check a page
-// that would change sets it to 1.
+// A preview's summary: "would change 2 of 4 pages, 1 unchanged, 1 failed; 5120 bytes before,
+// 4096 bytes after", the counts a real run's summary gives. A page that would fail sets the exit
+// status to 3, and for --dry-run and --check a page that would change sets it to 1.
 const RunSummary& previewSummary(PreviewMode mode);
 
 // Where a preview reports: standard error, the summary too (--check prints none), and its data
@@ -41,7 +41,8 @@ ReportOutput previewOutput(PreviewMode mode, Verbosity verbosity);
 // diff of each such page headed "+++ PAGE (newLabel)" (see printPageDiff; the files it would
 // delete are told on standard error); or only the names of those pages. The totals go to
 // standard error (none for --check); a page that would fail is named there with its reason.
-// Returns the exit status: 3 when a page would fail; else 1 when, for --dry-run and --check, a
+// A signal stops it between pages (InterruptSignals). Returns the exit status: 128 + the signal
+// when one stopped it; else 3 when a page would fail; else 1 when, for --dry-run and --check, a
 // page would change; else 0.
 int runPreview(PreviewMode mode, Verbosity verbosity,
                const std::vector<std::filesystem::path>& pages, const PageRewriter& rewrite,

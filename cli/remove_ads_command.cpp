@@ -1,6 +1,7 @@
 #include "cli/remove_ads_command.h"
 
 #include "adremover/ad_removal.h"
+#include "cli/interrupt_signals.h"
 #include "cli/preview.h"
 
 #include <string>
@@ -67,6 +68,7 @@ int runRemoveAds(const RemoveAdsRequest& request) {
     setup.messages = &report;
     setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     setup.batch.flushGroupSize = kFlushGroupSize;
+    setup.batch.stop = &interruptFlag();
     AdRemoval command(request.markers, setup);
     countOutcomes(command.run(request.pages), report);
     report.finish();

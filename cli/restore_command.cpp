@@ -1,6 +1,7 @@
 #include "cli/restore_command.h"
 
 #include "cli/error_texts.h"
+#include "cli/interrupt_signals.h"
 #include "cli/page_diff.h"
 #include "pageio/file_error.h"
 #include "pageio/page_restore.h"
@@ -87,10 +88,16 @@ int previewRestore(const RestoreRequest& request) {
         request.preview == PreviewMode::dryRun ? kDryRunSummary : kDiffSummary;
     RunReport report(summary, request.pages.size(), reportOutput(request.verbosity));
     for (const std::filesystem::path& page : request.pages) {
+        if (interruptFlag().load()) {
+            break;
+        }
         try {
             previewPage(request.preview, page, report);
         } catch (const std::exception& error) {
-            report.pageFailed(page, errorText(error, page));
+            // A page whose diff a signal cut short is one the run did not get to.
+            if (!interruptFlag().load()) {
+                report.pageFailed(page, errorText(error, page));
+            }
         }
     }
     report.data().flush();
@@ -116,7 +123,8 @@ int runRestore(const RestoreRequest& request) {
                 } else {
                     report.pageDone(page);
                 }
-            });
+            },
+            &interruptFlag());
     } catch (const std::exception& error) {
         report.runFailed(error);
     }

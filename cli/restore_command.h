@@ -17,7 +17,8 @@ extern const RunSummary kRestoreSummary;
 // AFTER bytes", its size now and its backup's), and exits with 1 when there is any; with --diff,
 // prints a unified diff from each page to its backup ("+++ PAGE (restored)"); both change
 // nothing, tell their totals on standard error, and exit with 3 when a page could not be
-// restored.
+// restored. A signal stops any of them between groups, or between pages of a preview, and the
+// exit status is then 128 + the signal.
 int runRestore(const RestoreRequest& request);
 
 } // namespace qb::cli

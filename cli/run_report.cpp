@@ -2,6 +2,7 @@
 
 #include "cli/error_texts.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace qb::cli {
@@ -53,6 +54,9 @@ void RunReport::pageFinished(const PageOutcome& outcome) {
     case PageStatus::cleaned:
         pageDone(outcome.page, outcome.bytesBefore, outcome.bytesAfter);
         break;
+    case PageStatus::unchanged:
+        pageUnchanged(outcome.page);
+        break;
     case PageStatus::skipped:
         // The commands skip folders; named on a command line, a folder is a mistake.
         pageFailed(outcome.page, "is a folder, not a regular file");
@@ -71,7 +75,7 @@ void RunReport::pageDone(const std::filesystem::path& page, std::uint64_t bytesB
     if (output_.verbosity == Verbosity::verbose && summary_.pageLine != nullptr) {
         printLine(summary_.pageLine(page, bytesBefore, bytesAfter));
     }
-    showProgress(page);
+    pageTold(page);
 }
 
 void RunReport::pageUnchanged(const std::filesystem::path& page) {
@@ -79,13 +83,13 @@ void RunReport::pageUnchanged(const std::filesystem::path& page) {
     if (output_.verbosity == Verbosity::verbose) {
         printLine(pageLine(page, "unchanged"));
     }
-    showProgress(page);
+    pageTold(page);
 }
 
 void RunReport::pageFailed(const std::filesystem::path& page, std::string_view reason) {
     ++counts_.failed;
     printError(pageLine(page, reason));
-    showProgress(page);
+    pageTold(page);
 }
 
 void RunReport::printLine(std::string_view line) {
@@ -107,6 +111,13 @@ void RunReport::runFailed(const std::exception& error) {
 
 void RunReport::finish() {
     clearProgress();
+    interruptedBy_ = output_.interruptedBy != nullptr ? output_.interruptedBy() : 0;
+    if (interruptedBy_ != 0) {
+        const std::size_t told = counts_.done + counts_.unchanged + counts_.failed;
+        printError("interrupted by " + signalName(interruptedBy_) + ": " +
+                   std::to_string(counts_.pages - std::min(told, counts_.pages)) + " of " +
+                   counted(counts_.pages, "page", "pages") + " not done");
+    }
     output_.lines->flush();
     if (output_.summary != nullptr && output_.verbosity != Verbosity::quiet) {
         *output_.summary << summary_.line(counts_) << '\n';
@@ -115,6 +126,9 @@ void RunReport::finish() {
 }
 
 int RunReport::exitStatus() const noexcept {
+    if (interruptedBy_ != 0) {
+        return kExitSignalBase + interruptedBy_;
+    }
     if (counts_.failed > 0 || runFailed_) {
         return summary_.previews ? kExitCannotPreview : kExitFailed;
     }
@@ -127,6 +141,11 @@ void RunReport::printError(std::string_view line) {
     clearProgress();
     *output_.lines << line << '\n';
     output_.lines->flush();
+}
+
+void RunReport::pageTold(const std::filesystem::path& page) {
+    showProgress(page);
+    holdForTest(counts_.done + counts_.unchanged + counts_.failed);
 }
 
 void RunReport::showProgress(const std::filesystem::path& page) {

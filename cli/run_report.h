@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/page_outcome.h"
+#include "cli/interrupt_signals.h"
 #include "cli/verbosity_arguments.h"
 
 #include <chrono>
@@ -21,6 +22,8 @@ inline constexpr int kExitFailed = 1;      // some page failed, or the run as a 
 inline constexpr int kExitWouldChange = 1; // --check, --dry-run: some page would change
 // A preview: some page could not be read, or a real run would fail on it. Comes before 1.
 inline constexpr int kExitCannotPreview = 3;
+// A run stopped by a signal (SIGINT 130, SIGTERM 143) exits with 128 + its number, before all.
+inline constexpr int kExitSignalBase = 128;
 
 // What a run has counted, for its summary.
 struct RunCounts {
@@ -57,6 +60,8 @@ struct ReportOutput {
     std::ostream* data = &std::cout; // a preview's lists of pages and its diffs
     // How long a run goes before its progress line is drawn: a short run draws none.
     std::chrono::milliseconds progressAfter{1000};
+    // The signal that stopped the run, or 0 (see InterruptSignals).
+    int (*interruptedBy)() noexcept = interruptSignal;
 };
 
 // Whether standard error is a terminal, where a progress line may be drawn.
@@ -73,7 +78,9 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 // whatever lines of its own a run adds), with -v a line per page, a progress line that is cleared
 // before each of them, before data and before the summary, the summary in the subcommand's own
 // wording, and the exit status: 0, or 1 when a page failed or the run as a whole did (a preview:
-// 3, or 1 for --check and --dry-run when a page would change). Quiet, only the failures are told.
+// 3, or 1 for --check and --dry-run when a page would change). A run stopped by a signal says so
+// before its summary, with the pages it did not get to, and exits with 128 + the signal's number.
+// Quiet, only the failures and the interruption are told.
 class RunReport : public MessageSink {
   public:
     RunReport(const RunSummary& summary, std::size_t pageCount, ReportOutput output = {});
@@ -100,7 +107,7 @@ class RunReport : public MessageSink {
     void countFilesDeleted(std::size_t files) noexcept { counts_.filesDeleted += files; }
     // A failure of the run as a whole (the link report cannot be written, for one).
     void runFailed(const std::exception& error);
-    // Ends the progress line and prints the summary.
+    // Ends the progress line, tells an interruption and prints the summary.
     void finish();
 
     int exitStatus() const noexcept;
@@ -108,6 +115,8 @@ class RunReport : public MessageSink {
 
   private:
     void printError(std::string_view line);
+    // After each page: the progress line, and the tests' hold (holdForTest).
+    void pageTold(const std::filesystem::path& page);
     void showProgress(const std::filesystem::path& page);
     void clearProgress();
 
@@ -117,6 +126,7 @@ class RunReport : public MessageSink {
     std::chrono::steady_clock::time_point start_;
     bool progressShown_ = false;
     bool runFailed_ = false;
+    int interruptedBy_ = 0;
 };
 
 } // namespace qb::cli

@@ -1,10 +1,9 @@
 #include "cli/scratch_file.h"
 
-#include <algorithm>
+#include "pageio/same_bytes.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -12,8 +11,6 @@
 namespace qb::cli {
 
 namespace {
-
-constexpr std::size_t kPiece = 64 * 1024;
 
 [[noreturn]] void throwErrno(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -32,26 +29,6 @@ int openUnnamed(const std::filesystem::path& folder) {
         ::unlink(pattern.c_str());
     }
     return fd;
-}
-
-// Reads exactly `size` bytes at `offset`, or throws.
-void readAt(int fd, char* to, std::size_t size, std::uint64_t offset,
-            const std::filesystem::path& name) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, to, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throwErrno("cannot read " + name.string());
-        }
-        if (got == 0) {
-            throw std::runtime_error(name.string() + ": the file got shorter while it was read");
-        }
-        to += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
 }
 
 std::uint64_t sizeOf(int fd, const std::filesystem::path& name) {
@@ -93,27 +70,13 @@ PageComparison ScratchFile::compareWith(const std::filesystem::path& page) {
         comparison.bytesBefore = sizeOf(pageFd, page);
         comparison.bytesAfter = sizeOf(fd_, name_);
         comparison.changed = comparison.bytesBefore != comparison.bytesAfter ||
-                             !sameBytes(pageFd, comparison.bytesAfter, page);
+                             !sameBytes(pageFd, page, fd_, name_, comparison.bytesAfter);
     } catch (...) {
         ::close(pageFd);
         throw;
     }
     ::close(pageFd);
     return comparison;
-}
-
-bool ScratchFile::sameBytes(int pageFd, std::uint64_t size, const std::filesystem::path& page) {
-    pageBytes_.resize(kPiece);
-    newBytes_.resize(kPiece);
-    for (std::uint64_t offset = 0; offset < size; offset += kPiece) {
-        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - offset));
-        readAt(pageFd, pageBytes_.data(), piece, offset, page);
-        readAt(fd_, newBytes_.data(), piece, offset, name_);
-        if (std::memcmp(pageBytes_.data(), newBytes_.data(), piece) != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace qb::cli

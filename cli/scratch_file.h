@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace qb::cli {
 
@@ -31,16 +30,13 @@ class ScratchFile {
     // Empties the file; the next write goes to its start.
     void clear();
     // Compares what the file holds with the bytes of `page`, a piece at a time, so that memory
-    // stays flat however large the page. Throws std::system_error when either cannot be read.
+    // stays flat however large the page (qb::sameBytes). Throws std::system_error when either
+    // cannot be looked at, a FileError when either cannot be read.
     PageComparison compareWith(const std::filesystem::path& page);
 
   private:
-    bool sameBytes(int pageFd, std::uint64_t size, const std::filesystem::path& page);
-
     int fd_ = -1;
     std::filesystem::path name_;
-    std::vector<char> pageBytes_;
-    std::vector<char> newBytes_;
 };
 
 } // namespace qb::cli

@@ -5,7 +5,9 @@
 #include "pageio/file_error.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -251,6 +253,62 @@ std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
     static const std::string head =
         std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "_";
     return folder / helperName(head, page, "");
+}
+
+namespace {
+
+// The process whose scratch file `name` is ("QB!__" + its number + "_" + a name), or 0.
+pid_t scratchOwner(std::string_view name) noexcept {
+    if (!name.starts_with(kTemporaryPrefix)) {
+        return 0;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    const std::size_t underscore = name.find('_');
+    if (underscore == 0 || underscore == std::string_view::npos || underscore + 1 == name.size() ||
+        name.front() == '0') {
+        return 0;
+    }
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + underscore, pid);
+    return error == std::errc{} && end == name.data() + underscore ? pid : 0;
+}
+
+bool processGone(pid_t pid) noexcept {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A page named like a scratch file ("12_notes.htm") has a temporary file and a temporary backup
+// of the same pattern: while the page is there, they are its own.
+bool mayBePagesOwn(const std::filesystem::path& folder, std::string_view name) {
+    name.remove_prefix(kTemporaryPrefix.size());
+    if (name.ends_with('~')) {
+        name.remove_suffix(1);
+    }
+    struct stat status {};
+    return ::lstat((folder / std::string(name)).c_str(), &status) == 0;
+}
+
+} // namespace
+
+void removeStaleScratchFiles(const std::filesystem::path& folder) noexcept {
+    try {
+        std::error_code error;
+        const auto where = folder.empty() ? std::filesystem::path(".") : folder;
+        for (std::filesystem::directory_iterator entries(where, error), end;
+             !error && entries != end; entries.increment(error)) {
+            const std::string name = entries->path().filename().string();
+            const pid_t owner = scratchOwner(name);
+            struct stat status {};
+            if (owner <= 0 || owner == ::getpid() || !processGone(owner) ||
+                ::lstat(entries->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+                mayBePagesOwn(where, name)) {
+                continue;
+            }
+            ::unlink(entries->path().c_str());
+        }
+    } catch (...) {
+        // Out of memory for a name: the files stay for another run.
+    }
 }
 
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate) {

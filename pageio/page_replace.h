@@ -21,10 +21,16 @@ std::filesystem::path backupPathFor(const std::filesystem::path& page);
 // file, a temporary backup or a scratch file, never a page.
 bool isTemporaryName(std::string_view name) noexcept;
 
-// Where a long first sweep result waits for the second sweep: a temporary file in `folder`,
-// named after the page and this process.
+// Where a long first sweep result waits for the second sweep: a scratch file in `folder`, named
+// "QB!__" + this process's number + "_" + the page's name.
 std::filesystem::path intermediatePathFor(const std::filesystem::path& page,
                                           const std::filesystem::path& folder);
+// Removes from `folder` the scratch files of runs that were killed: regular files named exactly
+// "QB!__" + a process number + "_" + a name, of a process that is gone (kill(pid, 0) tells
+// ESRCH). A live process's file stays, whoever it belongs to, and so does a name that may be a
+// page's own temporary file (what follows "QB!__", less a trailing "~", names an entry of the
+// folder). Errors are ignored: the files are only in the way.
+void removeStaleScratchFiles(const std::filesystem::path& folder) noexcept;
 // Creates that file (a left-over of the same name is removed when the name is found taken; no
 // link is followed).
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate);

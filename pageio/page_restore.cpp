@@ -140,9 +140,12 @@ PlannedRestore planRestore(const std::filesystem::path& selected) {
 }
 
 void restoreBackups(std::span<const std::filesystem::path> selected, std::size_t groupSize,
-                    const RestoreTold& told) {
+                    const RestoreTold& told, const std::atomic<bool>* stop) {
     const std::size_t step = std::max<std::size_t>(groupSize, 1);
-    for (std::size_t start = 0; start < selected.size(); start += step) {
+    const auto stopped = [stop] {
+        return stop != nullptr && stop->load(std::memory_order_relaxed);
+    };
+    for (std::size_t start = 0; start < selected.size() && !stopped(); start += step) {
         restoreGroup(selected.subspan(start, std::min(step, selected.size() - start)), told);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -40,9 +41,11 @@ using RestoreTold =
 // page of the group is told. A page that cannot be restored (see planRestore; or a flush or the
 // rename fails) is left as it was and the others are still done. A folder that cannot be flushed
 // after the renames is thrown as a FileError once its group has been told, and no later page is
-// touched: those pages are back, but the disk has failed under them.
+// touched: those pages are back, but the disk has failed under them. Once `stop` is set (an
+// interrupt), no group is started: a group under way is finished and told, the pages after it are
+// left as they were and not told.
 void restoreBackups(std::span<const std::filesystem::path> selected, std::size_t groupSize,
-                    const RestoreTold& told);
+                    const RestoreTold& told, const std::atomic<bool>* stop = nullptr);
 
 // Restores one page as restoreBackups does, throwing its FileError, or the folder's.
 void restoreBackup(const std::filesystem::path& selected);

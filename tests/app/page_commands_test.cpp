@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace qb::app;
@@ -78,6 +79,24 @@ class PageCommandsTest : public QObject {
         QCOMPARE(cleaned_, std::vector<fs::path>({path("a.htm"), path("c.htm")}));
         QCOMPARE(unlockedWithButton_, std::vector<bool>({true}));
         QCOMPARE(gauge_->progress(), 0);
+    }
+
+    // A page that is its cleaned text already is told and shown as one cleaned, but left
+    // untouched: no backup, the same file with the same times.
+    void aPageAlreadyCleanIsShownAsCleanedButGetsNoBackup() {
+        const std::string clean = "<p>text</p>";
+        write("a.htm", clean);
+        write("b.htm", "<p><span>text</span></p>");
+        select({"a.htm", "b.htm"});
+        const std::string before = stamp(path("a.htm"));
+
+        QVERIFY(commands_->apply(qb::CleaningOptions()));
+        const QString done = QStringLiteral("Операция выполнена!");
+        QCOMPARE(recorder_.texts(), QStringList({done, done}));
+        QCOMPARE(cleaned_, std::vector<fs::path>({path("a.htm"), path("b.htm")}));
+        QCOMPARE(stamp(path("a.htm")), before);
+        QVERIFY(!fs::exists(path("a.htm~")));
+        QVERIFY(fs::exists(path("b.htm~")));
     }
 
     // With no file selected the command only says so: nothing to show, and no success to
@@ -348,6 +367,19 @@ class PageCommandsTest : public QObject {
     std::string readFile(const fs::path& file) const {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The page's bytes, its inode and its times to the nanosecond.
+    static std::string stamp(const fs::path& page) {
+        struct stat status {};
+        if (::stat(page.c_str(), &status) != 0) {
+            return "missing";
+        }
+        std::ifstream in(page, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        return bytes + " " + std::to_string(status.st_ino) + " " +
+               std::to_string(status.st_mtim.tv_sec) + "." +
+               std::to_string(status.st_mtim.tv_nsec) + " " +
+               std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
     }
     // Lists the folder afresh and selects the entries shown as `names`.
     void select(const QStringList& names) {

@@ -3,17 +3,21 @@
 // threads they run on, what a failing page does to the run, and every file operation made to
 // fail in turn.
 #include "batch/page_batch.h"
+#include "batch/page_entry.h"
 #include "recording_rewrite.h"
 #include "support/fault_walk.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/wide_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -87,8 +91,8 @@ std::size_t laneCount(const Mode& mode) {
     return onLanes(mode) == OnLanes::everyRewrite ? mode.jobs : mode.jobs - 1;
 }
 
-BatchSetup setupOf(const Mode& mode) {
-    return {mode.onFailure, mode.flushGroupSize, mode.flushWhileRewriting, mode.jobs};
+BatchSetup setupOf(const Mode& mode, const std::atomic<bool>* stop = nullptr) {
+    return {mode.onFailure, mode.flushGroupSize, mode.flushWhileRewriting, mode.jobs, stop};
 }
 
 std::string oldText(std::size_t i) {
@@ -112,10 +116,11 @@ struct Ran {
     std::vector<CallRecord> calls;
 };
 
-Ran runBatch(const Mode& mode, RecordingRewrite& command, const std::vector<fs::path>& pages) {
+Ran runBatch(const Mode& mode, RecordingRewrite& command, const std::vector<fs::path>& pages,
+             const std::atomic<bool>* stop = nullptr) {
     Ran ran;
     try {
-        ran.result = PageBatch(setupOf(mode)).run(pages, command);
+        ran.result = PageBatch(setupOf(mode, stop)).run(pages, command);
     } catch (const std::exception& e) {
         ran.thrown = e.what();
     }
@@ -300,6 +305,8 @@ bool appliesTo(const Failure& failure, const Mode& mode) {
     case PageFault::none:
     case PageFault::throwInRewrite:
         return true;
+    case PageFault::sameText:
+        return false;
     }
     return false;
 }
@@ -427,6 +434,168 @@ TEST_P(PageBatchFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PageBatchFaults, ::testing::ValuesIn(kModes), modeName);
+
+// What tells whether a file was touched: the same file, its size, and its times to the
+// nanosecond (the change time moves with any new link, rename or write).
+std::string fileStamp(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
+           std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) +
+           " " + std::to_string(status.st_ctim.tv_sec) + "." +
+           std::to_string(status.st_ctim.tv_nsec);
+}
+
+// Pages whose new text is their text: a short one held in memory, one longer than the batch
+// holds there (compared in its temporary file) and a UTF-16 one (compared once encoded).
+constexpr std::size_t kShortSame = 1;
+constexpr std::size_t kLongSame = 5;
+constexpr std::size_t kWideSame = 6;
+
+class PageBatchUnchanged : public ::testing::TestWithParam<Mode> {};
+
+// A page whose new text is byte for byte its text is left untouched: told as unchanged with its
+// size, no backup, the same file with the same times, no temporary file left, and the command is
+// not told it was replaced. A split rewrite's part in order runs for it as for any page, so that
+// the records it keeps do not depend on which pages are written.
+TEST_P(PageBatchUnchanged, APageThatComesOutAsItWasIsLeftUntouched) {
+    const Mode& mode = GetParam();
+    TempDir dir;
+    const auto pages = writePages(dir);
+    std::string longText = "<p>long</p>\r\n";
+    while (longText.size() <= kNewTextInMemory + 4096) {
+        longText += longText;
+    }
+    test::writeFile(pages[kLongSame], longText);
+    test::writeFile(pages[kWideSame], test::encodeWide("<p>\xd0\xb4</p>", test::wideForms()[0]));
+    RecordingRewrite command(mode.split, mode.beside, pages);
+    std::vector<std::string> before;
+    std::vector<bool> replacedAtEnd(kPages, true);
+    for (const std::size_t i : {kShortSame, kLongSame, kWideSame}) {
+        command.faults[i] = PageFault::sameText;
+        replacedAtEnd[i] = false;
+    }
+    for (const auto& page : pages) {
+        before.push_back(readFile(page) + fileStamp(page));
+    }
+    const Ran ran = runBatch(mode, command, pages);
+    ASSERT_FALSE(ran.thrown) << *ran.thrown;
+    ASSERT_EQ(ran.result->outcomes.size(), kPages);
+    for (std::size_t i = 0; i < kPages; ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        const PageOutcome& outcome = ran.result->outcomes[i];
+        EXPECT_EQ(countCalls(ran.calls, Call::inOrder, i), mode.split ? 1u : 0u);
+        EXPECT_EQ(fs::exists(pages[i].string() + "~"), replacedAtEnd[i]);
+        if (replacedAtEnd[i]) {
+            EXPECT_EQ(outcome.status, PageStatus::cleaned) << errorText(outcome.error);
+            continue;
+        }
+        EXPECT_EQ(outcome.status, PageStatus::unchanged) << errorText(outcome.error);
+        EXPECT_TRUE(holdsNewText(outcome.status));
+        EXPECT_EQ(outcome.bytesAfter, outcome.bytesBefore);
+        EXPECT_EQ(outcome.bytesBefore, fs::file_size(pages[i]));
+        EXPECT_EQ(readFile(pages[i]) + fileStamp(pages[i]), before[i]);
+    }
+    EXPECT_EQ(test::listFolder(dir.path()).find("QB!__"), std::string::npos);
+    expectCallsInOrder(mode, ran, replacedAtEnd, std::this_thread::get_id());
+}
+
+// When no page needs a new text, nothing is made in the folder, so its times stay too.
+TEST_P(PageBatchUnchanged, ARunWithNothingToChangeLeavesTheFolderAsItWas) {
+    const Mode& mode = GetParam();
+    TempDir dir;
+    const auto pages = writePages(dir);
+    RecordingRewrite command(mode.split, mode.beside, pages);
+    std::string before = fileStamp(dir.path());
+    for (std::size_t i = 0; i < kPages; ++i) {
+        command.faults[i] = PageFault::sameText;
+        before += fileStamp(pages[i]);
+    }
+    const Ran ran = runBatch(mode, command, pages);
+    ASSERT_FALSE(ran.thrown) << *ran.thrown;
+    std::string after = fileStamp(dir.path());
+    for (std::size_t i = 0; i < kPages; ++i) {
+        after += fileStamp(pages[i]);
+        EXPECT_EQ(ran.result->outcomes[i].status, PageStatus::unchanged);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(command.calls(Call::replaced).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PageBatchUnchanged, ::testing::ValuesIn(kModes), modeName);
+
+constexpr std::size_t kStopAt = 4; // in the second flush group
+
+class PageBatchStop : public ::testing::TestWithParam<Mode> {};
+
+// Asked to stop while page 4 is rewritten, the run starts no page after it and gives up every
+// page not yet being swapped in: the pages told are the first ones, each in place with its
+// backup, told in list order; the others, page 4 among them, are as they were, without a backup
+// and untold, and no temporary file is left. One page at a time, the pages before page 4 are in
+// place already; in flush groups, the first group is once it has been handed over to be settled
+// (pages rewritten beside each other may still be on their lanes).
+TEST_P(PageBatchStop, StopsBetweenPagesAndLeavesEachPageOldOrNew) {
+    const Mode& mode = GetParam();
+    TempDir dir;
+    const auto pages = writePages(dir);
+    RecordingRewrite command(mode.split, mode.beside, pages);
+    std::atomic<bool> stop{false};
+    command.whenRewriting = [&stop](std::size_t page) {
+        if (page == kStopAt) {
+            stop = true;
+        }
+    };
+    const Ran ran = runBatch(mode, command, pages, &stop);
+    ASSERT_FALSE(ran.thrown) << *ran.thrown;
+    EXPECT_TRUE(ran.result->interrupted);
+    const std::size_t told = ran.result->outcomes.size();
+    if (stops(mode)) {
+        EXPECT_EQ(told, kStopAt);
+    } else if (mode.beside && mode.jobs > 1) {
+        EXPECT_TRUE(told == 0 || told == mode.flushGroupSize) << told;
+    } else {
+        EXPECT_EQ(told, mode.flushGroupSize);
+    }
+    std::vector<bool> replacedAtEnd(kPages, false);
+    for (std::size_t i = 0; i < kPages; ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        replacedAtEnd[i] = i < told;
+        if (i < told) {
+            EXPECT_EQ(ran.result->outcomes[i].page, pages[i]);
+            EXPECT_EQ(ran.result->outcomes[i].status, PageStatus::cleaned);
+        }
+        EXPECT_EQ(readFile(pages[i]),
+                  replacedAtEnd[i] ? test::rewrittenText(oldText(i)) : oldText(i));
+        EXPECT_EQ(fs::exists(pages[i].string() + "~"), replacedAtEnd[i]);
+        EXPECT_EQ(countCalls(ran.calls, Call::announce, i), replacedAtEnd[i] ? 1u : 0u);
+        if (i > kStopAt && !mode.beside) {
+            EXPECT_EQ(countCalls(ran.calls, Call::rewrite, i) +
+                          countCalls(ran.calls, Call::rewriteAhead, i),
+                      0u);
+        }
+    }
+    EXPECT_EQ(test::listFolder(dir.path()).find("QB!__"), std::string::npos)
+        << test::listFolder(dir.path());
+    expectCallsInOrder(mode, ran, replacedAtEnd, std::this_thread::get_id());
+}
+
+// Asked before it starts, a run reads no page and tells none.
+TEST_P(PageBatchStop, AskedBeforeItStartsTouchesNothing) {
+    const Mode& mode = GetParam();
+    TempDir dir;
+    const auto pages = writePages(dir);
+    const std::string before = test::listFolder(dir.path());
+    RecordingRewrite command(mode.split, mode.beside, pages);
+    const std::atomic<bool> stop{true};
+    const Ran ran = runBatch(mode, command, pages, &stop);
+    ASSERT_FALSE(ran.thrown) << *ran.thrown;
+    EXPECT_TRUE(ran.result->interrupted);
+    EXPECT_TRUE(ran.result->outcomes.empty());
+    EXPECT_TRUE(ran.calls.empty());
+    EXPECT_EQ(test::listFolder(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PageBatchStop, ::testing::ValuesIn(kModes), modeName);
 
 } // namespace
 } // namespace qb

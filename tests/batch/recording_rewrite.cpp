@@ -48,6 +48,9 @@ void RecordingRewrite::record(Call call, std::size_t page, std::vector<bool> onD
 bool RecordingRewrite::rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                                PageOutcome& outcome) {
     record(Call::rewrite, job.index);
+    if (whenRewriting && !split_) {
+        whenRewriting(job.index);
+    }
     if (split_) {
         rewriteAhead(job, in, outcome)()(out);
         return true;
@@ -60,7 +63,7 @@ bool RecordingRewrite::rewrite(const PageJob& job, TextReader& in, ByteWriter& o
         outcome.error = std::make_exception_ptr(std::runtime_error("page declined"));
         return false;
     }
-    out.writeBytes(rewrittenText(text));
+    out.writeBytes(faultAt(job.index) == PageFault::sameText ? text : rewrittenText(text));
     return true;
 }
 
@@ -69,6 +72,9 @@ PageRewrite::RewriteInOrder RecordingRewrite::rewriteAhead(const PageJob& job, T
     (void)outcome;
     const std::size_t page = job.index;
     record(Call::rewriteAhead, page);
+    if (whenRewriting) {
+        whenRewriting(page);
+    }
     const PageFault fault = faultAt(page);
     if (fault == PageFault::throwInRewrite) {
         fail(page, "its first part");
@@ -80,6 +86,10 @@ PageRewrite::RewriteInOrder RecordingRewrite::rewriteAhead(const PageJob& job, T
         }
         return [this, page, fault, text](ByteWriter& out) {
             record(Call::rest, page);
+            if (fault == PageFault::sameText) {
+                out.writeBytes(text);
+                return;
+            }
             out.writeBytes(kRewrittenMark);
             if (fault == PageFault::throwInRest) {
                 fail(page, "its rest");

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@ enum class PageFault {
     throwInOrder,   // a split rewrite's part in order throws
     throwInRest,    // a split rewrite's rest throws
     decline,        // rewrite leaves the page as it is
+    sameText,       // the new text is the page's text, byte for byte
 };
 
 class RecordingRewrite : public PageRewrite {
@@ -50,6 +52,8 @@ class RecordingRewrite : public PageRewrite {
     std::map<std::size_t, PageFault> faults;
     // Where announce() tells each page's outcome too, when set.
     MessageSink* messages = nullptr;
+    // Called with the page's index as its rewrite (or first part) starts, on its thread.
+    std::function<void(std::size_t page)> whenRewriting;
 
     bool rewrite(const PageJob& job, TextReader& in, ByteWriter& out,
                  PageOutcome& outcome) override;

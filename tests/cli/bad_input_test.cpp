@@ -2,8 +2,8 @@
 // NUL bytes, end marks inside and at the end, broken or foreign encodings, odd line ends, pages
 // that end inside a construct, and pages or folders the program may not read or write. Each page is
 // either cleaned (its old text kept as the backup, its new text exactly what --stdout prints for
-// it) or refused with its name and the reason on standard error and left as it was; no temporary
-// file remains.
+// it; a page that is its cleaned text already left untouched, without a backup) or refused with
+// its name and the reason on standard error and left as it was; no temporary file remains.
 #include "cli_helpers.h"
 
 #include <gtest/gtest.h>
@@ -199,10 +199,20 @@ TEST_P(BadInputs, AreCleanedOrRefusedClearlyAndLoseNothing) {
             continue;
         }
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_NE(result.err.find("cleaned 1 page, 0 failed"), std::string::npos) << result.err;
-        EXPECT_EQ(listFolder(folder), input.fileName + " " + input.fileName + "~");
-        EXPECT_EQ(readFile(page.string() + "~"), input.bytes);
         const std::string cleaned = readFile(page);
+        if (cleaned == input.bytes) {
+            // A page that is its cleaned text already is left untouched, without a backup.
+            EXPECT_NE(result.err.find("cleaned 0 of 1 page, 1 unchanged, 0 failed"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(listFolder(folder), input.fileName);
+        } else {
+            EXPECT_NE(result.err.find("cleaned 1 of 1 page, 0 unchanged, 0 failed"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(listFolder(folder), input.fileName + " " + input.fileName + "~");
+            EXPECT_EQ(readFile(page.string() + "~"), input.bytes);
+        }
         EXPECT_EQ(cleaned.find('\x1a'), std::string::npos);
 
         // The new text is exactly the cleaned text the program prints for the same bytes.

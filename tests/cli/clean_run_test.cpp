@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                "b.htm"},
                       std::vector<std::string>{"scrub", "a.htm"}));
 
+// A page that is its cleaned text already is left untouched: no backup, counted as unchanged.
 TEST(Clean, CleansEachPageInPlaceAndKeepsTheOldTextAsBackup) {
     TempDir dir;
     writeFile(dir / "a.htm", kPage);
@@ -65,9 +66,10 @@ TEST(Clean, CleansEachPageInPlaceAndKeepsTheOldTextAsBackup) {
     EXPECT_EQ(readFile(dir / "a.htm"), kCleanedPage);
     EXPECT_EQ(readFile(dir / "b.htm"), kPlainPage);
     EXPECT_EQ(readFile(dir / "a.htm~"), kPage);
-    EXPECT_EQ(readFile(dir / "b.htm~"), kPlainPage);
-    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm b.htm~");
-    EXPECT_NE(result.err.find("cleaned 2 pages, 0 failed"), std::string::npos) << result.err;
+    EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm");
+    EXPECT_EQ(result.err, "cleaned 1 of 2 pages, 1 unchanged, 0 failed; " +
+                              std::to_string(kPage.size()) + " bytes before, " +
+                              std::to_string(kCleanedPage.size()) + " bytes after\n");
 }
 
 // The records of paragraph classes last for the whole invocation: a class dominant only across
@@ -131,7 +133,8 @@ TEST_P(CleanFailingPages, AreReportedWhileTheOthersAreCleaned) {
     EXPECT_FALSE(std::filesystem::exists(dir / "failing.htm~"));
     EXPECT_FALSE(hasTemporaryFile(dir.path()));
     EXPECT_NE(result.err.find(failing.string() + ": "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("cleaned 2 pages, 1 failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cleaned 2 of 3 pages, 0 unchanged, 1 failed"), std::string::npos)
+        << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

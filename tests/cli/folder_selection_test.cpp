@@ -101,7 +101,8 @@ TEST(FolderSelection, APageSelectedTwiceIsTakenOnce) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(reportedPages(dir / "links.txt", dir.path()), "site/c.htm site/b.htm a.htm hard.htm");
     EXPECT_EQ(readFile(dir / "hard.htm"), kCleanedPage);
-    EXPECT_NE(result.err.find("cleaned 4 pages, 0 failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cleaned 4 of 4 pages, 0 unchanged, 0 failed"), std::string::npos)
+        << result.err;
     EXPECT_EQ(readFile(dir / "site/b.htm~"), kPage);
 }
 

@@ -79,7 +79,7 @@ TEST(ManualTest, HelpListsTheOptionsWithoutTheParsersAnnotations) {
         const ProcessResult help = runCli(command);
         ASSERT_EQ(help.exitCode, 0) << help.err;
         for (const char* annotation :
-             {"REQUIRED", "Excludes", "Needs", ":{", "INT", "TEXT:", "=", " in [", " ..."}) {
+             {"REQUIRED", "Excludes", "Needs", ":{", " INT", "TEXT:", "=", " in [", " ..."}) {
             EXPECT_EQ(help.out.find(annotation), std::string::npos) << annotation << help.out;
         }
         std::istringstream lines(help.out);

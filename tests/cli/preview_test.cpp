@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Clean, PreviewModes, ::testing::Values("--dry-run", "--
                          });
 
 // The preview runs the whole cleaning, the style override records carried from page to page:
-// its sizes, diffs and list of pages are what the real run then does.
+// its sizes, diffs and list of pages are what the real run then does, and its summary has the
+// real run's counts. The page that would not change is left untouched, without a backup.
 TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
     TempDir dir;
     const auto site = dir / "site";
@@ -94,7 +95,8 @@ TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
     const ProcessResult dryRun = run("--dry-run");
     const ProcessResult diff = run("--diff");
     const ProcessResult check = run("--check");
-    ASSERT_EQ(runCli(concat(concat({"clean"}, kOverridesAll), pages)).exitCode, 0);
+    const ProcessResult real = runCli(concat(concat({"clean"}, kOverridesAll), pages));
+    ASSERT_EQ(real.exitCode, 0) << real.err;
 
     TempDir originals;
     std::string expectedLines;
@@ -121,13 +123,15 @@ TEST(CleanPreview, TellsExactlyWhatTheRealRunThenDoes) {
     // b.htm changes, and as the cross-page records have it: the test shows them at work.
     EXPECT_EQ(readFile(site / "b.htm"), "<style>p \r\n{ margin: 0;}\r\n</style><p>x</p>");
     EXPECT_EQ(readFile(site / "d.htm"), sitePages()[3].second);
-    const std::string totals = "would change 4 of 5 pages, 0 failed; " +
+    EXPECT_FALSE(std::filesystem::exists(site / "d.htm~"));
+    const std::string totals = "would change 4 of 5 pages, 1 unchanged, 0 failed; " +
                                std::to_string(bytesBefore) + " bytes before, " +
                                std::to_string(bytesAfter) + " bytes after\n";
 
     EXPECT_EQ(dryRun.exitCode, 1) << dryRun.err;
     EXPECT_EQ(dryRun.out, expectedLines);
     EXPECT_EQ(dryRun.err, totals);
+    EXPECT_EQ(real.err, "cleaned" + totals.substr(std::string("would change").size()));
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out, expectedDiffs);
     EXPECT_EQ(diff.err, totals);
@@ -252,7 +256,8 @@ TEST_P(PreviewFailingPages, AreReportedAndTheOthersShown) {
         EXPECT_NE(result.out.find(pages[2]), std::string::npos) << result.out;
         EXPECT_EQ(result.out.find(failing.string()), std::string::npos) << result.out;
         if (mode != "--check") {
-            EXPECT_NE(result.err.find("would change 2 of 3 pages, 1 failed;"), std::string::npos)
+            EXPECT_NE(result.err.find("would change 2 of 3 pages, 0 unchanged, 1 failed;"),
+                      std::string::npos)
                 << result.err;
         }
         EXPECT_EQ(treeListing(dir.path()), before);
@@ -322,8 +327,9 @@ TEST(CleanPreview, LargePageUsesScratchFilesOutsideItsFolderAndLeavesNone) {
     const auto after = std::filesystem::file_size(dir / "big.htm");
     EXPECT_EQ(dryRun.out, (dir / "big.htm").string() + ": " + std::to_string(page.size()) + " -> " +
                               std::to_string(after) + " bytes\n");
-    EXPECT_EQ(dryRun.err, "would change 1 of 1 page, 0 failed; " + std::to_string(page.size()) +
-                              " bytes before, " + std::to_string(after) + " bytes after\n");
+    EXPECT_EQ(dryRun.err, "would change 1 of 1 page, 0 unchanged, 0 failed; " +
+                              std::to_string(page.size()) + " bytes before, " +
+                              std::to_string(after) + " bytes after\n");
 }
 
 constexpr std::string_view kAdPage =
@@ -353,7 +359,7 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     EXPECT_EQ(dryRun.exitCode, 3);
     EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\n");
     EXPECT_NE(dryRun.err.find(b + ": "), std::string::npos) << dryRun.err;
-    EXPECT_NE(dryRun.err.find("would change 1 of 2 pages, 1 failed; " +
+    EXPECT_NE(dryRun.err.find("would change 1 of 2 pages, 0 unchanged, 1 failed; " +
                               std::to_string(kAdPage.size()) + " bytes before, " +
                               std::to_string(kAdFreePage.size()) + " bytes after\n"),
               std::string::npos)

@@ -8,6 +8,7 @@
 #include "cli/restore_command.h"
 #include "cli/run_report.h"
 
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -36,6 +37,16 @@ std::exception_ptr failure(const char* what) {
     return std::make_exception_ptr(std::runtime_error(what));
 }
 
+int notInterrupted() noexcept {
+    return 0;
+}
+int interruptedBySigint() noexcept {
+    return SIGINT;
+}
+int interruptedBySigterm() noexcept {
+    return SIGTERM;
+}
+
 struct ReportCase {
     const char* name;
     const RunSummary& summary;
@@ -46,6 +57,7 @@ struct ReportCase {
     const char* summaryLine; // the summary stream, exactly
     int exitStatus;
     Verbosity verbosity = Verbosity::normal;
+    int (*interruptedBy)() noexcept = notInterrupted;
 };
 
 void PrintTo(const ReportCase& c, std::ostream* os) {
@@ -62,7 +74,7 @@ std::vector<ReportCase> reportCases() {
              report.pageFinished(failedPage("/p/b.htm", failure("boom")));
          },
          "/p/dir: is a folder, not a regular file\n/p/b.htm: boom\n",
-         "cleaned 1 page, 2 failed; 30 bytes before, 20 bytes after\n", 1},
+         "cleaned 1 of 3 pages, 0 unchanged, 2 failed; 30 bytes before, 20 bytes after\n", 1},
         {"CleanEveryPage", kCleanSummary, 2, true,
          [](RunReport& report) {
              report.showNotice(Notice::connected, "");
@@ -70,14 +82,14 @@ std::vector<ReportCase> reportCases() {
              report.pageFinished(reportedPage("/p/b.htm", PageStatus::cleaned, 5, 5));
          },
          "connected to the internet: links are checked\n",
-         "cleaned 2 pages, 0 failed; 35 bytes before, 25 bytes after\n", 0},
+         "cleaned 2 of 2 pages, 0 unchanged, 0 failed; 35 bytes before, 25 bytes after\n", 0},
         {"CleanRunFailed", kCleanSummary, 1, true,
          [](RunReport& report) {
              report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 3, 2));
              report.runFailed(std::runtime_error("the report is gone"));
          },
          "quillbrook-cli: the report is gone\n",
-         "cleaned 1 page, 0 failed; 3 bytes before, 2 bytes after\n", 1},
+         "cleaned 1 of 1 page, 0 unchanged, 0 failed; 3 bytes before, 2 bytes after\n", 1},
         {"RemoveAdsWithoutTheBlock", kRemoveAdsSummary, 3, true,
          [](RunReport& report) {
              report.pageFinished(reportedPage("/p/ad.htm", PageStatus::cleaned, 60, 11));
@@ -108,13 +120,14 @@ std::vector<ReportCase> reportCases() {
              report.pageDone("/p/a.htm", 10, 5);
              report.pageUnchanged("/p/b.htm");
          },
-         "", "would change 1 of 2 pages, 0 failed; 10 bytes before, 5 bytes after\n", 1},
+         "", "would change 1 of 2 pages, 1 unchanged, 0 failed; 10 bytes before, 5 bytes after\n",
+         1},
         {"DryRunFindsNone", previewSummary(PreviewMode::dryRun), 1, true,
          [](RunReport& report) { report.pageUnchanged("/p/a.htm"); }, "",
-         "would change 0 of 1 page, 0 failed; 0 bytes before, 0 bytes after\n", 0},
+         "would change 0 of 1 page, 1 unchanged, 0 failed; 0 bytes before, 0 bytes after\n", 0},
         {"DiffShowsAChange", previewSummary(PreviewMode::diff), 1, true,
          [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); }, "",
-         "would change 1 of 1 page, 0 failed; 10 bytes before, 5 bytes after\n", 0},
+         "would change 1 of 1 page, 0 unchanged, 0 failed; 10 bytes before, 5 bytes after\n", 0},
         {"CheckFindsAChange", previewSummary(PreviewMode::check), 2, false,
          [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); }, "", "", 1},
         {"CheckFindsNone", previewSummary(PreviewMode::check), 1, false, [](RunReport&) {}, "", "",
@@ -129,7 +142,7 @@ std::vector<ReportCase> reportCases() {
         {"DiffCannotReadAPage", previewSummary(PreviewMode::diff), 1, true,
          [](RunReport& report) { report.pageFailed("/p/a.htm", "cannot open"); },
          "/p/a.htm: cannot open\n",
-         "would change 0 of 1 page, 1 failed; 0 bytes before, 0 bytes after\n", 3},
+         "would change 0 of 1 page, 0 unchanged, 1 failed; 0 bytes before, 0 bytes after\n", 3},
         // Quiet: the failures only, a warning that links go unchecked among them.
         {"CleanQuiet", kCleanSummary, 2, true,
          [](RunReport& report) {
@@ -146,11 +159,12 @@ std::vector<ReportCase> reportCases() {
         {"CleanVerbose", kCleanSummary, 3, true,
          [](RunReport& report) {
              report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 30, 20));
-             report.pageUnchanged("/p/b.htm");
+             report.pageFinished(reportedPage("/p/b.htm", PageStatus::unchanged, 7, 7));
              report.pageFinished(failedPage("/p/c.htm", failure("boom")));
          },
          "/p/a.htm: cleaned, 30 -> 20 bytes\n/p/b.htm: unchanged\n/p/c.htm: boom\n",
-         "cleaned 1 page, 1 failed; 30 bytes before, 20 bytes after\n", 1, Verbosity::verbose},
+         "cleaned 1 of 3 pages, 1 unchanged, 1 failed; 30 bytes before, 20 bytes after\n", 1,
+         Verbosity::verbose},
         {"RemoveAdsVerbose", kRemoveAdsSummary, 1, true,
          [](RunReport& report) {
              report.pageFinished(reportedPage("/p/ad.htm", PageStatus::cleaned, 60, 11));
@@ -168,8 +182,35 @@ std::vector<ReportCase> reportCases() {
              report.pageUnchanged("/p/b.htm");
          },
          "/p/b.htm: unchanged\n",
-         "would change 1 of 2 pages, 0 failed; 10 bytes before, 5 bytes after\n", 1,
+         "would change 1 of 2 pages, 1 unchanged, 0 failed; 10 bytes before, 5 bytes after\n", 1,
          Verbosity::verbose},
+        // A page a real run leaves untouched counts as unchanged, its size in neither total, as
+        // a preview counts it.
+        {"CleanLeavesAPageUnchanged", kCleanSummary, 2, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 10, 5));
+             report.pageFinished(reportedPage("/p/b.htm", PageStatus::unchanged, 7, 7));
+         },
+         "", "cleaned 1 of 2 pages, 1 unchanged, 0 failed; 10 bytes before, 5 bytes after\n", 0},
+        // A signal: the pages not done are counted before the summary, even when quiet, and the
+        // status is 128 + the signal's number, whatever the pages did.
+        {"CleanInterrupted", kCleanSummary, 4, true,
+         [](RunReport& report) {
+             report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 10, 5));
+             report.pageFinished(failedPage("/p/b.htm", failure("boom")));
+         },
+         "/p/b.htm: boom\ninterrupted by SIGINT: 2 of 4 pages not done\n",
+         "cleaned 1 of 4 pages, 0 unchanged, 1 failed; 10 bytes before, 5 bytes after\n", 130,
+         Verbosity::normal, interruptedBySigint},
+        {"RestoreInterruptedQuiet", kRestoreSummary, 3, true,
+         [](RunReport& report) { report.pageDone("/p/a.htm"); },
+         "interrupted by SIGTERM: 2 of 3 pages not done\n", "", 143, Verbosity::quiet,
+         interruptedBySigterm},
+        {"DryRunInterrupted", previewSummary(PreviewMode::dryRun), 2, true,
+         [](RunReport& report) { report.pageDone("/p/a.htm", 10, 5); },
+         "interrupted by SIGINT: 1 of 2 pages not done\n",
+         "would change 1 of 2 pages, 0 unchanged, 0 failed; 10 bytes before, 5 bytes after\n", 130,
+         Verbosity::normal, interruptedBySigint},
     };
 }
 
@@ -180,8 +221,9 @@ TEST_P(RunReportCase, PrintsItsLinesAndSummaryAndGivesTheExitStatus) {
     std::ostringstream lines;
     std::ostringstream summary;
     std::ostringstream data;
-    RunReport report(c.summary, c.pages,
-                     {&lines, c.summaryShown ? &summary : nullptr, false, c.verbosity, &data});
+    ReportOutput output{&lines, c.summaryShown ? &summary : nullptr, false, c.verbosity, &data};
+    output.interruptedBy = c.interruptedBy;
+    RunReport report(c.summary, c.pages, output);
     c.run(report);
     report.finish();
     EXPECT_EQ(lines.str(), c.lines);
@@ -212,7 +254,8 @@ TEST(RunReportProgress, IsClearedBeforeEveryLine) {
                          "/p/b.htm: boom\n"
                          "\r\x1b[K[2/3] b.htm"
                          "\r\x1b[K[3/3] c.htm"
-                         "\r\x1b[Kcleaned 2 pages, 1 failed; 6 bytes before, 4 bytes after\n");
+                         "\r\x1b[Kcleaned 2 of 3 pages, 0 unchanged, 1 failed; 6 bytes before, 4 "
+                         "bytes after\n");
 }
 
 TEST(RunReportProgress, IsClearedBeforeData) {
@@ -233,7 +276,8 @@ TEST(RunReportProgress, IsNotDrawnEarlyNorWhenQuiet) {
                      {&err, &err, true, Verbosity::normal, &err, std::chrono::hours(1)});
     report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned, 4, 3));
     report.finish();
-    EXPECT_EQ(err.str(), "cleaned 1 page, 0 failed; 4 bytes before, 3 bytes after\n");
+    EXPECT_EQ(err.str(),
+              "cleaned 1 of 1 page, 0 unchanged, 0 failed; 4 bytes before, 3 bytes after\n");
     EXPECT_FALSE(reportOutput(Verbosity::quiet).progress);
 }
 

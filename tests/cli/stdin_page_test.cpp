@@ -104,7 +104,7 @@ TEST_P(StdinPages, AreCleanedAsTheSamePageInAFile) {
         const ProcessResult result = runCli(fromStdin, options);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, expected.out);
-        EXPECT_NE(result.err.find("cleaned 1 page, 0 failed; " +
+        EXPECT_NE(result.err.find("cleaned 1 of 1 page, 0 unchanged, 0 failed; " +
                                   std::to_string(GetParam().bytes.size()) + " bytes before, " +
                                   std::to_string(result.out.size()) + " bytes after"),
                   std::string::npos)
@@ -158,7 +158,8 @@ TEST(StdinPage, ABrokenWidePageIsRefused) {
     const ProcessResult result = runCli({"clean", "-"}, options);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_NE(result.err.find("standard input: "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("cleaned 0 pages, 1 failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cleaned 0 of 1 page, 0 unchanged, 1 failed"), std::string::npos)
+        << result.err;
     EXPECT_EQ(listFolder(dir.path()), "");
 }
 

@@ -7,6 +7,7 @@
 #include "pageio/page_restore.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -107,6 +108,33 @@ TEST(PageRestoreFaults, AGroupLosesNoPageWhicheverOperationFails) {
             }
             ASSERT_LT(k, 40u) << "the restore never ran without a fault";
         }
+    }
+}
+
+// Asked to stop while a group is restored, the restore finishes that group and starts no other:
+// the later pages keep their text and their backups, and are not told.
+TEST(PageRestoreStop, NoGroupStartsOnceAsked) {
+    TempDir dir;
+    std::vector<std::filesystem::path> pages;
+    for (int i = 0; i < 7; ++i) {
+        pages.push_back(dir / ("p" + std::to_string(i) + ".htm"));
+        writeFile(pages.back(), "cleaned");
+        writeFile(pages.back().string() + "~", "original");
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::filesystem::path> told;
+    restoreBackups(
+        pages, 3,
+        [&](const std::filesystem::path& page, const std::exception_ptr& error) {
+            EXPECT_EQ(error, nullptr) << page;
+            told.push_back(page);
+            stop = true;
+        },
+        &stop);
+    EXPECT_EQ(told, std::vector<std::filesystem::path>(pages.begin(), pages.begin() + 3));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(readFile(pages[i]), i < 3 ? "original" : "cleaned") << pages[i];
+        EXPECT_EQ(std::filesystem::exists(pages[i].string() + "~"), i >= 3) << pages[i];
     }
 }
 
