@@ -215,8 +215,8 @@ class PageCommandsTest : public QObject {
     void aFailingLastPageReportsTheNoteWithTheError() {
         write("a.htm", "<p>a</p>");
         write("a.htm~", "old");
-        write("b.htm", "<p>b</p>");
-        fs::create_directory(path("b.htm~")); // refuses b.htm
+        write("b.htm", "<p><span>b</span></p>"); // changes, so it needs a backup
+        fs::create_directory(path("b.htm~"));    // refuses b.htm
         select({"a.htm~", "b.htm"});
         QVERIFY(!commands_->apply(qb::CleaningOptions()));
         QCOMPARE(recorder_.boxes.size(), 1);

@@ -105,9 +105,10 @@ TEST_F(CleaningCommandTest, CleansEachPageInPlaceAndKeepsTheOldOneAsBackup) {
     EXPECT_EQ(outcomes[0].bytesAfter, oldA.size() - 2);
     EXPECT_EQ(readFile(a), "<p>a</p>\r\n");
     EXPECT_EQ(readFile(dir / "index.htm~"), oldA);
+    // A page that comes out as it was is left untouched, without a backup.
+    EXPECT_EQ(outcomes[1].status, PageStatus::unchanged);
     EXPECT_EQ(readFile(b), oldB);
-    EXPECT_EQ(readFile(dir / "b.htm~"), oldB);
-    EXPECT_EQ(listFolder(dir.path()), "b.htm b.htm~ index.htm index.htm~");
+    EXPECT_EQ(listFolder(dir.path()), "b.htm index.htm index.htm~");
     EXPECT_EQ(std::filesystem::status(a).permissions() & std::filesystem::perms::all,
               std::filesystem::perms(0640));
     // Each page is announced with the gauge full, which drops back to 0 afterwards.

@@ -104,8 +104,13 @@ TEST(CorpusClean, RealPagesKeepTheirTextAndClosedStyleElements) {
         CleaningOptions options;
         CommandSetup setup;
         CleaningCommand command(options, setup);
-        command.run({page});
-        EXPECT_EQ(readFile(dir / (page.filename().string() + "~")), before);
+        const auto outcomes = command.run({page});
+        ASSERT_EQ(outcomes.size(), 1u);
+        // A page that comes out as it was is left untouched, without a backup.
+        EXPECT_EQ(readFile(outcomes[0].status == PageStatus::unchanged
+                               ? page
+                               : dir / (page.filename().string() + "~")),
+                  before);
         const bool wide = startsWithUtf16Mark(before);
         const std::string written = readFile(page);
         if (wide) {

@@ -68,7 +68,8 @@ TEST(CorpusConvergence, ASecondRunWithTheSameSwitchesChangesNoPage) {
         ASSERT_EQ(again.size(), pages.size());
         std::vector<std::string> changed;
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            EXPECT_EQ(again[i].status, PageStatus::cleaned) << files[i];
+            // Nothing to change: the page is left untouched.
+            EXPECT_EQ(again[i].status, PageStatus::unchanged) << files[i];
             if (readFile(pages[i]) != once[i]) {
                 changed.push_back(files[i].string());
             }

@@ -118,8 +118,12 @@ TEST(CorpusHardening, EveryPageUnderEverySwitchCombination) {
                 EXPECT_EQ(after.size() % 2, 0u);
             }
             ++cleaned;
-            EXPECT_EQ(outcomes[i].status, PageStatus::cleaned) << errorText(outcomes[i].error);
-            EXPECT_EQ(readFile(copies[i].string() + "~"), page.bytes);
+            EXPECT_TRUE(holdsNewText(outcomes[i].status)) << errorText(outcomes[i].error);
+            // A page that comes out as it was is left untouched, without a backup.
+            EXPECT_EQ(readFile(outcomes[i].status == PageStatus::unchanged
+                                   ? copies[i]
+                                   : std::filesystem::path(copies[i].string() + "~")),
+                      page.bytes);
             EXPECT_EQ((page.wide ? decodeUtf16(after) : after).find('\x1a'), std::string::npos);
             // Some rules change what a reader sees by design (a "<" where a style rule could
             // begin ends the sheet and shows the rest of it as text; spaces after a "<" are

@@ -67,7 +67,7 @@ Cleaned cleanAll(const std::vector<Utf8Page>& pages, const std::vector<std::stri
     const std::vector<PageOutcome> outcomes = CleaningCommand(options, setup).run(copies);
     Cleaned cleaned;
     for (std::size_t i = 0; i < copies.size(); ++i) {
-        EXPECT_EQ(outcomes[i].status, PageStatus::cleaned)
+        EXPECT_TRUE(holdsNewText(outcomes[i].status))
             << pages[i].relative << ": " << errorText(outcomes[i].error);
         cleaned.pages.push_back(readFile(copies[i]));
     }

@@ -240,7 +240,7 @@ TEST_P(SiteFunction, TheCorpusKeepsWhatMakesItWork) {
     const std::vector<PageOutcome> outcomes = CleaningCommand(options, setup).run(pages);
     ASSERT_EQ(outcomes.size(), pages.size());
     for (const auto& outcome : outcomes) {
-        EXPECT_EQ(outcome.status, PageStatus::cleaned) << outcome.page << errorText(outcome.error);
+        EXPECT_TRUE(holdsNewText(outcome.status)) << outcome.page << errorText(outcome.error);
     }
 
     const test::SiteRead original = readSite(corpus);

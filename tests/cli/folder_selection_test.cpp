@@ -271,7 +271,7 @@ TEST(FolderSelection, ABackupNamedAsAPageIsRefused) {
     for (const char* command : {"clean", "remove-ads"}) {
         SCOPED_TRACE(command);
         TempDir dir;
-        const std::string page = "<p>b<!-- ADV BEGIN -->ad<!-- ADV END --></p>";
+        const std::string page = "<p><span>b</span><!-- ADV BEGIN -->ad<!-- ADV END --></p>";
         writeFile(dir / "a.htm~", kPage);
         writeFile(dir / "b.htm", page);
         const ProcessResult result = runIn(dir, {command, "a.htm~", "b.htm"});
