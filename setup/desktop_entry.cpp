@@ -43,24 +43,26 @@ QString desktopExecValue(const QString& program) {
     return desktopStringValue(quoted);
 }
 
-QString desktopEntryText(const QString& program, const QString& comment) {
-    QString folder = QFileInfo(program).absolutePath();
+QString desktopEntryText(const LauncherFields& fields) {
+    QString folder = QFileInfo(fields.program).absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Quillbrook\n"
                           "Comment=%1\n"
-                          "Exec=%2\n"
-                          "Path=%3\n")
-        .arg(desktopStringValue(comment), desktopExecValue(program), desktopStringValue(folder));
+                          "Icon=%2\n"
+                          "Exec=%3\n"
+                          "Path=%4\n")
+        .arg(desktopStringValue(fields.comment), desktopStringValue(fields.icon),
+             desktopExecValue(fields.program), desktopStringValue(folder));
 }
 
-bool writeDesktopEntry(const QString& path, const QString& program, const QString& comment) {
+bool writeDesktopEntry(const QString& path, const LauncherFields& fields) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(desktopEntryText(program, comment).toUtf8());
+    file.write(desktopEntryText(fields).toUtf8());
     if (!file.commit())
         return false;
     // Execute permission wherever there is read permission, as "chmod +x" gives it.

@@ -13,11 +13,19 @@ QString desktopStringValue(const QString& text);
 // argument, then escaped as any string value.
 QString desktopExecValue(const QString& program);
 
-// The text of a launcher entry that starts `program` in its own folder, with `comment`.
-QString desktopEntryText(const QString& program, const QString& comment);
+// What a launcher entry says: the program it starts, its comment and its icon (an absolute path
+// to an image or an icon theme name).
+struct LauncherFields {
+    QString program;
+    QString comment;
+    QString icon;
+};
+
+// The text of a launcher entry that starts the program in its own folder.
+QString desktopEntryText(const LauncherFields& fields);
 
 // Writes desktopEntryText() to `path` as a whole and makes the file executable, which desktops
 // ask of launchers they start. Returns whether both succeeded.
-bool writeDesktopEntry(const QString& path, const QString& program, const QString& comment);
+bool writeDesktopEntry(const QString& path, const LauncherFields& fields);
 
 } // namespace qb::setup

@@ -11,16 +11,24 @@ namespace qb::setup {
 
 namespace {
 
-QString placeFolder(ShortcutPlace place, const QString& folder) {
+// The folder of `place`, or empty with `why` set when it is not known.
+QString placeFolder(ShortcutPlace place, const QString& folder, QString& why) {
+    QString found;
     switch (place) {
     case spDesktop:
-        return userDir(QStringLiteral("XDG_DESKTOP_DIR"));
+        found = desktopDir();
+        why = QStringLiteral("no home folder is set");
+        break;
     case spQuickLaunch:
-        return userDir(QStringLiteral("XDG_QUICKLAUNCH_DIR"));
+        found = userDir(QStringLiteral("XDG_QUICKLAUNCH_DIR"));
+        why = QStringLiteral("no Quick Launch folder is set");
+        break;
     case spFolder:
-        return folder;
+        found = folder;
+        why = QStringLiteral("no folder is known for it");
+        break;
     }
-    return {};
+    return found;
 }
 
 // Creates `folder` and any missing parents with access for the owner only, as the XDG rules ask
@@ -36,8 +44,33 @@ bool makeUserFolder(const QString& folder) {
            QFileInfo(folder).isDir();
 }
 
-void reportInstalled(QWidget* parent) {
-    showMessageBox(parent, MessageKind::Information, QString::fromUtf8(kInstalledMessage));
+QString applicationsFolder(const QString& data) {
+    return data + QStringLiteral("/applications");
+}
+
+ShortcutOutcome menuShortcut(const LauncherFields& fields) {
+    const QString folder = ReadProgramsFolder();
+    if (!folder.isEmpty())
+        return CreateShortcut(fields, spFolder, folder);
+    const QString data = dataHome();
+    if (data.isEmpty())
+        return {{}, QStringLiteral("no home folder is set")};
+    return {{},
+            QStringLiteral("the folder %1 could not be made")
+                .arg(QDir::toNativeSeparators(applicationsFolder(data)))};
+}
+
+// The closing message's report of the shortcuts: `made` and `notMade` (each "place (why)") as
+// lines, or that none were asked for.
+QString shortcutReport(const QStringList& made, const QStringList& notMade) {
+    if (made.isEmpty() && notMade.isEmpty())
+        return QStringLiteral("No shortcuts were asked for.");
+    QStringList lines;
+    if (!made.isEmpty())
+        lines.append(QStringLiteral("Shortcuts made: %1.").arg(made.join(QStringLiteral(", "))));
+    if (!notMade.isEmpty())
+        lines.append(QStringLiteral("Not made: %1.").arg(notMade.join(QStringLiteral("; "))));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -46,40 +79,65 @@ QString shortcutTarget(const QString& installFolder) {
     return QDir::cleanPath(QDir(installFolder).absoluteFilePath(QStringLiteral("quillbrook")));
 }
 
-QString CreateShortcut(const QString& target, ShortcutPlace place, const QString& folder,
-                       const QString& description) {
-    const QString placePath = placeFolder(place, folder);
-    if (placePath.isEmpty() || !QFileInfo(placePath).isDir())
-        return {};
+QString shortcutIcon(const QString& installFolder) {
+    const QFileInfo icon(QDir(installFolder).absoluteFilePath(QString::fromUtf8(kIconFileName)));
+    if (!icon.isFile())
+        return QString::fromUtf8(kIconThemeName);
+    return QDir::cleanPath(icon.absoluteFilePath());
+}
+
+ShortcutOutcome CreateShortcut(const LauncherFields& fields, ShortcutPlace place,
+                               const QString& folder) {
+    QString why;
+    const QString placePath = placeFolder(place, folder, why);
+    if (placePath.isEmpty())
+        return {{}, why};
+    if (!QFileInfo(placePath).isDir())
+        return {{},
+                QStringLiteral("the folder %1 does not exist")
+                    .arg(QDir::toNativeSeparators(placePath))};
     const QString path = QDir(placePath).filePath(QString::fromUtf8(kShortcutFileName));
-    writeDesktopEntry(path, target, description);
-    return path;
+    if (!writeDesktopEntry(path, fields)) {
+        QFile::remove(path);
+        return {{}, QStringLiteral("%1 could not be written").arg(QDir::toNativeSeparators(path))};
+    }
+    return {path, {}};
 }
 
 QString ReadProgramsFolder() {
     const QString data = dataHome();
     if (data.isEmpty())
         return {};
-    const QString folder = data + QStringLiteral("/applications");
+    const QString folder = applicationsFolder(data);
     if (!makeUserFolder(folder))
         return {};
     return folder;
 }
 
 void FinishInstallation(QWidget* parent, const InstallChoices& choices) {
-    const QString target = shortcutTarget(choices.installFolder);
-    const QString description = QStringLiteral("Description");
-    if (choices.quickLaunch) {
-        CreateShortcut(target, spQuickLaunch, QString(), description);
-        reportInstalled(parent);
-    }
-    if (choices.desktop) {
-        CreateShortcut(target, spDesktop, QString(), description);
-        reportInstalled(parent);
-    }
-    if (choices.startMenu &&
-        !CreateShortcut(target, spFolder, ReadProgramsFolder(), description).isEmpty())
-        reportInstalled(parent);
+    const LauncherFields fields{shortcutTarget(choices.installFolder),
+                                QString::fromUtf8(kShortcutComment),
+                                shortcutIcon(choices.installFolder)};
+    QStringList made;
+    QStringList notMade;
+    const auto report = [&made, &notMade](const QString& name, const ShortcutOutcome& outcome) {
+        if (outcome.entry.isEmpty())
+            notMade.append(QStringLiteral("%1 (%2)").arg(name, outcome.why));
+        else
+            made.append(name);
+    };
+    if (choices.desktop)
+        report(QStringLiteral("the desktop"), CreateShortcut(fields, spDesktop, QString()));
+    if (choices.quickLaunch)
+        report(QStringLiteral("the Quick Launch bar"),
+               CreateShortcut(fields, spQuickLaunch, QString()));
+    if (choices.startMenu)
+        report(QStringLiteral("the applications menu"), menuShortcut(fields));
+    const QString folder =
+        QDir::toNativeSeparators(QDir::cleanPath(QDir(choices.installFolder).absolutePath()));
+    showMessageBox(parent, MessageKind::Information,
+                   QStringLiteral("Quillbrook was installed in %1.\n").arg(folder) +
+                       shortcutReport(made, notMade));
     endProgram(0);
 }
 

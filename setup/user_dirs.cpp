@@ -100,4 +100,12 @@ QString userDir(const QString& key) {
     return userDirFromText(file.readAll(), key, homeFolder());
 }
 
+QString desktopDir() {
+    const QString listed = userDir(QStringLiteral("XDG_DESKTOP_DIR"));
+    if (!listed.isEmpty())
+        return listed;
+    const QString home = homeFolder();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/Desktop");
+}
+
 } // namespace qb::setup

@@ -20,4 +20,8 @@ QString userDirFromText(const QByteArray& text, const QString& key, const QStrin
 // folder; empty when the file, the key or the home folder is missing.
 QString userDir(const QString& key);
 
+// The user's desktop folder: XDG_DESKTOP_DIR of user-dirs.dirs, else its default $HOME/Desktop
+// (the file or the key missing, as on a system without xdg-user-dirs); empty without a home.
+QString desktopDir();
+
 } // namespace qb::setup

@@ -16,6 +16,7 @@ using namespace qb::setup;
 namespace {
 
 const QString kUnset = QStringLiteral("<unset>");
+const QByteArray kNoUserDirs = "<no user-dirs.dirs>";
 
 // Sets `variable` to `value` with "~" standing for `home`, or removes it for kUnset.
 void setVariable(const char* variable, const QString& value, const QString& home) {
@@ -49,6 +50,8 @@ class ShortcutsTest : public QObject {
     void entryFields();
     void shortcutPlaces_data();
     void shortcutPlaces();
+    void shortcutIcon_data();
+    void shortcutIcon();
     void finishInstallation_data();
     void finishInstallation();
 
@@ -211,14 +214,20 @@ void ShortcutsTest::entryFields() {
     QFETCH(QString, path);
     const QString folder = home_->path(QStringLiteral("menu"));
     QVERIFY(QDir().mkpath(folder));
+    const QString icon = QFileInfo(program).absolutePath() + QStringLiteral("/quillbrook.svg");
+    const QString comment = QString::fromUtf8(kShortcutComment);
 
-    const QString entry = CreateShortcut(program, spFolder, folder, QStringLiteral("Description"));
+    const ShortcutOutcome outcome = CreateShortcut({program, comment, icon}, spFolder, folder);
 
+    const QString entry = outcome.entry;
     QCOMPARE(entry, folder + QStringLiteral("/Quillbrook.desktop"));
+    QCOMPARE(outcome.why, QString());
     const QString expected = QStringLiteral("[Desktop Entry]\n"
                                             "Type=Application\n"
                                             "Name=Quillbrook\n"
-                                            "Comment=Description\n"
+                                            "Comment=Clean web pages kept as files: trim style "
+                                            "sheets, tags and advertising blocks\n"
+                                            "Icon=%2quillbrook.svg\n"
                                             "Exec=%1\n"
                                             "Path=%2\n")
                                  .arg(exec, path);
@@ -241,121 +250,204 @@ void ShortcutsTest::entryFields() {
 
 void ShortcutsTest::shortcutPlaces_data() {
     QTest::addColumn<int>("place");
-    QTest::addColumn<QByteArray>("userDirs");
+    QTest::addColumn<QByteArray>("userDirs"); // kNoUserDirs: no user-dirs.dirs at all
+    QTest::addColumn<bool>("homeDesktop");    // whether ~/Desktop exists
     QTest::addColumn<QString>("folderArgument");
     QTest::addColumn<QString>("expectedFolder");
+    QTest::addColumn<QString>("why"); // "~" for the home folder
 
     const QByteArray both = "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                             "XDG_QUICKLAUNCH_DIR=\"$HOME/Quick Launch\"\n";
-    QTest::newRow("desktop") << int(spDesktop) << both << ""
-                             << "Desktop";
-    QTest::newRow("quick launch") << int(spQuickLaunch) << both << ""
-                                  << "Quick Launch";
-    QTest::newRow("folder") << int(spFolder) << both << "menu"
-                            << "menu";
-    QTest::newRow("desktop ignores the folder") << int(spDesktop) << both << "menu"
-                                                << "Desktop";
-    QTest::newRow("quick launch not listed")
-        << int(spQuickLaunch) << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n") << ""
+    const QByteArray elsewhere = "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n";
+    QTest::newRow("desktop") << int(spDesktop) << both << true << ""
+                             << "Desktop"
+                             << "";
+    QTest::newRow("quick launch") << int(spQuickLaunch) << both << true << ""
+                                  << "Quick Launch"
+                                  << "";
+    QTest::newRow("folder") << int(spFolder) << both << true << "menu"
+                            << "menu"
+                            << "";
+    QTest::newRow("desktop ignores the folder") << int(spDesktop) << both << true << "menu"
+                                                << "Desktop"
+                                                << "";
+    QTest::newRow("desktop without user-dirs.dirs") << int(spDesktop) << kNoUserDirs << true << ""
+                                                    << "Desktop"
+                                                    << "";
+    QTest::newRow("desktop not listed")
+        << int(spDesktop) << QByteArray("XDG_QUICKLAUNCH_DIR=\"$HOME/Quick Launch\"\n") << true
+        << ""
+        << "Desktop"
         << "";
-    QTest::newRow("desktop folder missing")
-        << int(spDesktop) << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Gone\"\n") << ""
-        << "";
-    QTest::newRow("no folder given") << int(spFolder) << both << ""
-                                     << "";
-    QTest::newRow("folder missing") << int(spFolder) << both << "gone"
-                                    << "";
+    QTest::newRow("desktop listed elsewhere") << int(spDesktop) << elsewhere << true << ""
+                                              << ""
+                                              << "the folder ~/Bureau does not exist";
+    QTest::newRow("no user-dirs.dirs, no ~/Desktop") << int(spDesktop) << kNoUserDirs << false << ""
+                                                     << ""
+                                                     << "the folder ~/Desktop does not exist";
+    QTest::newRow("quick launch not listed") << int(spQuickLaunch) << elsewhere << true << ""
+                                             << ""
+                                             << "no Quick Launch folder is set";
+    QTest::newRow("quick launch without user-dirs.dirs")
+        << int(spQuickLaunch) << kNoUserDirs << true << ""
+        << ""
+        << "no Quick Launch folder is set";
+    QTest::newRow("no folder given") << int(spFolder) << both << true << ""
+                                     << ""
+                                     << "no folder is known for it";
+    QTest::newRow("folder missing") << int(spFolder) << both << true << "gone"
+                                    << ""
+                                    << "the folder ~/gone does not exist";
+    QTest::newRow("entry cannot be written") << int(spFolder) << both << true << "blocked"
+                                             << ""
+                                             << "~/blocked/Quillbrook.desktop could not be written";
 }
 
 void ShortcutsTest::shortcutPlaces() {
     QFETCH(int, place);
     QFETCH(QByteArray, userDirs);
+    QFETCH(bool, homeDesktop);
     QFETCH(QString, folderArgument);
     QFETCH(QString, expectedFolder);
-    home_->writeUserDirs(userDirs);
+    QFETCH(QString, why);
+    if (userDirs == kNoUserDirs)
+        QVERIFY(QFile::remove(home_->path(QStringLiteral("config/user-dirs.dirs"))));
+    else
+        home_->writeUserDirs(userDirs);
+    if (!homeDesktop)
+        QVERIFY(QDir(home_->desktop()).removeRecursively());
     QVERIFY(QDir().mkpath(home_->path(QStringLiteral("menu"))));
+    QVERIFY(QDir().mkpath(home_->path(QStringLiteral("blocked/Quillbrook.desktop"))));
     const QString folder = folderArgument.isEmpty() ? QString() : home_->path(folderArgument);
 
-    const QString entry =
-        CreateShortcut(QStringLiteral("/opt/Quillbrook/quillbrook"),
-                       static_cast<ShortcutPlace>(place), folder, QStringLiteral("Description"));
+    const ShortcutOutcome outcome =
+        CreateShortcut({QStringLiteral("/opt/Quillbrook/quillbrook"), QStringLiteral("Description"),
+                        QStringLiteral("quillbrook")},
+                       static_cast<ShortcutPlace>(place), folder);
 
     const QString expected = expectedFolder.isEmpty() ? QString()
                                                       : home_->path(expectedFolder) +
                                                             QStringLiteral("/Quillbrook.desktop");
-    QCOMPARE(entry, expected);
+    QCOMPARE(outcome.entry, expected);
+    QCOMPARE(outcome.why, why.replace(QLatin1Char('~'), home_->path()));
     QStringList written;
-    for (const QString& candidate : QStringList{"Desktop", "Quick Launch", "menu", "gone", "Gone"})
+    for (const QString& candidate :
+         QStringList{"Desktop", "Quick Launch", "menu", "gone", "Bureau"})
         if (QFile::exists(home_->path(candidate) + QStringLiteral("/Quillbrook.desktop")))
             written.append(candidate);
     QCOMPARE(written, expectedFolder.isEmpty() ? QStringList() : QStringList{expectedFolder});
+}
+
+void ShortcutsTest::shortcutIcon_data() {
+    QTest::addColumn<QString>("installFolder");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("icon installed") << "~/Apps/Quillbrook/"
+                                    << "~/Apps/Quillbrook/quillbrook.svg";
+    QTest::newRow("relative folder") << "Apps/Quillbrook"
+                                     << "~/Apps/Quillbrook/quillbrook.svg";
+    QTest::newRow("no icon file") << "~/Bare"
+                                  << "quillbrook";
+    QTest::newRow("a folder of the icon's name") << "~/Odd"
+                                                 << "quillbrook";
+}
+
+void ShortcutsTest::shortcutIcon() {
+    QFETCH(QString, installFolder);
+    QFETCH(QString, expected);
+    const QString home = home_->path();
+    writeTree(home, {{"Apps/Quillbrook/quillbrook.svg", "<svg/>"},
+                     {"Bare/quillbrook", "program"},
+                     {"Odd/quillbrook.svg", kFolder}});
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home));
+
+    const QString icon = qb::setup::shortcutIcon(installFolder.replace(QLatin1Char('~'), home));
+
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(icon, expected.replace(QLatin1Char('~'), home));
 }
 
 void ShortcutsTest::finishInstallation_data() {
     QTest::addColumn<bool>("quickLaunch");
     QTest::addColumn<bool>("desktop");
     QTest::addColumn<bool>("startMenu");
-    QTest::addColumn<bool>("quickLaunchListed");
+    QTest::addColumn<QByteArray>("userDirs"); // kNoUserDirs: no user-dirs.dirs at all
+    QTest::addColumn<bool>("homeDesktop");    // whether ~/Desktop exists
     QTest::addColumn<bool>("programsAvailable");
-    // For each message, the entries that existed when it came: Q(uick launch), D(esktop),
-    // P(rograms).
-    QTest::addColumn<QStringList>("statesAtMessages");
+    // The entries written: D(esktop), Q(uick launch), P(rograms); and the closing message, with
+    // "~" for the home folder.
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("nothing ticked") << false << false << false << true << true << QStringList();
-    QTest::newRow("all three") << true << true << true << true << true
-                               << QStringList{"Q", "QD", "QDP"};
-    QTest::newRow("quick launch not listed")
-        << true << true << true << false << true << QStringList{"", "D", "DP"};
-    QTest::newRow("programs unavailable")
-        << true << true << true << true << false << QStringList{"Q", "QD"};
-    QTest::newRow("start menu only, unavailable")
-        << false << false << true << true << false << QStringList();
-    QTest::newRow("desktop only") << false << true << false << true << true << QStringList{"D"};
+    const QByteArray both = "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                            "XDG_QUICKLAUNCH_DIR=\"$HOME/Quick Launch\"\n";
+    const QString installed =
+        QStringLiteral("Quillbrook was installed in ~/Programs/Quillbrook.\n");
+    QTest::newRow("all three made")
+        << true << true << true << both << true << true << "DQP"
+        << installed + "Shortcuts made: the desktop, the Quick Launch bar, the applications menu.";
+    QTest::newRow("menu folder cannot be made")
+        << true << true << true << both << true << false << "DQ"
+        << installed + "Shortcuts made: the desktop, the Quick Launch bar.\n"
+                       "Not made: the applications menu (the folder ~/file/data/applications "
+                       "could not be made).";
+    QTest::newRow("none made")
+        << true << true << false << kNoUserDirs << false << true << ""
+        << installed + "Not made: the desktop (the folder ~/Desktop does not exist); the Quick "
+                       "Launch bar (no Quick Launch folder is set).";
+    QTest::newRow("desktop without user-dirs.dirs")
+        << false << true << false << kNoUserDirs << true << true << "D"
+        << installed + "Shortcuts made: the desktop.";
 }
 
 void ShortcutsTest::finishInstallation() {
     QFETCH(bool, quickLaunch);
     QFETCH(bool, desktop);
     QFETCH(bool, startMenu);
-    QFETCH(bool, quickLaunchListed);
+    QFETCH(QByteArray, userDirs);
+    QFETCH(bool, homeDesktop);
     QFETCH(bool, programsAvailable);
-    QFETCH(QStringList, statesAtMessages);
-    if (!quickLaunchListed)
-        home_->writeUserDirs("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    if (userDirs == kNoUserDirs)
+        QVERIFY(QFile::remove(home_->path(QStringLiteral("config/user-dirs.dirs"))));
+    else
+        home_->writeUserDirs(userDirs);
+    if (!homeDesktop)
+        QVERIFY(QDir(home_->desktop()).removeRecursively());
     if (!programsAvailable) {
         writeTree(home_->path(), {{"file", "a regular file"}});
         qputenv("XDG_DATA_HOME", QFile::encodeName(home_->path(QStringLiteral("file/data"))));
     }
-    const QStringList entries = {home_->quickLaunch() + "/Quillbrook.desktop",
-                                 home_->desktop() + "/Quillbrook.desktop",
+    const QStringList entries = {home_->desktop() + "/Quillbrook.desktop",
+                                 home_->quickLaunch() + "/Quillbrook.desktop",
                                  home_->applications() + "/Quillbrook.desktop"};
     SeamRecorder seams;
     seams.stateAtMessage = [&entries] {
         QString state;
         for (int i = 0; i < entries.size(); ++i)
             if (QFile::exists(entries[i]))
-                state += QStringLiteral("QDP")[i];
+                state += QStringLiteral("DQP")[i];
         return state;
     };
     const QString installFolder = home_->path(QStringLiteral("Programs/Quillbrook/"));
 
     FinishInstallation(nullptr, InstallChoices{installFolder, quickLaunch, desktop, startMenu});
 
-    QStringList states;
-    for (const SeamRecorder::Message& message : seams.messages) {
-        QCOMPARE(message.kind, MessageKind::Information);
-        QCOMPARE(message.text, QStringLiteral("Quillbrook successfully installed!"));
-        states.append(message.state);
-    }
-    QCOMPARE(states, statesAtMessages);
+    // One message, after every entry was written.
+    QCOMPARE(seams.texts(), QStringList{message.replace(QLatin1Char('~'), home_->path())});
+    QCOMPARE(seams.messages.first().kind, MessageKind::Information);
+    QCOMPARE(seams.messages.first().state, written);
+    QCOMPARE(seams.stateAtMessage(), written);
     QCOMPARE(seams.exitCodes, QList<int>{0});
-    // Every entry starts the installed program, in the installation folder.
-    const QByteArray exec = "\nExec=\"" + QFile::encodeName(installFolder) + "quillbrook\"\n";
+    // Every entry starts the installed program, in the installation folder; without the icon
+    // file there, it names the icon of the theme.
+    const QByteArray fields =
+        "\nIcon=quillbrook\nExec=\"" + QFile::encodeName(installFolder) + "quillbrook\"\n";
     for (const QString& entry : entries)
         if (QFile::exists(entry))
-            QVERIFY2(readAll(entry).contains(exec), qPrintable(entry));
-    const QString finalState = statesAtMessages.isEmpty() ? QString() : statesAtMessages.last();
-    QCOMPARE(seams.stateAtMessage(), finalState);
+            QVERIFY2(readAll(entry).contains(fields), qPrintable(entry));
 }
 
 QTEST_MAIN(ShortcutsTest)

@@ -45,7 +45,8 @@ class WindowTest : public QObject {
     void continueCopiesAndEnds();
     void aFolderThatCannotBeMadeIsOneErrorBox();
     void continueTwiceKeepsTheFirstInstallation();
-    void continueWritesTheTickedShortcuts();
+    void closingMessage_data();
+    void closingMessage();
     void cancelAndCloseEndWithoutCopying_data();
     void cancelAndCloseEndWithoutCopying();
 
@@ -242,7 +243,9 @@ void WindowTest::continueCopiesAndEnds() {
     QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
 
     QCOMPARE(readTree(destination), kDistribution);
-    QCOMPARE(seams_->texts(), QStringList());
+    QCOMPARE(seams_->texts(), QStringList{QStringLiteral("Quillbrook was installed in %1.\n"
+                                                         "No shortcuts were asked for.")
+                                              .arg(QDir::cleanPath(destination))});
     QCOMPARE(seams_->exitCodes, QList<int>{0});
     QCOMPARE(readTree(home_->desktop()), FileTree());
     QCOMPARE(readTree(home_->quickLaunch()), FileTree());
@@ -287,23 +290,60 @@ void WindowTest::continueTwiceKeepsTheFirstInstallation() {
     QCOMPARE(seams_->exitCodes, (QList<int>{0, 0}));
 }
 
-void WindowTest::continueWritesTheTickedShortcuts() {
+void WindowTest::closingMessage_data() {
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<bool>("quickLaunchListed");
+    QTest::addColumn<QStringList>("written"); // the folders that hold an entry afterwards
+    QTest::addColumn<QString>("report");      // the closing message after its first line
+
+    const QStringList all = {"CheckBox1", "CheckBox2", "CheckBox3"};
+    QTest::newRow("none ticked") << QStringList() << true << QStringList()
+                                 << "No shortcuts were asked for.";
+    QTest::newRow("menu only") << QStringList{"CheckBox2"} << true
+                               << QStringList{"data/applications"}
+                               << "Shortcuts made: the applications menu.";
+    QTest::newRow("all three, no quick launch folder")
+        << all << false << QStringList{"Desktop", "data/applications"}
+        << "Shortcuts made: the desktop, the applications menu.\n"
+           "Not made: the Quick Launch bar (no Quick Launch folder is set).";
+    QTest::newRow("all three") << all << true
+                               << QStringList{"Desktop", "Quick Launch", "data/applications"}
+                               << "Shortcuts made: the desktop, the Quick Launch bar, the "
+                                  "applications menu.";
+}
+
+// Continue writes the ticked shortcuts, each starting the installed copy with its icon, and ends
+// with one message that says which were made and which not.
+void WindowTest::closingMessage() {
+    QFETCH(QStringList, ticked);
+    QFETCH(bool, quickLaunchListed);
+    QFETCH(QStringList, written);
+    QFETCH(QString, report);
+    if (!quickLaunchListed)
+        home_->writeUserDirs("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
+    writeTree(source_->path(), {{"quillbrook.svg", "<svg/>"}});
     const QString destination = home_->path(QStringLiteral("Apps/Quillbrook"));
-    setInstallFolder(destination);
-    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3"})
-        QTest::mouseClick(find<QCheckBox>(box), Qt::LeftButton, {}, QPoint(4, 8));
+    setInstallFolder(destination + QLatin1Char('/'));
+    for (const QString& box : ticked)
+        QTest::mouseClick(find<QCheckBox>(qPrintable(box)), Qt::LeftButton, {}, QPoint(4, 8));
 
     QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
 
-    QCOMPARE(seams_->texts(), QStringList(3, QStringLiteral("Quillbrook successfully installed!")));
-    for (const SeamRecorder::Message& message : seams_->messages)
-        QCOMPARE(message.parent, form_.get());
+    QCOMPARE(
+        seams_->texts(),
+        QStringList{QStringLiteral("Quillbrook was installed in %1.\n").arg(destination) + report});
+    QCOMPARE(seams_->messages.first().parent, form_.get());
     QCOMPARE(seams_->exitCodes, QList<int>{0});
     // Each entry starts the installed copy, never the one in the distribution folder.
-    const QByteArray fields = "Exec=\"" + QFile::encodeName(destination) + "/quillbrook\"\n" +
+    const QByteArray fields = "Icon=" + QFile::encodeName(destination) + "/quillbrook.svg\n" +
+                              "Exec=\"" + QFile::encodeName(destination) + "/quillbrook\"\n" +
                               "Path=" + QFile::encodeName(destination) + "/\n";
-    for (const QString& folder : {home_->quickLaunch(), home_->desktop(), home_->applications()}) {
-        const FileTree entries = readTree(folder);
+    for (const QString& folder : QStringList{"Desktop", "Quick Launch", "data/applications"}) {
+        const FileTree entries = readTree(home_->path(folder));
+        if (!written.contains(folder)) {
+            QVERIFY2(!entries.contains(QStringLiteral("Quillbrook.desktop")), qPrintable(folder));
+            continue;
+        }
         QCOMPARE(entries.keys(), QStringList{QStringLiteral("Quillbrook.desktop")});
         QVERIFY2(entries.first().contains(fields), entries.first().constData());
     }
