@@ -31,12 +31,16 @@ if [ -n "$changedOthers" ]; then
   echo "$changedOthers" | head -n 5 >&2 || true
   status=1
 fi
-if "$cli" clean -r --check "$@" . >"$work/check.out" 2>"$work/check.err"; then
-  echo "second clean --check: nothing would change"
-else
-  echo "second clean --check: $(wc -l <"$work/check.out") pages would change" >&2
-  head -n 5 "$work/check.out" >&2
+# Exit status 3 tells of pages that cannot be cleaned at all (a binary file under the mask):
+# they failed in the first run too, and are no change a second run would make.
+checked=0
+"$cli" clean -r --check "$@" . >"$work/check.out" 2>"$work/check.err" || checked=$?
+if [ "$checked" -ne 0 ] && [ "$checked" -ne 3 ] || [ -s "$work/check.out" ]; then
+  echo "second clean --check: exit status $checked, $(wc -l <"$work/check.out") pages would change" >&2
+  head -n 5 "$work/check.out" >&2 || true
   status=1
+else
+  echo "second clean --check: nothing would change (exit status $checked)"
 fi
 listing >"$work/after-first"
 "$cli" clean -r "$@" . 2>"$work/second.err" || true
