@@ -153,7 +153,7 @@ Cleaned runCommand(const PassInput& input, const Folders& folders) {
     require(outcomes.size() == 1, "the command did not report exactly one page");
 
     Cleaned cleaned;
-    cleaned.refused = outcomes.front().status != PageStatus::cleaned;
+    cleaned.refused = !holdsNewText(outcomes.front().status);
     cleaned.text = readFile(folders.page);
     if (input.options.checkLinks) {
         cleaned.report = readFile(folders.report);
@@ -161,9 +161,14 @@ Cleaned runCommand(const PassInput& input, const Folders& folders) {
     if (cleaned.refused) {
         require(cleaned.text == input.page, "a refused page was changed");
         require(listFolder(folders.pages) == "page.htm", "a refused page left files behind");
+    } else if (outcomes.front().status == PageStatus::unchanged) {
+        // A page that comes out as it was is left untouched, without a backup.
+        require(cleaned.text == input.page, "a page told unchanged was changed");
+        require(listFolder(folders.pages) == "page.htm", "an unchanged page left files behind");
     } else {
         require(outcomes.front().bytesAfter == cleaned.text.size(),
                 "the command reported a wrong size");
+        require(cleaned.text != input.page, "a page that came out as it was got a backup");
         require(readFile(backupPathFor(folders.page)) == input.page,
                 "the backup is not the page as it was");
         require(listFolder(folders.pages) == "page.htm page.htm~",
