@@ -1,20 +1,53 @@
 #include "app/help.h"
 
 #include "app/message_box.h"
+#include "app/program_failure.h"
+#include "launch/uc_shell.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 
 namespace qb::app {
 
 namespace {
 constexpr const char* kContextProperty = "helpContext";
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// The folder for the help's redirect pages, readable by this user alone; empty when none can be
+// made.
+QString redirectFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime)) {
+        const QString folder = runtime + QStringLiteral("/quillbrook");
+        if (QDir().mkpath(folder) && QFile::setPermissions(folder, kOwnerOnly)) {
+            return folder;
+        }
+    }
+    // Made 0700; removed when the program ends.
+    static const QTemporaryDir fallback(QDir::tempPath() + QStringLiteral("/quillbrook-XXXXXX"));
+    return fallback.isValid() ? fallback.path() : QString();
+}
+
+QByteArray redirectHtml(const QUrl& target) {
+    const QString url = target.toString(QUrl::FullyEncoded).toHtmlEscaped();
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">\n"
+                          "<meta http-equiv=\"refresh\" content=\"0; url=%1\">\n"
+                          "<title>Справка</title></head>\n"
+                          "<body><p><a href=\"%1\">Перейти к разделу справки</a></p></body>"
+                          "</html>\n")
+        .arg(url)
+        .toUtf8();
+}
 } // namespace
 
 std::function<void(int)> showHelpTopic = openRealHelpTopic;
@@ -49,19 +82,48 @@ QString helpFilePath() {
     return helpFilePathFor(QCoreApplication::applicationDirPath());
 }
 
+QString writeHelpRedirect(const QString& page, int context) {
+    const QString folder = redirectFolder();
+    if (folder.isEmpty()) {
+        return {};
+    }
+    QUrl target = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
+    target.setFragment(QString::number(context));
+    const QString path = folder + QStringLiteral("/help-%1.html").arg(context);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(redirectHtml(target)) < 0 ||
+        !file.commit()) {
+        return {};
+    }
+    return path;
+}
+
 void openRealHelpTopic(int context) {
-    const QString page = helpFilePath();
+    openHelpTopic(helpFilePath(), context);
+}
+
+void openHelpTopic(const QString& page, int context) {
     if (!QFileInfo::exists(page)) {
         messageBox(MessageKind::Error,
                    QStringLiteral("Не удалось показать справку: нет файла справки %1.").arg(page));
         return;
     }
-    QUrl url = QUrl::fromLocalFile(page);
-    url.setFragment(QString::number(context));
-    if (!QDesktopServices::openUrl(url)) {
+    // The opener (xdg-open) drops the "#7" of a file URL, and the page would open at its top: it
+    // is given a page of ours instead, which sends the browser on to the section. Where that page
+    // cannot be written, the help opens at its top.
+    QString opened = writeHelpRedirect(page, context);
+    if (opened.isEmpty()) {
+        opened = page;
+    }
+    const int failure =
+        qb::ShellOpen("open", QFile::encodeName(opened).toStdString(), quickFailureReport(page));
+    if (failure == ENOENT) {
         messageBox(MessageKind::Error,
                    QStringLiteral("Не удалось показать справку: не найдена программа, которая "
                                   "открывает страницы (браузер или xdg-open)."));
+    } else if (failure != 0) {
+        messageBox(MessageKind::Error, QStringLiteral("Не удалось показать справку: %1.")
+                                           .arg(QString::fromLocal8Bit(std::strerror(failure))));
     }
 }
 

@@ -25,9 +25,17 @@ QString helpFilePath();
 QString helpFilePathFor(const QString& programDir);
 
 // Shows the topic of `context` (never 0) in the desktop's browser; says why in a message box when
-// the page or a program to show it is missing. Tests replace it.
+// the page or a program to show it is missing, or when that program fails at once. Tests
+// replace it.
 extern std::function<void(int context)> showHelpTopic;
 void openRealHelpTopic(int context);
+// The same for the help page `page`.
+void openHelpTopic(const QString& page, int context);
+
+// Writes the page that sends the browser on to the section `context` of `page`, in a folder only
+// this user can read ($XDG_RUNTIME_DIR/quillbrook, else a temporary folder of this run's), and
+// returns its path; empty when it could not be written.
+QString writeHelpRedirect(const QString& page, int context);
 
 // Watches the whole application for F1 and shows the topic of the control that receives it.
 class HelpKey : public QObject {

@@ -11,6 +11,7 @@
 #include "app/option_panel.h"
 #include "app/page_commands.h"
 #include "app/pie_gauge.h"
+#include "app/program_failure.h"
 #include "app/status_panels.h"
 #include "app/window_turns.h"
 #include "cleaning/messages.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidgetItem>
 #include <QMenu>
@@ -308,8 +310,9 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton9Click() {
-    const int failure =
-        qb::ShellLaunch("notepad.exe", FileListBox1->fileName().string(), "c:\\windows", 1);
+    const std::filesystem::path file = FileListBox1->fileName();
+    const int failure = qb::ShellLaunch("notepad.exe", file.string(), "c:\\windows", 1,
+                                        quickFailureReport(QFile::decodeName(file.c_str())));
     if (failure == ENOENT) {
         messageBox(MessageKind::Error,
                    QStringLiteral("Не удалось открыть файл в текстовом редакторе: не найден ни "
@@ -347,7 +350,7 @@ void TForm1::openCurrentFile() {
                                   "которая открывает файлы в связанных с ними программах."));
         return;
     }
-    qb::ShellOpen("open", file);
+    qb::ShellOpen("open", file, quickFailureReport(QFile::decodeName(file.c_str())));
 }
 
 void TForm1::nevidim() {

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -114,6 +116,29 @@ int readReport(int fd) {
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// Waits for the started program's end, which reaps it, and reports a failure that came at once.
+void awaitEnd(pid_t child, const std::filesystem::path& program,
+              const QuickFailure& onQuickFailure) {
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    if (waitFor(child, status) != child || !onQuickFailure) {
+        return;
+    }
+    const bool quick = std::chrono::steady_clock::now() - started < kQuickFailureWindow;
+    if (quick && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        onQuickFailure(program, WEXITSTATUS(status));
+    }
+}
+
+// Hands the program's end to a thread of its own. Without a thread to spare the program is left
+// unwatched: it runs all the same and is reaped when this process ends.
+void watchEnd(pid_t child, std::filesystem::path program, QuickFailure onQuickFailure) {
+    try {
+        std::thread(awaitEnd, child, std::move(program), std::move(onQuickFailure)).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> findProgram(std::string_view name) {
@@ -134,14 +159,14 @@ std::optional<std::filesystem::path> findProgram(std::string_view name) {
     return std::filesystem::path(QFile::encodeName(found).toStdString());
 }
 
-// Hand-written rather than QProcess::startDetached: Qt 6.4's would give the program a session of
-// its own, a double fork, /dev/null streams (setStandardInputFile and the like) and refuse a
-// working folder that is not there, but it tells why a start failed only in a sentence of its
-// own ("execv: Permission denied"), not the errno that the desktop's message words, and it hands
-// the program every descriptor this process opened without close-on-exec (Qt 6.6 is the first
-// that can close them).
+// Hand-written rather than QProcess: Qt 6.4's tells why a start failed only in a sentence of its
+// own ("execv: Permission denied"), not the errno that the desktop's message words, it hands the
+// program every descriptor this process opened without close-on-exec (Qt 6.6 is the first that
+// can close them), and a running QProcess is killed when its object goes, so an editor would close
+// with the program. A plain fork and a thread that waits for the child give the errno of the
+// start, a program that outlives this one, and the exit status of a program that fails at once.
 int launchDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& workingDir) {
+                   const std::filesystem::path& workingDir, QuickFailure onQuickFailure) {
     // Absolute, so that the change of working folder cannot make it name another file.
     std::error_code error;
     const std::string programText = std::filesystem::absolute(program, error).string();
@@ -160,23 +185,19 @@ int launchDetached(const std::filesystem::path& program, const std::vector<std::
         return errno;
     }
     if (child == 0) {
-        // The middle process: a new session, the program's start, and gone at once, so that
-        // the program is adopted by init (or the nearest subreaper) and never waits here as a
-        // zombie.
+        // A session of its own: no terminal of this process's, and a Ctrl+C there stops only us.
         ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            becomeProgram(argv.data(), folder, devNull.get(), report.write.get());
-        }
-        if (grandchild < 0) {
-            sendErrno(report.write.get(), errno);
-        }
-        ::_exit(0);
+        becomeProgram(argv.data(), folder, devNull.get(), report.write.get());
     }
     report.write.reset();
-    int status = 0;
-    waitFor(child, status);
-    return readReport(report.read.get());
+    const int failure = readReport(report.read.get());
+    if (failure != 0) {
+        int status = 0;
+        waitFor(child, status); // it has exited already, with 127
+        return failure;
+    }
+    watchEnd(child, program, std::move(onQuickFailure));
+    return 0;
 }
 
 std::optional<std::string> programOutput(const std::filesystem::path& program,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -114,25 +115,29 @@ std::optional<Command> program(std::string_view file) {
 
 } // namespace
 
-void ShellOpen(std::string_view verb, const std::filesystem::path& file) {
+int ShellOpen(std::string_view verb, const std::filesystem::path& file,
+              QuickFailure onQuickFailure) {
     if (file.empty() || !(verb.empty() || equalsNoCase(verb, "open"))) {
-        return;
+        return 0;
     }
-    if (const auto opener = desktopOpener()) {
-        const Command command = withParameter(*opener, file.native());
-        launchDetached(command.program, command.arguments, {});
+    const auto opener = desktopOpener();
+    if (!opener) {
+        return ENOENT;
     }
+    const Command command = withParameter(*opener, file.native());
+    return launchDetached(command.program, command.arguments, {}, std::move(onQuickFailure));
 }
 
 int ShellLaunch(std::string_view file, std::string_view parameters, std::string_view workingDir,
-                int showMode) {
+                int showMode, QuickFailure onQuickFailure) {
     (void)showMode;
     const auto found = isPlainTextEditor(file) ? plainTextEditor() : program(file);
     if (!found) {
         return ENOENT;
     }
     const Command command = withParameter(*found, parameters);
-    return launchDetached(command.program, command.arguments, workingFolder(workingDir));
+    return launchDetached(command.program, command.arguments, workingFolder(workingDir),
+                          std::move(onQuickFailure));
 }
 
 } // namespace qb

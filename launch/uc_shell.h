@@ -1,14 +1,18 @@
 #pragma once
 
+#include "launch/program_launch.h"
+
 #include <filesystem>
 #include <string_view>
 
 namespace qb {
 
 // Opens a file with the program the desktop associates with it (xdg-open, found through PATH).
-// `verb` is empty or "open" (any letter case); other verbs and an empty path open nothing.
-// Nothing is shown when it fails.
-void ShellOpen(std::string_view verb, const std::filesystem::path& file);
+// `verb` is empty or "open" (any letter case); other verbs and an empty path open nothing (and
+// return 0). Returns 0 once the opener runs, ENOENT when there is none, else the errno of its
+// start; `onQuickFailure` hears of an opener that fails at once. Nothing is shown here.
+int ShellOpen(std::string_view verb, const std::filesystem::path& file,
+              QuickFailure onQuickFailure = {});
 
 // Starts `file` (a program, found through PATH unless it holds a "/") detached, with
 // `parameters` as its one argument, passed whole (none when empty), in `workingDir` (empty:
@@ -20,8 +24,9 @@ void ShellOpen(std::string_view verb, const std::filesystem::path& file);
 // - A parameter starting with "-" is passed as "./-...", the same file that no program takes
 //   for an option.
 // `showMode` is accepted for the callers' sake; where a window goes is the desktop's choice.
-// Returns 0 once the program runs, else the errno of what failed. Nothing is shown on failure.
+// Returns 0 once the program runs, else the errno of what failed; `onQuickFailure` hears of a
+// program that fails at once. Nothing is shown here.
 int ShellLaunch(std::string_view file, std::string_view parameters, std::string_view workingDir,
-                int showMode);
+                int showMode, QuickFailure onQuickFailure = {});
 
 } // namespace qb

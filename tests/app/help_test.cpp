@@ -7,11 +7,34 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 using namespace qb::app;
 using namespace qb::app::test;
+
+namespace {
+
+// An environment variable set (or, given an empty value, unset) for one test and put back after.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedVariable() { had_ ? qputenv(name_, saved_) : qunsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
+
+} // namespace
 
 class HelpTest : public QObject {
     Q_OBJECT
@@ -119,16 +142,103 @@ class HelpTest : public QObject {
                  root.filePath(expected));
     }
 
-    // Where no program can show the help page (here the test platform opens nothing), F1 says
-    // so in a message box.
-    void helpThatCannotBeShownSaysWhy() {
-        recorder_.boxes.clear();
-        openRealHelpTopic(5);
-        QCOMPARE(recorder_.boxes.size(), 1);
-        QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+    // The desktop's opener drops a file URL's "#7": F1 hands it a page of ours instead, kept
+    // where only this user can read it, which sends the browser on to the section.
+    void redirectPageLeadsToTheSectionFromAPrivateFolder_data() {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("XDG_RUNTIME_DIR") << true;
+        QTest::newRow("no XDG_RUNTIME_DIR: a temporary folder") << false;
+    }
+    void redirectPageLeadsToTheSectionFromAPrivateFolder() {
+        QFETCH(bool, runtimeFolder);
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const ScopedVariable variable("XDG_RUNTIME_DIR",
+                                      runtimeFolder ? runtime.path() : QString());
+        const QString page = QStringLiteral(QB_HELP_PAGE);
+        const QString redirect = writeHelpRedirect(page, 7);
+        QVERIFY(!redirect.isEmpty());
+        const QString folder = QFileInfo(redirect).path();
+        if (runtimeFolder) {
+            QCOMPARE(folder, runtime.filePath(QStringLiteral("quillbrook")));
+        }
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, 0700u);
+
+        QFile file(redirect);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QUrl target = QUrl::fromLocalFile(page);
+        target.setFragment(QStringLiteral("7"));
+        const QString url = target.toString(QUrl::FullyEncoded);
+        QVERIFY(url.startsWith(QStringLiteral("file:///")) && url.endsWith(QStringLiteral("#7")));
         QVERIFY2(
-            recorder_.boxes[0].second.startsWith(QStringLiteral("Не удалось показать справку: ")),
-            qPrintable(recorder_.boxes[0].second));
+            html.contains(
+                QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=%1\">").arg(url)),
+            qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<a href=\"%1\">").arg(url)), qPrintable(html));
+    }
+
+    // What F1 tells the user, with a stand-in opener first in PATH that records what it was
+    // given and exits with the given status at once; none in PATH when the status is empty.
+    void helpThatCannotBeShownSaysWhy_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("openerExit");
+        QTest::addColumn<QString>("expected");
+        const QString page = QStringLiteral(QB_HELP_PAGE);
+        QTest::newRow("opener fails at once")
+            << page << "1"
+            << QStringLiteral("Не удалось открыть «%1»: программа xdg-open завершилась с "
+                              "ошибкой (код 1).")
+                   .arg(page);
+        QTest::newRow("opener shows the page") << page << "0" << QString();
+        QTest::newRow("no opener")
+            << page << QString()
+            << QStringLiteral("Не удалось показать справку: не найдена программа, которая "
+                              "открывает страницы (браузер или xdg-open).");
+        QTest::newRow("no help page")
+            << folder_.filePath(QStringLiteral("HELP1.html")) << "0"
+            << QStringLiteral("Не удалось показать справку: нет файла справки %1.")
+                   .arg(folder_.filePath(QStringLiteral("HELP1.html")));
+    }
+    void helpThatCannotBeShownSaysWhy() {
+        QFETCH(QString, page);
+        QFETCH(QString, openerExit);
+        QFETCH(QString, expected);
+        QTemporaryDir bin;
+        QTemporaryDir runtime;
+        QVERIFY(bin.isValid() && runtime.isValid());
+        const QString record = bin.filePath(QStringLiteral("opened"));
+        if (!openerExit.isEmpty()) {
+            QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(opener.open(QIODevice::WriteOnly));
+            opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part'\n"
+                                        "/bin/mv '%1.part' '%1'\nexit %2\n")
+                             .arg(record, openerExit)
+                             .toUtf8());
+            opener.close();
+            QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const ScopedVariable path("PATH", bin.path());
+        const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.path());
+        recorder_.boxes.clear();
+
+        openHelpTopic(page, 7);
+        if (QFileInfo::exists(page) && !openerExit.isEmpty()) {
+            QTRY_VERIFY(QFileInfo::exists(record));
+            QFile opened(record);
+            QVERIFY(opened.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(opened.readAll()),
+                     runtime.filePath(QStringLiteral("quillbrook/help-7.html")));
+        }
+        if (expected.isEmpty()) {
+            QTest::qWait(300); // a report of the opener's end would come by now
+            QVERIFY2(recorder_.boxes.isEmpty(), qPrintable(recorder_.texts().join('\n')));
+        } else {
+            QTRY_COMPARE(recorder_.texts(), QStringList{expected});
+            QCOMPARE(recorder_.boxes[0].first, MessageKind::Error);
+        }
     }
 
   private:

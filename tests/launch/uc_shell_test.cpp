@@ -1,11 +1,14 @@
 #include "launch/uc_shell.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,6 +102,20 @@ class StandInPrograms : public ::testing::Test {
         return runs.empty() ? RecordedRun{} : runs.front();
     }
 
+    // True once this process has no child left, running or ended and not reaped (looked at
+    // without reaping any).
+    static bool waitUntilNoChildIsLeft() {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            siginfo_t info{};
+            if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
   private:
     std::vector<RecordedRun> recordedRuns() const {
         std::vector<RecordedRun> runs;
@@ -164,10 +181,8 @@ TEST_F(StandInPrograms, ShellLaunchPassesTheParameterWholeInTheWorkingFolder) {
     EXPECT_EQ(run.workingDir, fs::canonical(work()));
     EXPECT_EQ(run.arguments, std::vector<std::string>{"./" + kAwkwardName});
 
-    // No zombie stays behind: the program is not this process's child.
-    int status = 0;
-    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
+    // No zombie stays behind: the program's end is waited for here.
+    EXPECT_TRUE(waitUntilNoChildIsLeft());
 }
 
 TEST_F(StandInPrograms, ShellLaunchWithoutParameterPassesNoArgument) {
@@ -275,6 +290,44 @@ TEST_F(StandInPrograms, NotepadIsTheDesktopsPlainTextEditor) {
             EXPECT_EQ(run.workingDir, fs::canonical(home()));
         }
     }
+}
+
+// What a quick-failure report heard: the program's path and its exit status.
+using Failure = std::pair<fs::path, int>;
+
+TEST_F(StandInPrograms, ProgramThatFailsAtOnceIsReported) {
+    writeScript("xdg-open", "exit 1\n");
+    writeScript("viewer", "exit 3\n");
+    const auto expectReport = [](const auto& start, const Failure& expected) {
+        auto heard = std::make_shared<std::promise<Failure>>();
+        ASSERT_EQ(start([heard](const fs::path& program, int status) {
+                      heard->set_value({program, status});
+                  }),
+                  0);
+        std::future<Failure> report = heard->get_future();
+        ASSERT_EQ(report.wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(report.get(), expected);
+    };
+    expectReport([&](QuickFailure report) { return ShellOpen("open", work() / "a.htm", report); },
+                 Failure{bin() / "xdg-open", 1});
+    expectReport([&](QuickFailure report) { return ShellLaunch("viewer", "a.txt", "", 1, report); },
+                 Failure{bin() / "viewer", 3});
+}
+
+TEST_F(StandInPrograms, ProgramThatRunsOrCannotStartIsNotReportedAsFailing) {
+    addRecorder("xdg-open");
+    auto reports = std::make_shared<std::atomic<int>>(0);
+    const QuickFailure count = [reports](const fs::path&, int) { ++*reports; };
+    ASSERT_EQ(ShellOpen("open", work() / "a.htm", count), 0);
+    waitForOneRun();
+    EXPECT_NE(ShellLaunch("missing-program", "a.txt", "", 1, count), 0);
+    EXPECT_TRUE(waitUntilNoChildIsLeft());
+    std::this_thread::sleep_for(100ms); // the watch reports, if at all, just after the reaping
+    EXPECT_EQ(*reports, 0);
+}
+
+TEST_F(StandInPrograms, ShellOpenWithoutOpenerSaysSo) {
+    EXPECT_EQ(ShellOpen("open", work() / "a.htm"), ENOENT);
 }
 
 } // namespace
