@@ -219,8 +219,9 @@ xdotool windowactivate --sync "$box" key Tab space
 sleep 0.5
 answer apply-stopped-message
 alive "after the apply run was stopped"
-if [ ! -e "$scratch/plain.htm~" ] || [ ! -e "$scratch/report.htm~" ] ||
-  [ -e "$scratch/ru-c-none.htm~" ]; then
+# plain.htm is clean already: it is left untouched, without a backup.
+if ! cmp -s "$scratch/plain.htm" "$root/samples/plain.htm" || [ -e "$scratch/plain.htm~" ] ||
+  [ ! -e "$scratch/report.htm~" ] || [ -e "$scratch/ru-c-none.htm~" ]; then
   echo "FAILED: the stopped apply run did not clean the first two pages and leave the third" >&2
   exit 1
 fi
