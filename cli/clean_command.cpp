@@ -73,14 +73,9 @@ int previewClean(const CleanRequest& request) {
         "cleaned");
 }
 
-// The counts and sizes of a preview's summary (previewSummary): a page already clean is left
-// untouched and counted apart.
+// A real run's summary: a page already clean is left untouched and counted apart.
 std::string cleanSummaryLine(const RunCounts& counts) {
-    return "cleaned " + std::to_string(counts.done) + " of " +
-           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.unchanged) +
-           " unchanged, " + std::to_string(counts.failed) + " failed; " +
-           std::to_string(counts.bytesBefore) + " bytes before, " +
-           std::to_string(counts.bytesAfter) + " bytes after";
+    return pageCountsLine("cleaned", counts);
 }
 
 std::string cleanedPageLine(const std::filesystem::path& page, std::uint64_t bytesBefore,

@@ -13,13 +13,10 @@ namespace qb::cli {
 
 namespace {
 
-// The counts and sizes of a real run's summary, a page that would not change counted apart.
+// A preview's summary counts as a real run's does (clean's), a page that would not change
+// counted apart.
 std::string previewSummaryLine(const RunCounts& counts) {
-    return "would change " + std::to_string(counts.done) + " of " +
-           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.unchanged) +
-           " unchanged, " + std::to_string(counts.failed) + " failed; " +
-           std::to_string(counts.bytesBefore) + " bytes before, " +
-           std::to_string(counts.bytesAfter) + " bytes after";
+    return pageCountsLine("would change", counts);
 }
 
 // --dry-run and --check exit with 1 when a page would change; --diff shows the change.

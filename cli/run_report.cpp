@@ -26,6 +26,14 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+std::string pageCountsLine(std::string_view verb, const RunCounts& counts) {
+    return std::string(verb) + " " + std::to_string(counts.done) + " of " +
+           counted(counts.pages, "page", "pages") + ", " + std::to_string(counts.unchanged) +
+           " unchanged, " + std::to_string(counts.failed) + " failed; " +
+           std::to_string(counts.bytesBefore) + " bytes before, " +
+           std::to_string(counts.bytesAfter) + " bytes after";
+}
+
 RunReport::RunReport(const RunSummary& summary, std::size_t pageCount, ReportOutput output)
     : summary_(summary), output_(output), start_(std::chrono::steady_clock::now()) {
     counts_.pages = pageCount;

@@ -74,6 +74,10 @@ ReportOutput reportOutput(Verbosity verbosity);
 // "1 page", "3 pages": a count and the word it counts.
 std::string counted(std::size_t count, std::string_view one, std::string_view many);
 
+// The summary of a page run that may leave pages as they were: "VERB D of N pages, U unchanged,
+// F failed; B bytes before, A bytes after" (clean's and the previews').
+std::string pageCountsLine(std::string_view verb, const RunCounts& counts);
+
 // What every subcommand tells the user: the command's notes, a line per page that failed (and
 // whatever lines of its own a run adds), with -v a line per page, a progress line that is cleared
 // before each of them, before data and before the summary, the summary in the subcommand's own

@@ -89,15 +89,8 @@ TEST_P(AdRemovalFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
     test::expectEveryFaultLeavesOldOrNew(adRemovalOver(GetParam()));
 }
 
-std::string scenarioName(const ::testing::TestParamInfo<Scenario>& scenario) {
-    std::string name = scenario.param.name;
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Runs, AdRemovalFaults, ::testing::ValuesIn(kScenarios), scenarioName);
+INSTANTIATE_TEST_SUITE_P(Runs, AdRemovalFaults, ::testing::ValuesIn(kScenarios),
+                         test::scenarioName<Scenario>);
 
 } // namespace
 } // namespace qb

@@ -115,15 +115,8 @@ TEST_P(CleaningFaults, EveryFailingOperationLeavesOldOrNewAndIsTold) {
     test::expectEveryFaultLeavesOldOrNew(cleaningOver(GetParam()));
 }
 
-std::string scenarioName(const ::testing::TestParamInfo<Scenario>& scenario) {
-    std::string name = scenario.param.name;
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Runs, CleaningFaults, ::testing::ValuesIn(kScenarios), scenarioName);
+INSTANTIATE_TEST_SUITE_P(Runs, CleaningFaults, ::testing::ValuesIn(kScenarios),
+                         test::scenarioName<Scenario>);
 
 // A page of several megabytes is flushed to the disk on a second thread while it is written. The
 // system reports a failed flush only once, to the first flush that comes after it, so a failure

@@ -3,6 +3,7 @@
 #include "pageio/file_error.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -149,6 +150,13 @@ void expectEveryFaultLeavesOldOrNew(const FaultedCommand& command) {
             }
         }
     }
+}
+
+std::string testNameOf(std::string name) {
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
 }
 
 } // namespace qb::test

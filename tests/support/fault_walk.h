@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,5 +67,13 @@ void runUnderFaults(const FaultedCommand& command, const std::vector<std::filesy
 // then once for each operation made to fail, with EIO and with ENOSPC, each on fresh pages, and
 // checks what each run left and told.
 void expectEveryFaultLeavesOldOrNew(const FaultedCommand& command);
+
+// A scenario's name as a test name: every character but letters and digits becomes "_".
+std::string testNameOf(std::string name);
+
+// The test name of a parameter that has a `name` (INSTANTIATE_TEST_SUITE_P's fourth argument).
+template <class Scenario> std::string scenarioName(const ::testing::TestParamInfo<Scenario>& info) {
+    return testNameOf(info.param.name);
+}
 
 } // namespace qb::test
