@@ -29,8 +29,9 @@ class CheckRun {
   public:
     explicit CheckRun(const LinkCheckSetup& setup) : setup_(setup) {
         for (const CheckedPage& page : setup.pages) {
-            paths_.push_back(page.path.lexically_normal());
-            names_.push_back(paths_.back().native());
+            pages_.push_back(
+                {page.path.lexically_normal().native(), page.root.lexically_normal().native()});
+            names_.push_back(pages_.back().path);
         }
         targets_.expectPages(names_);
     }
@@ -39,8 +40,8 @@ class CheckRun {
         std::size_t threads = setup_.readers != 0
                                   ? setup_.readers
                                   : std::max(1U, std::thread::hardware_concurrency());
-        PageReaders readers(paths_, threads);
-        for (std::size_t page = 0; page < paths_.size() && !stopAsked(); ++page) {
+        PageReaders readers(pages_, threads);
+        for (std::size_t page = 0; page < pages_.size() && !stopAsked(); ++page) {
             takePage(page, readers.take());
             if (setup_.progress) {
                 setup_.progress(page + 1);
@@ -66,27 +67,27 @@ class CheckRun {
             return;
         }
         ++result_.pages;
-        targets_.addAnchors(names_[page], std::move(read.links.anchors));
+        targets_.addAnchors(names_[page], std::move(read.anchors));
         settleWaitingFor(names_[page]);
-        for (FoundLink& found : read.links.links) {
-            checkLink(page, found);
+        for (ReadLink& link : read.links) {
+            checkLink(page, link);
         }
     }
 
-    void checkLink(std::size_t page, FoundLink& found) {
-        const LinkParts parts = classifyLink(found.value);
-        if (parts.kind == LinkKind::skipped ||
-            (parts.kind == LinkKind::web && setup_.web == nullptr)) {
+    void checkLink(std::size_t page, ReadLink& read) {
+        if (read.kind == LinkKind::skipped ||
+            (read.kind == LinkKind::web && setup_.web == nullptr)) {
             return;
         }
         ++result_.links;
+        FoundLink& found = read.found;
         BrokenLink link{page, found.line, found.column, std::move(found.value), {}, {}, {}};
-        if (parts.kind == LinkKind::web) {
+        if (read.kind == LinkKind::web) {
             std::shared_future<WebAnswer> answer = setup_.web->ask(link.link);
             asked_.push_back({std::move(link), std::move(answer)});
             return;
         }
-        LinkVerdict verdict = targets_.check(paths_[page], setup_.pages[page].root, parts);
+        LinkVerdict verdict = targets_.check(names_[page], read.local);
         if (verdict.kind == LinkVerdict::Kind::broken) {
             link.breakage = verdict.breakage;
             link.detail = std::move(verdict.detail);
@@ -130,8 +131,8 @@ class CheckRun {
     }
 
     const LinkCheckSetup& setup_;
-    std::vector<std::filesystem::path> paths_; // the pages' paths, lexically normal
-    std::vector<std::string> names_;           // the same, as keys of the table of targets
+    std::vector<PageToRead> pages_;  // the pages' paths and roots, lexically normal
+    std::vector<std::string> names_; // their paths, as keys of the table of targets
     LocalTargets targets_;
     std::unordered_map<std::string, std::vector<WaitingLink>> waiting_;
     std::vector<AskedLink> asked_;

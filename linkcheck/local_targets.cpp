@@ -40,20 +40,18 @@ std::string foldedName(std::string_view name) {
     return folded;
 }
 
-bool isHtmlName(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".htm" || extension == ".html";
+bool endsWithFolded(std::string_view text, std::string_view lowerEnd) {
+    if (text.size() < lowerEnd.size()) {
+        return false;
+    }
+    const std::string_view end = text.substr(text.size() - lowerEnd.size());
+    return std::equal(end.begin(), end.end(), lowerEnd.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
 }
 
-bool isWithin(const fs::path& target, const fs::path& root) {
-    std::string folder = root.lexically_normal().native();
-    if (!folder.ends_with('/')) {
-        folder += '/';
-    }
-    const std::string& path = target.native();
-    return path.starts_with(folder) || path + '/' == folder;
+bool isHtmlName(std::string_view file) {
+    return endsWithFolded(file, ".htm") || endsWithFolded(file, ".html");
 }
 
 LinkVerdict broken(Breakage breakage, std::string detail = {}) {
@@ -62,10 +60,6 @@ LinkVerdict broken(Breakage breakage, std::string detail = {}) {
     verdict.breakage = breakage;
     verdict.detail = std::move(detail);
     return verdict;
-}
-
-bool fragmentMatters(const LinkParts& link) {
-    return link.hasFragment && !link.fragment.empty() && !isTopFragment(link.fragment);
 }
 
 } // namespace
@@ -80,46 +74,44 @@ void LocalTargets::addAnchors(const std::string& page,
     anchors_.insert_or_assign(page, std::move(anchors));
 }
 
-LinkVerdict LocalTargets::check(const fs::path& page, const fs::path& root, const LinkParts& link) {
-    if (link.path.empty()) {
-        return fragmentMatters(link) ? fragmentVerdict(page.native(), link.fragment)
-                                     : LinkVerdict{};
-    }
-    if (link.path.find('\0') != std::string::npos) {
-        return broken(Breakage::missingFile); // no file name holds a NUL byte
-    }
-    const bool fromRoot = link.path.starts_with('/');
-    const fs::path base = fromRoot ? (root.empty() ? fs::path("/") : root) : page.parent_path();
-    const std::string below = link.path.substr(link.path.find_first_not_of('/') == std::string::npos
-                                                   ? link.path.size()
-                                                   : link.path.find_first_not_of('/'));
-    const fs::path target = (base / below).lexically_normal();
-    if (!root.empty() && !isWithin(target, root)) {
-        return broken(Breakage::missingFile);
-    }
-    if (entryKind(target.native()) == EntryKind::missing) {
-        const std::optional<std::string> match = caseMatch(base, below);
-        return match ? broken(Breakage::caseDiffers, (fromRoot ? "/" : "") + *match)
-                     : broken(Breakage::missingFile);
-    }
-    return targetVerdict(target, link);
+LinkVerdict LocalTargets::check(const std::string& page, const std::string& root,
+                                const LinkParts& link) {
+    return check(page, resolveLocal(page, root, link));
 }
 
-LinkVerdict LocalTargets::targetVerdict(const fs::path& target, const LinkParts& link) {
-    if (!fragmentMatters(link)) {
+LinkVerdict LocalTargets::check(const std::string& page, const LocalLink& link) {
+    switch (link.kind) {
+    case LocalLink::Kind::samePage:
+        return link.fragmentMatters ? fragmentVerdict(page, link.fragment) : LinkVerdict{};
+    case LocalLink::Kind::cannotBe:
+        return broken(Breakage::missingFile);
+    case LocalLink::Kind::file:
+        break;
+    }
+    if (entryKind(link.target) == EntryKind::missing) {
+        const std::optional<std::string> match = caseMatch(link.base, link.below);
+        return match ? broken(Breakage::caseDiffers, (link.fromRoot ? "/" : "") + *match)
+                     : broken(Breakage::missingFile);
+    }
+    return targetVerdict(link);
+}
+
+LinkVerdict LocalTargets::targetVerdict(const LocalLink& link) {
+    if (!link.fragmentMatters) {
         return {};
     }
-    std::string page = target.native();
+    std::string page = link.target;
     const EntryKind kind = entryKind(page);
     if (kind == EntryKind::folder) {
-        page = (target / "index.html").native();
+        const std::string folder = page.ends_with('/') ? page : page + '/';
+        page = folder + "index.html";
         if (entryKind(page) != EntryKind::file) {
-            page = (target / "index.htm").native();
+            page = folder + "index.htm";
             if (entryKind(page) != EntryKind::file) {
                 return broken(Breakage::missingFile);
             }
         }
-    } else if (kind != EntryKind::file || !isHtmlName(target)) {
+    } else if (kind != EntryKind::file || !isHtmlName(page)) {
         return {};
     }
     return fragmentVerdict(page, link.fragment);
@@ -173,8 +165,9 @@ LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {
     return kind;
 }
 
-std::optional<std::string> LocalTargets::caseMatch(const fs::path& base, const std::string& path) {
-    fs::path folder = base;
+std::optional<std::string> LocalTargets::caseMatch(const std::string& base,
+                                                   const std::string& path) {
+    std::string folder = base;
     std::string matched;
     std::size_t from = 0;
     for (bool last = false; !last;) {
@@ -183,9 +176,9 @@ std::optional<std::string> LocalTargets::caseMatch(const fs::path& base, const s
         std::string part = path.substr(from, last ? std::string::npos : slash - from);
         from = slash + 1;
         if (!part.empty() && part != "." && part != "..") {
-            if (entryKind((folder / part).native()) == EntryKind::missing) {
+            if (entryKind(normalPath(folder + "/" + part)) == EntryKind::missing) {
                 const std::string folded = foldedName(part);
-                const std::vector<std::string>& names = folderNames(folder.native());
+                const std::vector<std::string>& names = folderNames(folder);
                 const auto found = std::find_if(names.begin(), names.end(), [&](const auto& name) {
                     return foldedName(name) == folded;
                 });
@@ -195,7 +188,7 @@ std::optional<std::string> LocalTargets::caseMatch(const fs::path& base, const s
                 part = *found;
             }
         }
-        folder = (folder / part).lexically_normal();
+        folder = normalPath(folder + "/" + part);
         matched += part;
         matched += last ? "" : "/";
     }

@@ -2,6 +2,7 @@
 
 #include "linkcheck/link_check.h"
 #include "linkcheck/link_value.h"
+#include "linkcheck/local_link.h"
 
 #include <filesystem>
 #include <optional>
@@ -39,10 +40,10 @@ class LocalTargets {
     // for a page that could not be read, whose fragments are then not held against links to it.
     void addAnchors(const std::string& page, std::optional<std::vector<std::string>> anchors);
 
-    // Where `link` (a local one) found in `page` (absolute) leads. A path starting with "/" is
-    // taken from `root`, outside which nothing is found; an empty root means the whole machine.
-    LinkVerdict check(const std::filesystem::path& page, const std::filesystem::path& root,
-                      const LinkParts& link);
+    // Where a local link found in `page` (absolute, lexically normal) leads.
+    LinkVerdict check(const std::string& page, const LocalLink& link);
+    // The same for a link not yet resolved (see resolveLocal).
+    LinkVerdict check(const std::string& page, const std::string& root, const LinkParts& link);
     // Whether the page holds the anchor: for a verdict that waited.
     bool hasAnchor(const std::string& page, std::string_view fragment);
 
@@ -50,11 +51,10 @@ class LocalTargets {
     enum class EntryKind { missing, folder, file, other };
 
     EntryKind entryKind(const std::string& path);
-    LinkVerdict targetVerdict(const std::filesystem::path& target, const LinkParts& link);
+    LinkVerdict targetVerdict(const LocalLink& link);
     LinkVerdict fragmentVerdict(const std::string& page, const std::string& fragment);
     // The link's path as the folders hold it, when it differs only in letter case.
-    std::optional<std::string> caseMatch(const std::filesystem::path& base,
-                                         const std::string& path);
+    std::optional<std::string> caseMatch(const std::string& base, const std::string& path);
     const std::vector<std::string>& folderNames(const std::string& folder);
     // The anchors of a page, read the first time they are asked; none when it cannot be read.
     const std::optional<std::vector<std::string>>& anchorsOf(const std::string& page);

@@ -6,7 +6,32 @@
 
 namespace qb {
 
-PageReaders::PageReaders(std::vector<std::filesystem::path> pages, std::size_t threads)
+namespace {
+
+ReadPage readPage(const PageToRead& page) {
+    ReadPage read;
+    try {
+        PageLinks links = readPageLinks(readPageText(page.path));
+        read.anchors = std::move(links.anchors);
+        read.links.reserve(links.links.size());
+        for (FoundLink& found : links.links) {
+            const LinkParts parts = classifyLink(found.value);
+            ReadLink& link = read.links.emplace_back();
+            link.found = std::move(found);
+            link.kind = parts.kind;
+            if (parts.kind == LinkKind::local) {
+                link.local = resolveLocal(page.path, page.root, parts);
+            }
+        }
+    } catch (...) {
+        read.error = std::current_exception();
+    }
+    return read;
+}
+
+} // namespace
+
+PageReaders::PageReaders(std::vector<PageToRead> pages, std::size_t threads)
     : pages_(std::move(pages)), ahead_(4 * std::max<std::size_t>(threads, 1)) {
     threads = std::min(std::max<std::size_t>(threads, 1), std::max<std::size_t>(pages_.size(), 1));
     for (std::size_t i = 0; i < threads; ++i) {
@@ -48,12 +73,7 @@ void PageReaders::work() {
         }
         const std::size_t index = nextToRead_++;
         lock.unlock();
-        ReadPage page;
-        try {
-            page.links = readPageLinks(readPageText(pages_[index]));
-        } catch (...) {
-            page.error = std::current_exception();
-        }
+        ReadPage page = readPage(pages_[index]);
         lock.lock();
         ready_.emplace(index, std::move(page));
         readyOrRoom_.notify_all();

@@ -1,29 +1,47 @@
 #pragma once
 
+#include "linkcheck/link_value.h"
+#include "linkcheck/local_link.h"
 #include "linkcheck/page_links.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace qb {
 
+// A page to read: its path (absolute, lexically normal) and the root of its links.
+struct PageToRead {
+    std::string path;
+    std::string root;
+};
+
+// A link of a page read, sorted and, when local, resolved.
+struct ReadLink {
+    FoundLink found;
+    LinkKind kind = LinkKind::skipped;
+    LocalLink local; // for LinkKind::local
+};
+
 // A page read and taken apart: its links and anchors, or why it could not be read.
 struct ReadPage {
-    PageLinks links;
+    std::vector<ReadLink> links;
+    std::vector<std::string> anchors;
     std::exception_ptr error;
 };
 
 // Reads pages side by side on threads of their own, in order of their index, at most a few
 // pages ahead of the one taken last, so that memory does not grow with the number of pages.
+// Their links are sorted and resolved there too: only what needs the table of targets is left
+// to the thread that takes them.
 class PageReaders {
   public:
-    PageReaders(std::vector<std::filesystem::path> pages, std::size_t threads);
+    PageReaders(std::vector<PageToRead> pages, std::size_t threads);
     ~PageReaders(); // stops the threads, which finish the pages they are reading
     PageReaders(const PageReaders&) = delete;
     PageReaders& operator=(const PageReaders&) = delete;
@@ -34,7 +52,7 @@ class PageReaders {
   private:
     void work();
 
-    std::vector<std::filesystem::path> pages_;
+    std::vector<PageToRead> pages_;
     std::size_t ahead_; // pages read but not taken, at most
     std::mutex mutex_;
     std::condition_variable readyOrRoom_;
