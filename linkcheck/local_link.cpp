@@ -62,12 +62,15 @@ LocalLink resolveLocal(std::string_view page, std::string_view root, const LinkP
     }
     local.fromRoot = link.path.starts_with('/');
     const std::size_t pageFolderEnd = page.rfind('/');
-    local.base = local.fromRoot
-                     ? std::string(root.empty() ? "/" : root)
-                     : std::string(page.substr(0, pageFolderEnd == 0 ? 1 : pageFolderEnd));
+    local.base = local.fromRoot ? (root.empty() ? std::string_view("/") : root)
+                                : page.substr(0, pageFolderEnd == 0 ? 1 : pageFolderEnd);
     const std::size_t start = link.path.find_first_not_of('/');
-    local.below = start == std::string::npos ? std::string() : link.path.substr(start);
-    local.target = normalPath(local.base + "/" + local.below);
+    local.below =
+        start == std::string::npos ? std::string_view() : std::string_view(link.path).substr(start);
+    std::string joined;
+    joined.reserve(local.base.size() + 1 + local.below.size());
+    joined.append(local.base).append("/").append(local.below);
+    local.target = normalPath(joined);
     if (!root.empty() && !isWithin(local.target, root)) {
         local.kind = LocalLink::Kind::cannotBe;
     }

@@ -27,7 +27,7 @@ struct LocalLink {
 
 // Resolves a local link found in `page` (absolute, lexically normal). A path starting with "/"
 // is taken from `root`, outside which nothing is found; an empty root stands for the machine's
-// whole file system, "/".
+// whole file system, "/". The result holds views of the three arguments.
 LocalLink resolveLocal(std::string_view page, std::string_view root, const LinkParts& link);
 
 // An absolute path with "." and ".." resolved and repeated "/" made one, by its text alone; a

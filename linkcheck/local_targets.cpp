@@ -64,14 +64,31 @@ LinkVerdict broken(Breakage breakage, std::string detail = {}) {
 
 } // namespace
 
+LocalTargets::Shard& LocalTargets::shardOf(const std::string& path) {
+    return shards_[std::hash<std::string>{}(path) % shards_.size()];
+}
+
 void LocalTargets::expectPages(const std::vector<std::string>& pages) {
-    expected_.insert(pages.begin(), pages.end());
+    for (const std::string& page : pages) {
+        Shard& shard = shardOf(page);
+        const std::lock_guard lock(shard.mutex);
+        Target& target = shard.targets[page];
+        if (target.anchorState == Anchors::unknown) {
+            target.anchorState = Anchors::expected;
+        }
+    }
 }
 
 void LocalTargets::addAnchors(const std::string& page,
                               std::optional<std::vector<std::string>> anchors) {
-    expected_.erase(page);
-    anchors_.insert_or_assign(page, std::move(anchors));
+    Shard& shard = shardOf(page);
+    {
+        const std::lock_guard lock(shard.mutex);
+        Target& target = shard.targets[page];
+        target.anchors = std::move(anchors);
+        target.anchorState = Anchors::known;
+    }
+    shard.anchorsRead.notify_all();
 }
 
 LinkVerdict LocalTargets::check(const std::string& page, const std::string& root,
@@ -117,42 +134,62 @@ LinkVerdict LocalTargets::targetVerdict(const LocalLink& link) {
     return fragmentVerdict(page, link.fragment);
 }
 
-LinkVerdict LocalTargets::fragmentVerdict(const std::string& page, const std::string& fragment) {
-    if (expected_.contains(page)) {
-        LinkVerdict verdict;
-        verdict.kind = LinkVerdict::Kind::waitsForPage;
-        verdict.page = page;
-        verdict.fragment = fragment;
-        return verdict;
+LinkVerdict LocalTargets::fragmentVerdict(const std::string& page, std::string_view fragment) {
+    Shard& shard = shardOf(page);
+    {
+        const std::lock_guard lock(shard.mutex);
+        const Target& target = shard.targets[page];
+        if (target.anchorState == Anchors::expected) {
+            LinkVerdict verdict;
+            verdict.kind = LinkVerdict::Kind::waitsForPage;
+            verdict.page = page;
+            verdict.fragment = fragment;
+            return verdict;
+        }
     }
     return hasAnchor(page, fragment) ? LinkVerdict{} : broken(Breakage::missingFragment);
 }
 
-bool LocalTargets::hasAnchor(const std::string& page, std::string_view fragment) {
-    const std::optional<std::vector<std::string>>& anchors = anchorsOf(page);
-    // A page that cannot be read is told as such where it is a page of the check; its fragments
-    // are not held against the links to it.
-    return !anchors || std::binary_search(anchors->begin(), anchors->end(), fragment);
+bool LocalTargets::anchorsKnown(const std::string& page) {
+    Shard& shard = shardOf(page);
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.targets.find(page);
+    return found != shard.targets.end() && found->second.anchorState == Anchors::known;
 }
 
-const std::optional<std::vector<std::string>>& LocalTargets::anchorsOf(const std::string& page) {
-    auto found = anchors_.find(page);
-    if (found == anchors_.end()) {
+bool LocalTargets::hasAnchor(const std::string& page, std::string_view fragment) {
+    Shard& shard = shardOf(page);
+    std::unique_lock lock(shard.mutex);
+    Target* target = &shard.targets[page];
+    if (target->anchorState == Anchors::unknown || target->anchorState == Anchors::expected) {
+        // Read here, once: another thread asking meanwhile waits for this reading.
+        target->anchorState = Anchors::reading;
+        lock.unlock();
         std::optional<std::vector<std::string>> anchors;
         try {
             anchors = readPageAnchors(readPageText(page));
         } catch (const std::exception&) {
             anchors.reset();
         }
-        found = anchors_.emplace(page, std::move(anchors)).first;
+        addAnchors(page, std::move(anchors));
+        lock.lock();
+        target = &shard.targets[page];
     }
-    return found->second;
+    shard.anchorsRead.wait(lock, [&] { return target->anchorState == Anchors::known; });
+    // A page that cannot be read is told as such where it is a page of the check; its fragments
+    // are not held against the links to it.
+    return !target->anchors ||
+           std::binary_search(target->anchors->begin(), target->anchors->end(), fragment);
 }
 
 LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {
-    const auto found = entries_.find(path);
-    if (found != entries_.end()) {
-        return found->second;
+    Shard& shard = shardOf(path);
+    {
+        const std::lock_guard lock(shard.mutex);
+        const auto found = shard.targets.find(path);
+        if (found != shard.targets.end() && found->second.kind != EntryKind::unknown) {
+            return found->second.kind;
+        }
     }
     struct stat status {};
     EntryKind kind = EntryKind::missing;
@@ -161,24 +198,24 @@ LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {
                : S_ISREG(status.st_mode) ? EntryKind::file
                                          : EntryKind::other;
     }
-    entries_.emplace(path, kind);
+    const std::lock_guard lock(shard.mutex);
+    shard.targets[path].kind = kind;
     return kind;
 }
 
-std::optional<std::string> LocalTargets::caseMatch(const std::string& base,
-                                                   const std::string& path) {
-    std::string folder = base;
+std::optional<std::string> LocalTargets::caseMatch(std::string_view base, std::string_view path) {
+    std::string folder(base);
     std::string matched;
     std::size_t from = 0;
     for (bool last = false; !last;) {
         const std::size_t slash = path.find('/', from);
-        last = slash == std::string::npos;
-        std::string part = path.substr(from, last ? std::string::npos : slash - from);
+        last = slash == std::string_view::npos;
+        std::string part(path.substr(from, last ? std::string_view::npos : slash - from));
         from = slash + 1;
         if (!part.empty() && part != "." && part != "..") {
             if (entryKind(normalPath(folder + "/" + part)) == EntryKind::missing) {
                 const std::string folded = foldedName(part);
-                const std::vector<std::string>& names = folderNames(folder);
+                const std::vector<std::string> names = folderNames(folder);
                 const auto found = std::find_if(names.begin(), names.end(), [&](const auto& name) {
                     return foldedName(name) == folded;
                 });
@@ -195,10 +232,13 @@ std::optional<std::string> LocalTargets::caseMatch(const std::string& base,
     return matched;
 }
 
-const std::vector<std::string>& LocalTargets::folderNames(const std::string& folder) {
-    auto found = folders_.find(folder);
-    if (found != folders_.end()) {
-        return found->second;
+std::vector<std::string> LocalTargets::folderNames(const std::string& folder) {
+    {
+        const std::lock_guard lock(foldersMutex_);
+        const auto found = folders_.find(folder);
+        if (found != folders_.end()) {
+            return found->second;
+        }
     }
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
@@ -211,6 +251,7 @@ const std::vector<std::string>& LocalTargets::folderNames(const std::string& fol
         }
     }
     std::sort(names.begin(), names.end());
+    const std::lock_guard lock(foldersMutex_);
     return folders_.emplace(folder, std::move(names)).first->second;
 }
 
