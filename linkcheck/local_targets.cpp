@@ -96,6 +96,11 @@ LinkVerdict LocalTargets::check(const std::string& page, const std::string& root
     return check(page, resolveLocal(page, root, link));
 }
 
+LinkVerdict LocalTargets::checkFromFolder(const std::string& folder, const LinkParts& link) {
+    // Any name in the folder stands for the page: only its folder is looked at.
+    return check(normalPath(folder + "/") + "page", "", link);
+}
+
 LinkVerdict LocalTargets::check(const std::string& page, const LocalLink& link) {
     switch (link.kind) {
     case LocalLink::Kind::samePage:

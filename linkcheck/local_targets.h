@@ -45,6 +45,9 @@ class LocalTargets {
     LinkVerdict check(const std::string& page, const LocalLink& link);
     // The same for a link not yet resolved (see resolveLocal).
     LinkVerdict check(const std::string& page, const std::string& root, const LinkParts& link);
+    // Where a local link with a path, found in a page of `folder` (absolute), leads; a path
+    // starting with "/" is taken from the machine's root.
+    LinkVerdict checkFromFolder(const std::string& folder, const LinkParts& link);
 
     // Whether the anchors of `page` are known: read, or found unreadable.
     bool anchorsKnown(const std::string& page);

@@ -40,8 +40,9 @@ std::string_view linkAttributeOf(std::string_view tag) {
     return {};
 }
 
-// The value as a URL parser takes it.
-std::string urlValue(std::string_view raw) {
+} // namespace
+
+std::string linkValueOf(std::string_view raw) {
     std::string decoded;
     appendDecodedValue(decoded, raw);
     const auto isOuter = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
@@ -55,6 +56,8 @@ std::string urlValue(std::string_view raw) {
     }
     return value;
 }
+
+namespace {
 
 // Lines and columns of offsets that come in increasing order.
 class LineCounter {
@@ -113,7 +116,7 @@ class LinkCollector : public StartTagVisitor {
             if (!linkAttribute.empty() && attribute.is(linkAttribute)) {
                 lines_.advanceTo(attribute.valueOffset);
                 result_.links.push_back(
-                    {lines_.line(), lines_.column(), urlValue(attribute.value)});
+                    {lines_.line(), lines_.column(), linkValueOf(attribute.value)});
             }
         }
     }
