@@ -110,20 +110,17 @@ LinkVerdict LocalTargets::check(const std::string& page, const LocalLink& link) 
     case LocalLink::Kind::file:
         break;
     }
-    if (entryKind(link.target) == EntryKind::missing) {
+    const EntryKind kind = entryKind(link.target);
+    if (kind == EntryKind::missing) {
         const std::optional<std::string> match = caseMatch(link.base, link.below);
         return match ? broken(Breakage::caseDiffers, (link.fromRoot ? "/" : "") + *match)
                      : broken(Breakage::missingFile);
     }
-    return targetVerdict(link);
+    return link.fragmentMatters ? targetVerdict(link, kind) : LinkVerdict{};
 }
 
-LinkVerdict LocalTargets::targetVerdict(const LocalLink& link) {
-    if (!link.fragmentMatters) {
-        return {};
-    }
+LinkVerdict LocalTargets::targetVerdict(const LocalLink& link, EntryKind kind) {
     std::string page = link.target;
-    const EntryKind kind = entryKind(page);
     if (kind == EntryKind::folder) {
         const std::string folder = page.ends_with('/') ? page : page + '/';
         page = folder + "index.html";
@@ -150,6 +147,9 @@ LinkVerdict LocalTargets::fragmentVerdict(const std::string& page, std::string_v
             verdict.page = page;
             verdict.fragment = fragment;
             return verdict;
+        }
+        if (target.anchorState == Anchors::known) {
+            return holds(target, fragment) ? LinkVerdict{} : broken(Breakage::missingFragment);
         }
     }
     return hasAnchor(page, fragment) ? LinkVerdict{} : broken(Breakage::missingFragment);
@@ -181,10 +181,14 @@ bool LocalTargets::hasAnchor(const std::string& page, std::string_view fragment)
         target = &shard.targets[page];
     }
     shard.anchorsRead.wait(lock, [&] { return target->anchorState == Anchors::known; });
+    return holds(*target, fragment);
+}
+
+bool LocalTargets::holds(const Target& target, std::string_view fragment) {
     // A page that cannot be read is told as such where it is a page of the check; its fragments
     // are not held against the links to it.
-    return !target->anchors ||
-           std::binary_search(target->anchors->begin(), target->anchors->end(), fragment);
+    return !target.anchors ||
+           std::binary_search(target.anchors->begin(), target.anchors->end(), fragment);
 }
 
 LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {

@@ -71,7 +71,10 @@ class LocalTargets {
 
     Shard& shardOf(const std::string& path);
     EntryKind entryKind(const std::string& path);
-    LinkVerdict targetVerdict(const LocalLink& link);
+    // The verdict on the fragment of a link whose target exists, as an entry of `kind`.
+    LinkVerdict targetVerdict(const LocalLink& link, EntryKind kind);
+    // Whether a target whose anchors are known holds the fragment.
+    static bool holds(const Target& target, std::string_view fragment);
     LinkVerdict fragmentVerdict(const std::string& page, std::string_view fragment);
     // The link's path as the folders hold it, when it differs only in letter case.
     std::optional<std::string> caseMatch(std::string_view base, std::string_view path);
