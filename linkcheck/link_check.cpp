@@ -1,0 +1,1 @@
+#include "linkcheck/link_check.h"
