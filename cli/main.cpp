@@ -5,6 +5,8 @@
 #include "cli/clean_command.h"
 #include "cli/help_format.h"
 #include "cli/interrupt_signals.h"
+#include "cli/links_arguments.h"
+#include "cli/links_command.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
 #include "cli/restore_arguments.h"
@@ -62,9 +64,13 @@ const Subcommand kSubcommands[] = {
      withArguments<qb::cli::RemoveAdsArguments, qb::cli::runRemoveAds>},
     {"restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name",
      withArguments<qb::cli::RestoreArguments, qb::cli::runRestore>},
+    {"links",
+     "Check the links of pages: their targets and fragments, with --web web links too; "
+     "change nothing",
+     withArguments<qb::cli::LinksArguments, qb::cli::runLinks>},
 };
 
-// "clean, remove-ads, restore".
+// "clean, remove-ads, restore, links".
 std::string subcommandList() {
     std::string list;
     for (const Subcommand& subcommand : kSubcommands) {
