@@ -287,7 +287,9 @@ void writeJunit(std::ostream& out, const CheckReport& report) {
     const LinkCheckResult& result = report.result;
     std::size_t failed = 0;
     for (std::size_t i = 0; i < result.broken.size(); ++i) {
-        failed += i == 0 || result.broken[i].page != result.broken[i - 1].page ? 1 : 0;
+        if (i == 0 || result.broken[i].page != result.broken[i - 1].page) {
+            ++failed;
+        }
     }
     const std::string counts = "tests=\"" + std::to_string(report.pageNames.size()) +
                                "\" failures=\"" + std::to_string(failed) + "\" errors=\"" +
@@ -306,7 +308,9 @@ void writeJunit(std::ostream& out, const CheckReport& report) {
         writeTestCase(out, pageName(report, page), broken.first(links),
                       notRead ? &report.unreadReasons[unread] : nullptr);
         broken = broken.subspan(links);
-        unread += notRead ? 1 : 0;
+        if (notRead) {
+            ++unread;
+        }
     }
     out << "  </testsuite>\n</testsuites>\n";
 }

@@ -127,8 +127,10 @@ int main(int argc, char** argv) {
                "could not be read or would fail, else with 1 when some page would change "
                "(--dry-run, --check), else with 0. A run stopped by SIGINT (Ctrl-C) or SIGTERM "
                "finishes the pages being put in place, leaves the others as they were, removes "
-               "its temporary files and exits with 130 or 143. Diffs and page lists go to "
-               "standard output, messages and summaries to standard error.");
+               "its temporary files and exits with 130 or 143. links changes nothing and exits "
+               "with 1 when some link is broken or some page could not be read. Diffs, page "
+               "lists and link reports go to standard output, messages and summaries to "
+               "standard error.");
     std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
