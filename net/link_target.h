@@ -25,11 +25,14 @@ struct LinkTarget {
 // path starting with a single "/" names that path on this machine.
 LinkTarget resolveLink(std::string_view value, const std::filesystem::path& pageFolder);
 
+// These two are the link check's, defined in linkcheck/link_value.cpp (whose header cannot be
+// included beside this one: both name a LinkKind), so that the cleaning's link report and the
+// link check read link values alike.
+//
 // The scheme of a link value ("http", "mailto", ...), or an empty view when it has none: letters,
 // digits, "+", "-" and "." before the first ":", starting with a letter, with no "/", "?" or "#"
 // before that ":".
 std::string_view linkScheme(std::string_view value);
-
 // Decodes %XX escapes; a "%" not followed by two hex digits stays as it is.
 std::string percentDecode(std::string_view text);
 
