@@ -2,7 +2,9 @@
 
 #include "linkcheck/link_value.h"
 #include "linkcheck/local_targets.h"
-#include "linkcheck/page_readers.h"
+#include "linkcheck/ordered_work.h"
+#include "linkcheck/page_links.h"
+#include "linkcheck/page_text.h"
 
 #include <algorithm>
 #include <thread>
@@ -16,34 +18,41 @@ namespace {
 // A link found before the page its fragment needs was read.
 struct WaitingLink {
     BrokenLink link; // as it is reported when the anchor is missing
+    std::string page;
     std::string fragment;
 };
 
-// A web link whose answer is still to come.
-struct AskedLink {
-    BrokenLink link;
-    std::shared_future<WebAnswer> answer;
+// What the reading of one page came to.
+struct CheckedLinks {
+    std::size_t links = 0;          // links checked, or to be asked
+    std::vector<BrokenLink> broken; // local links found broken
+    std::vector<WaitingLink> waiting;
+    std::vector<BrokenLink> web; // web links to ask
+    std::exception_ptr error;    // why the page could not be read
 };
 
 class CheckRun {
   public:
     explicit CheckRun(const LinkCheckSetup& setup) : setup_(setup) {
         for (const CheckedPage& page : setup.pages) {
-            paths_.push_back(page.path.lexically_normal());
-            names_.push_back(paths_.back().native());
+            paths_.push_back(page.path.lexically_normal().native());
+            roots_.push_back(page.root.lexically_normal().native());
         }
-        targets_.expectPages(names_);
+        targets_.expectPages(paths_);
     }
 
     LinkCheckResult run() {
-        std::size_t threads = setup_.readers != 0
-                                  ? setup_.readers
-                                  : std::max(1U, std::thread::hardware_concurrency());
-        PageReaders readers(paths_, threads);
-        for (std::size_t page = 0; page < paths_.size() && !stopAsked(); ++page) {
-            takePage(page, readers.take());
-            if (setup_.progress) {
-                setup_.progress(page + 1);
+        const std::size_t threads = setup_.readers != 0
+                                        ? setup_.readers
+                                        : std::max(1U, std::thread::hardware_concurrency());
+        {
+            OrderedWork<CheckedLinks> readers(paths_.size(), threads,
+                                              [this](std::size_t page) { return checkPage(page); });
+            for (std::size_t page = 0; page < paths_.size() && !stopAsked(); ++page) {
+                takePage(page, readers.take());
+                if (setup_.progress) {
+                    setup_.progress(page + 1);
+                }
             }
         }
         settleWaiting();
@@ -59,41 +68,74 @@ class CheckRun {
   private:
     bool stopAsked() const { return setup_.stop != nullptr && setup_.stop->load(); }
 
-    void takePage(std::size_t page, ReadPage read) {
-        if (read.error) {
-            targets_.addAnchors(names_[page], std::nullopt);
-            result_.unread.push_back({page, read.error});
-            return;
+    // On a reading thread: reads the page, adds its anchors to the table and checks its links
+    // against it, all but those whose fragment waits for a page still to be read.
+    CheckedLinks checkPage(std::size_t page) noexcept {
+        CheckedLinks checked;
+        try {
+            PageLinks links = readPageLinks(readPageText(paths_[page]));
+            targets_.addAnchors(paths_[page], std::move(links.anchors));
+            for (FoundLink& found : links.links) {
+                checkLink(page, found, checked);
+            }
+        } catch (...) {
+            targets_.addAnchors(paths_[page], std::nullopt);
+            checked = {};
+            checked.error = std::current_exception();
         }
-        ++result_.pages;
-        targets_.addAnchors(names_[page], std::move(read.links.anchors));
-        settleWaitingFor(names_[page]);
-        for (FoundLink& found : read.links.links) {
-            checkLink(page, found);
-        }
+        return checked;
     }
 
-    void checkLink(std::size_t page, FoundLink& found) {
+    void checkLink(std::size_t page, FoundLink& found, CheckedLinks& checked) {
         const LinkParts parts = classifyLink(found.value);
         if (parts.kind == LinkKind::skipped ||
             (parts.kind == LinkKind::web && setup_.web == nullptr)) {
             return;
         }
-        ++result_.links;
+        ++checked.links;
         BrokenLink link{page, found.line, found.column, std::move(found.value), {}, {}, {}};
         if (parts.kind == LinkKind::web) {
-            std::shared_future<WebAnswer> answer = setup_.web->ask(link.link);
-            asked_.push_back({std::move(link), std::move(answer)});
+            checked.web.push_back(std::move(link));
             return;
         }
-        LinkVerdict verdict = targets_.check(paths_[page], setup_.pages[page].root, parts);
+        LinkVerdict verdict =
+            targets_.check(paths_[page], resolveLocal(paths_[page], roots_[page], parts));
         if (verdict.kind == LinkVerdict::Kind::broken) {
             link.breakage = verdict.breakage;
             link.detail = std::move(verdict.detail);
-            result_.broken.push_back(std::move(link));
+            checked.broken.push_back(std::move(link));
         } else if (verdict.kind == LinkVerdict::Kind::waitsForPage) {
             link.breakage = Breakage::missingFragment;
-            waiting_[verdict.page].push_back({std::move(link), std::move(verdict.fragment)});
+            checked.waiting.push_back(
+                {std::move(link), std::move(verdict.page), std::move(verdict.fragment)});
+        }
+    }
+
+    void takePage(std::size_t page, CheckedLinks checked) {
+        if (checked.error) {
+            result_.unread.push_back({page, checked.error});
+            return;
+        }
+        ++result_.pages;
+        result_.links += checked.links;
+        std::move(checked.broken.begin(), checked.broken.end(), std::back_inserter(result_.broken));
+        for (WaitingLink& waiting : checked.waiting) {
+            if (targets_.anchorsKnown(waiting.page)) {
+                settle(waiting);
+            } else {
+                waiting_[waiting.page].push_back(std::move(waiting));
+            }
+        }
+        settleWaitingFor(paths_[page]);
+        for (BrokenLink& web : checked.web) {
+            std::shared_future<WebAnswer> answer = setup_.web->ask(web.link);
+            asked_.emplace_back(std::move(web), std::move(answer));
+        }
+    }
+
+    void settle(WaitingLink& waiting) {
+        if (!targets_.hasAnchor(waiting.page, waiting.fragment)) {
+            result_.broken.push_back(std::move(waiting.link));
         }
     }
 
@@ -104,9 +146,7 @@ class CheckRun {
             return;
         }
         for (WaitingLink& waiting : found->second) {
-            if (!targets_.hasAnchor(page, waiting.fragment)) {
-                result_.broken.push_back(std::move(waiting.link));
-            }
+            settle(waiting);
         }
         waiting_.erase(found);
     }
@@ -119,22 +159,22 @@ class CheckRun {
     }
 
     void settleAsked() {
-        for (AskedLink& asked : asked_) {
-            WebAnswer answer = asked.answer.get();
-            if (answer.outcome != WebAnswer::Outcome::ok) {
-                asked.link.breakage = Breakage::web;
-                asked.link.web = std::move(answer);
-                result_.broken.push_back(std::move(asked.link));
+        for (auto& [link, answer] : asked_) {
+            WebAnswer web = answer.get();
+            if (web.outcome != WebAnswer::Outcome::ok) {
+                link.breakage = Breakage::web;
+                link.web = std::move(web);
+                result_.broken.push_back(std::move(link));
             }
         }
     }
 
     const LinkCheckSetup& setup_;
-    std::vector<std::filesystem::path> paths_; // the pages' paths, lexically normal
-    std::vector<std::string> names_;           // the same, as keys of the table of targets
+    std::vector<std::string> paths_; // the pages' paths, lexically normal
+    std::vector<std::string> roots_; // their roots, the same
     LocalTargets targets_;
     std::unordered_map<std::string, std::vector<WaitingLink>> waiting_;
-    std::vector<AskedLink> asked_;
+    std::vector<std::pair<BrokenLink, std::shared_future<WebAnswer>>> asked_;
     LinkCheckResult result_;
 };
 

@@ -40,20 +40,18 @@ std::string foldedName(std::string_view name) {
     return folded;
 }
 
-bool isHtmlName(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".htm" || extension == ".html";
+bool endsWithFolded(std::string_view text, std::string_view lowerEnd) {
+    if (text.size() < lowerEnd.size()) {
+        return false;
+    }
+    const std::string_view end = text.substr(text.size() - lowerEnd.size());
+    return std::equal(end.begin(), end.end(), lowerEnd.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
 }
 
-bool isWithin(const fs::path& target, const fs::path& root) {
-    std::string folder = root.lexically_normal().native();
-    if (!folder.ends_with('/')) {
-        folder += '/';
-    }
-    const std::string& path = target.native();
-    return path.starts_with(folder) || path + '/' == folder;
+bool isHtmlName(std::string_view file) {
+    return endsWithFolded(file, ".htm") || endsWithFolded(file, ".html");
 }
 
 LinkVerdict broken(Breakage breakage, std::string detail = {}) {
@@ -64,103 +62,143 @@ LinkVerdict broken(Breakage breakage, std::string detail = {}) {
     return verdict;
 }
 
-bool fragmentMatters(const LinkParts& link) {
-    return link.hasFragment && !link.fragment.empty() && !isTopFragment(link.fragment);
-}
-
 } // namespace
 
+LocalTargets::Shard& LocalTargets::shardOf(const std::string& path) {
+    return shards_[std::hash<std::string>{}(path) % shards_.size()];
+}
+
 void LocalTargets::expectPages(const std::vector<std::string>& pages) {
-    expected_.insert(pages.begin(), pages.end());
+    for (const std::string& page : pages) {
+        Shard& shard = shardOf(page);
+        const std::lock_guard lock(shard.mutex);
+        Target& target = shard.targets[page];
+        if (target.anchorState == Anchors::unknown) {
+            target.anchorState = Anchors::expected;
+        }
+    }
 }
 
 void LocalTargets::addAnchors(const std::string& page,
                               std::optional<std::vector<std::string>> anchors) {
-    expected_.erase(page);
-    anchors_.insert_or_assign(page, std::move(anchors));
+    Shard& shard = shardOf(page);
+    {
+        const std::lock_guard lock(shard.mutex);
+        Target& target = shard.targets[page];
+        target.anchors = std::move(anchors);
+        target.anchorState = Anchors::known;
+    }
+    shard.anchorsRead.notify_all();
 }
 
-LinkVerdict LocalTargets::check(const fs::path& page, const fs::path& root, const LinkParts& link) {
-    if (link.path.empty()) {
-        return fragmentMatters(link) ? fragmentVerdict(page.native(), link.fragment)
-                                     : LinkVerdict{};
-    }
-    if (link.path.find('\0') != std::string::npos) {
-        return broken(Breakage::missingFile); // no file name holds a NUL byte
-    }
-    const bool fromRoot = link.path.starts_with('/');
-    const fs::path base = fromRoot ? (root.empty() ? fs::path("/") : root) : page.parent_path();
-    const std::string below = link.path.substr(link.path.find_first_not_of('/') == std::string::npos
-                                                   ? link.path.size()
-                                                   : link.path.find_first_not_of('/'));
-    const fs::path target = (base / below).lexically_normal();
-    if (!root.empty() && !isWithin(target, root)) {
+LinkVerdict LocalTargets::check(const std::string& page, const std::string& root,
+                                const LinkParts& link) {
+    return check(page, resolveLocal(page, root, link));
+}
+
+LinkVerdict LocalTargets::checkFromFolder(const std::string& folder, const LinkParts& link) {
+    // Any name in the folder stands for the page: only its folder is looked at.
+    return check(normalPath(folder + "/") + "page", "", link);
+}
+
+LinkVerdict LocalTargets::check(const std::string& page, const LocalLink& link) {
+    switch (link.kind) {
+    case LocalLink::Kind::samePage:
+        return link.fragmentMatters ? fragmentVerdict(page, link.fragment) : LinkVerdict{};
+    case LocalLink::Kind::cannotBe:
         return broken(Breakage::missingFile);
+    case LocalLink::Kind::file:
+        break;
     }
-    if (entryKind(target.native()) == EntryKind::missing) {
-        const std::optional<std::string> match = caseMatch(base, below);
-        return match ? broken(Breakage::caseDiffers, (fromRoot ? "/" : "") + *match)
+    const EntryKind kind = entryKind(link.target);
+    if (kind == EntryKind::missing) {
+        const std::optional<std::string> match = caseMatch(link.base, link.below);
+        return match ? broken(Breakage::caseDiffers, (link.fromRoot ? "/" : "") + *match)
                      : broken(Breakage::missingFile);
     }
-    return targetVerdict(target, link);
+    return link.fragmentMatters ? targetVerdict(link, kind) : LinkVerdict{};
 }
 
-LinkVerdict LocalTargets::targetVerdict(const fs::path& target, const LinkParts& link) {
-    if (!fragmentMatters(link)) {
-        return {};
-    }
-    std::string page = target.native();
-    const EntryKind kind = entryKind(page);
+LinkVerdict LocalTargets::targetVerdict(const LocalLink& link, EntryKind kind) {
+    std::string page = link.target;
     if (kind == EntryKind::folder) {
-        page = (target / "index.html").native();
+        const std::string folder = page.ends_with('/') ? page : page + '/';
+        page = folder + "index.html";
         if (entryKind(page) != EntryKind::file) {
-            page = (target / "index.htm").native();
+            page = folder + "index.htm";
             if (entryKind(page) != EntryKind::file) {
                 return broken(Breakage::missingFile);
             }
         }
-    } else if (kind != EntryKind::file || !isHtmlName(target)) {
+    } else if (kind != EntryKind::file || !isHtmlName(page)) {
         return {};
     }
     return fragmentVerdict(page, link.fragment);
 }
 
-LinkVerdict LocalTargets::fragmentVerdict(const std::string& page, const std::string& fragment) {
-    if (expected_.contains(page)) {
-        LinkVerdict verdict;
-        verdict.kind = LinkVerdict::Kind::waitsForPage;
-        verdict.page = page;
-        verdict.fragment = fragment;
-        return verdict;
+LinkVerdict LocalTargets::fragmentVerdict(const std::string& page, std::string_view fragment) {
+    Shard& shard = shardOf(page);
+    {
+        const std::lock_guard lock(shard.mutex);
+        const Target& target = shard.targets[page];
+        if (target.anchorState == Anchors::expected) {
+            LinkVerdict verdict;
+            verdict.kind = LinkVerdict::Kind::waitsForPage;
+            verdict.page = page;
+            verdict.fragment = fragment;
+            return verdict;
+        }
+        if (target.anchorState == Anchors::known) {
+            return holds(target, fragment) ? LinkVerdict{} : broken(Breakage::missingFragment);
+        }
     }
     return hasAnchor(page, fragment) ? LinkVerdict{} : broken(Breakage::missingFragment);
 }
 
-bool LocalTargets::hasAnchor(const std::string& page, std::string_view fragment) {
-    const std::optional<std::vector<std::string>>& anchors = anchorsOf(page);
-    // A page that cannot be read is told as such where it is a page of the check; its fragments
-    // are not held against the links to it.
-    return !anchors || std::binary_search(anchors->begin(), anchors->end(), fragment);
+bool LocalTargets::anchorsKnown(const std::string& page) {
+    Shard& shard = shardOf(page);
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.targets.find(page);
+    return found != shard.targets.end() && found->second.anchorState == Anchors::known;
 }
 
-const std::optional<std::vector<std::string>>& LocalTargets::anchorsOf(const std::string& page) {
-    auto found = anchors_.find(page);
-    if (found == anchors_.end()) {
+bool LocalTargets::hasAnchor(const std::string& page, std::string_view fragment) {
+    Shard& shard = shardOf(page);
+    std::unique_lock lock(shard.mutex);
+    Target* target = &shard.targets[page];
+    if (target->anchorState == Anchors::unknown || target->anchorState == Anchors::expected) {
+        // Read here, once: another thread asking meanwhile waits for this reading.
+        target->anchorState = Anchors::reading;
+        lock.unlock();
         std::optional<std::vector<std::string>> anchors;
         try {
             anchors = readPageAnchors(readPageText(page));
         } catch (const std::exception&) {
             anchors.reset();
         }
-        found = anchors_.emplace(page, std::move(anchors)).first;
+        addAnchors(page, std::move(anchors));
+        lock.lock();
+        target = &shard.targets[page];
     }
-    return found->second;
+    shard.anchorsRead.wait(lock, [&] { return target->anchorState == Anchors::known; });
+    return holds(*target, fragment);
+}
+
+bool LocalTargets::holds(const Target& target, std::string_view fragment) {
+    // A page that cannot be read is told as such where it is a page of the check; its fragments
+    // are not held against the links to it.
+    return !target.anchors ||
+           std::binary_search(target.anchors->begin(), target.anchors->end(), fragment);
 }
 
 LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {
-    const auto found = entries_.find(path);
-    if (found != entries_.end()) {
-        return found->second;
+    Shard& shard = shardOf(path);
+    {
+        const std::lock_guard lock(shard.mutex);
+        const auto found = shard.targets.find(path);
+        if (found != shard.targets.end() && found->second.kind != EntryKind::unknown) {
+            return found->second.kind;
+        }
     }
     struct stat status {};
     EntryKind kind = EntryKind::missing;
@@ -169,23 +207,24 @@ LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {
                : S_ISREG(status.st_mode) ? EntryKind::file
                                          : EntryKind::other;
     }
-    entries_.emplace(path, kind);
+    const std::lock_guard lock(shard.mutex);
+    shard.targets[path].kind = kind;
     return kind;
 }
 
-std::optional<std::string> LocalTargets::caseMatch(const fs::path& base, const std::string& path) {
-    fs::path folder = base;
+std::optional<std::string> LocalTargets::caseMatch(std::string_view base, std::string_view path) {
+    std::string folder(base);
     std::string matched;
     std::size_t from = 0;
     for (bool last = false; !last;) {
         const std::size_t slash = path.find('/', from);
-        last = slash == std::string::npos;
-        std::string part = path.substr(from, last ? std::string::npos : slash - from);
+        last = slash == std::string_view::npos;
+        std::string part(path.substr(from, last ? std::string_view::npos : slash - from));
         from = slash + 1;
         if (!part.empty() && part != "." && part != "..") {
-            if (entryKind((folder / part).native()) == EntryKind::missing) {
+            if (entryKind(normalPath(folder + "/" + part)) == EntryKind::missing) {
                 const std::string folded = foldedName(part);
-                const std::vector<std::string>& names = folderNames(folder.native());
+                const std::vector<std::string> names = folderNames(folder);
                 const auto found = std::find_if(names.begin(), names.end(), [&](const auto& name) {
                     return foldedName(name) == folded;
                 });
@@ -195,17 +234,20 @@ std::optional<std::string> LocalTargets::caseMatch(const fs::path& base, const s
                 part = *found;
             }
         }
-        folder = (folder / part).lexically_normal();
+        folder = normalPath(folder + "/" + part);
         matched += part;
         matched += last ? "" : "/";
     }
     return matched;
 }
 
-const std::vector<std::string>& LocalTargets::folderNames(const std::string& folder) {
-    auto found = folders_.find(folder);
-    if (found != folders_.end()) {
-        return found->second;
+std::vector<std::string> LocalTargets::folderNames(const std::string& folder) {
+    {
+        const std::lock_guard lock(foldersMutex_);
+        const auto found = folders_.find(folder);
+        if (found != folders_.end()) {
+            return found->second;
+        }
     }
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
@@ -218,6 +260,7 @@ const std::vector<std::string>& LocalTargets::folderNames(const std::string& fol
         }
     }
     std::sort(names.begin(), names.end());
+    const std::lock_guard lock(foldersMutex_);
     return folders_.emplace(folder, std::move(names)).first->second;
 }
 

@@ -40,8 +40,9 @@ std::string_view linkAttributeOf(std::string_view tag) {
     return {};
 }
 
-// The value as a URL parser takes it.
-std::string urlValue(std::string_view raw) {
+} // namespace
+
+std::string linkValueOf(std::string_view raw) {
     std::string decoded;
     appendDecodedValue(decoded, raw);
     const auto isOuter = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
@@ -56,28 +57,46 @@ std::string urlValue(std::string_view raw) {
     return value;
 }
 
+namespace {
+
 // Lines and columns of offsets that come in increasing order.
 class LineCounter {
   public:
-    explicit LineCounter(std::string_view page) : page_(page) {}
+    explicit LineCounter(std::string_view page)
+        : page_(page), nextLf_(std::min(page.find('\n'), page.size())),
+          nextCr_(std::min(page.find('\r'), page.size())) {}
 
     void advanceTo(std::size_t offset) {
-        for (; scanned_ < offset; ++scanned_) {
-            const char c = page_[scanned_];
-            if (c == '\r' || (c == '\n' && (scanned_ == 0 || page_[scanned_ - 1] != '\r'))) {
-                ++line_;
+        for (;;) {
+            if (nextLf_ < scanned_) {
+                nextLf_ = std::min(page_.find('\n', scanned_), page_.size());
             }
-            if (c == '\r' || c == '\n') {
-                lineStart_ = scanned_ + 1;
+            if (nextCr_ < scanned_) {
+                nextCr_ = std::min(page_.find('\r', scanned_), page_.size());
             }
+            const std::size_t lineBreak = std::min(nextLf_, nextCr_);
+            if (lineBreak >= offset) {
+                break;
+            }
+            ++line_;
+            const bool crLf = page_[lineBreak] == '\r' && lineBreak + 1 < page_.size() &&
+                              page_[lineBreak + 1] == '\n';
+            scanned_ = lineStart_ = lineBreak + (crLf ? 2 : 1);
         }
+        scanned_ = std::max(scanned_, offset);
+        offset_ = offset;
     }
     std::size_t line() const noexcept { return line_; }
-    std::size_t column() const noexcept { return scanned_ - lineStart_ + 1; }
+    std::size_t column() const noexcept {
+        return offset_ >= lineStart_ ? offset_ - lineStart_ + 1 : 1;
+    }
 
   private:
     std::string_view page_;
     std::size_t scanned_ = 0;
+    std::size_t offset_ = 0;
+    std::size_t nextLf_; // the first LF at or after scanned_ (when not below it)
+    std::size_t nextCr_; // the same for CR
     std::size_t line_ = 1;
     std::size_t lineStart_ = 0;
 };
@@ -89,15 +108,15 @@ class LinkCollector : public StartTagVisitor {
     void startTag(const RawStartTag& tag) override {
         const std::string_view linkAttribute = withLinks_ ? linkAttributeOf(tag.name) : "";
         for (const RawAttribute& attribute : tag.attributes) {
-            if (attribute.name == "id" || (attribute.name == "name" && tag.name == "a")) {
+            if (attribute.is("id") || (tag.name == "a" && attribute.is("name"))) {
                 std::string anchor;
                 appendDecodedValue(anchor, attribute.value);
                 result_.anchors.push_back(std::move(anchor));
             }
-            if (!linkAttribute.empty() && attribute.name == linkAttribute) {
+            if (!linkAttribute.empty() && attribute.is(linkAttribute)) {
                 lines_.advanceTo(attribute.valueOffset);
                 result_.links.push_back(
-                    {lines_.line(), lines_.column(), urlValue(attribute.value)});
+                    {lines_.line(), lines_.column(), linkValueOf(attribute.value)});
             }
         }
     }

@@ -28,6 +28,10 @@ struct PageLinks {
     bool hasAnchor(std::string_view fragment) const;
 };
 
+// An attribute's value as a page writes it (quotes taken off) as a browser takes it for a link:
+// see FoundLink::value.
+std::string linkValueOf(std::string_view raw);
+
 // Reads the links and anchors of a page's text (see readStartTags).
 PageLinks readPageLinks(std::string_view page);
 

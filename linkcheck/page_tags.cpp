@@ -127,12 +127,11 @@ class TagReader {
         if (tag == nullptr) {
             return;
         }
-        std::string lower(name);
-        std::transform(lower.begin(), lower.end(), lower.begin(), lowered);
-        const bool seen = std::any_of(tag->attributes.begin(), tag->attributes.end(),
-                                      [&](const RawAttribute& a) { return a.name == lower; });
+        const bool seen =
+            std::any_of(tag->attributes.begin(), tag->attributes.end(),
+                        [&](const RawAttribute& a) { return sameName(a.name, name); });
         if (!seen) {
-            tag->attributes.push_back({std::move(lower), value, offset});
+            tag->attributes.push_back({name, value, offset});
         }
     }
 
@@ -245,6 +244,16 @@ class PageScan {
 };
 
 } // namespace
+
+bool sameName(std::string_view a, std::string_view b) noexcept {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowered(x) == lowered(y);
+           });
+}
+
+bool RawAttribute::is(std::string_view lowerName) const noexcept {
+    return sameName(name, lowerName);
+}
 
 void readStartTags(std::string_view page, StartTagVisitor& visitor) {
     PageScan(page, visitor).run();

@@ -9,10 +9,16 @@ namespace qb {
 
 // An attribute of a start tag as the page writes it.
 struct RawAttribute {
-    std::string name;          // lowered (ASCII)
+    std::string_view name;     // as written; compare it with is()
     std::string_view value;    // quotes taken off, character references left as they are
     std::size_t valueOffset{}; // where the value starts in the page (after its quote)
+
+    // Whether the attribute is `lowerName`, ASCII letters of either case alike.
+    bool is(std::string_view lowerName) const noexcept;
 };
+
+// Whether two names are the same, ASCII letters of either case alike.
+bool sameName(std::string_view a, std::string_view b) noexcept;
 
 struct RawStartTag {
     std::string name;                     // lowered (ASCII)

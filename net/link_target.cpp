@@ -1,5 +1,8 @@
 #include "net/link_target.h"
 
+#include "linkcheck/link_value.h"
+#include "linkcheck/page_links.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -15,38 +18,29 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
            });
 }
 
-// The path part of a local link: everything before the first "?" or "#".
-std::string_view withoutQueryAndFragment(std::string_view value) {
-    return value.substr(0, value.find_first_of("?#"));
-}
-
 } // namespace
 
-LinkTarget resolveLink(std::string_view value, const std::filesystem::path& pageFolder) {
-    LinkTarget target;
-    if (startsWithNoCase(value, "http://") || startsWithNoCase(value, "https://")) {
-        target.kind = LinkKind::webAddress;
-        target.webAddress = std::string(value);
-        return target;
-    }
-    if (value.starts_with('#') || value.starts_with("//") || !linkScheme(value).empty()) {
-        return target;
-    }
-    std::string path = percentDecode(withoutQueryAndFragment(value));
-    if (path.find('\0') != std::string::npos) {
-        return target; // no file name holds a NUL byte
-    }
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(pageFolder, error);
-    target.kind = LinkKind::localFile;
-    target.file = ((error ? pageFolder : folder) / path).lexically_normal();
-    return target;
+bool isWebAddress(std::string_view value) {
+    return startsWithNoCase(value, "http://") || startsWithNoCase(value, "https://");
 }
 
-bool localTargetExists(const std::filesystem::path& file) {
+bool localLinkAnswers(LocalTargets& targets, std::string_view value,
+                      const std::filesystem::path& pageFolder) {
+    const std::string link = linkValueOf(value);
+    if (link.starts_with('#')) {
+        return false;
+    }
+    const LinkParts parts = classifyLink(link);
+    if (link.empty() || (parts.kind == LinkKind::local && parts.path.empty())) {
+        return true; // the page itself ("", "?query")
+    }
+    if (parts.kind != LinkKind::local) {
+        return false;
+    }
     std::error_code error;
-    return std::filesystem::exists(file, error);
+    const std::filesystem::path folder = std::filesystem::absolute(pageFolder, error);
+    return targets.checkFromFolder((error ? pageFolder : folder).lexically_normal().native(), parts)
+               .kind == LinkVerdict::Kind::fine;
 }
 
 } // namespace qb

@@ -144,15 +144,11 @@ bool webAddressAnswers(const std::string& address, const ProbeSettings& settings
 bool urlProbe(std::string_view value, const std::filesystem::path& pageFolder,
               const ProbeSettings& settings) {
     try {
-        const LinkTarget target = resolveLink(value, pageFolder);
-        switch (target.kind) {
-        case LinkKind::webAddress:
-            return webAddressAnswers(target.webAddress, settings);
-        case LinkKind::localFile:
-            return localTargetExists(target.file);
-        case LinkKind::none:
-            break;
+        if (isWebAddress(value)) {
+            return webAddressAnswers(std::string(value), settings);
         }
+        LocalTargets targets;
+        return localLinkAnswers(targets, value, pageFolder);
     } catch (...) {
     }
     return false;
