@@ -68,7 +68,7 @@ std::optional<std::chrono::seconds> retryWait(const std::string& value) {
     long long seconds = 0;
     const char* end = value.data() + value.size();
     const auto [stop, error] = std::from_chars(value.data(), end, seconds);
-    if (stop == end && !value.empty()) {
+    if (stop == end && !value.empty() && value.front() != '-') {
         if (error == std::errc::result_out_of_range) {
             return std::chrono::seconds::max();
         }
