@@ -2,6 +2,7 @@
 
 #include "cli/run_report.h"
 
+#include <algorithm>
 #include <span>
 
 namespace qb::cli {
@@ -262,8 +263,8 @@ void writeCsv(std::ostream& out, const CheckReport& report) {
     }
 }
 
-// One test case: the page read, with a failure per broken link of it, or not read, with its
-// error.
+// One test case: the page read, with one failure that lists its broken links (JUnit readers take
+// a single failure per test case), or not read, with its error.
 void writeTestCase(std::ostream& out, const std::string& page, std::span<const BrokenLink> broken,
                    const std::string* unreadReason) {
     out << "    <testcase classname=\"links\" name=\"" << xmlText(page) << '"';
@@ -275,9 +276,17 @@ void writeTestCase(std::ostream& out, const std::string& page, std::span<const B
     if (unreadReason != nullptr) {
         out << "      <error message=\"" << xmlText(*unreadReason) << "\"/>\n";
     }
-    for (const BrokenLink& link : broken) {
-        out << "      <failure type=\"" << breakageKind(link.breakage) << "\" message=\""
-            << xmlText(placedLink(link)) << "\"/>\n";
+    if (!broken.empty()) {
+        const bool oneKind = std::all_of(broken.begin(), broken.end(), [&](const BrokenLink& link) {
+            return link.breakage == broken.front().breakage;
+        });
+        out << "      <failure type=\""
+            << (oneKind ? breakageKind(broken.front().breakage) : "broken links") << "\" message=\""
+            << broken.size() << " broken link" << (broken.size() == 1 ? "" : "s") << "\">";
+        for (const BrokenLink& link : broken) {
+            out << xmlText(placedLink(link)) << '\n';
+        }
+        out << "</failure>\n";
     }
     out << "    </testcase>\n";
 }
