@@ -1,34 +1,22 @@
 #include "linkcheck/link_value.h"
 
+#include "linkcheck/ascii_case.h"
+
 #include <algorithm>
 
 namespace qb {
 
 namespace {
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isSchemeChar(char c) {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-bool equalsFolded(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() &&
-           std::equal(text.begin(), text.end(), lower.begin(),
-                      [](char a, char b) { return lowered(a) == b; });
 }
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    const char lower = lowered(c);
+    const char lower = asciiLowered(c);
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
@@ -59,13 +47,13 @@ std::string percentDecode(std::string_view text) {
 }
 
 bool isTopFragment(std::string_view fragment) {
-    return equalsFolded(fragment, "top");
+    return sameIgnoringAsciiCase(fragment, "top");
 }
 
 LinkParts classifyLink(std::string_view value) {
     LinkParts parts;
     const std::string_view scheme = linkScheme(value);
-    if (equalsFolded(scheme, "http") || equalsFolded(scheme, "https")) {
+    if (sameIgnoringAsciiCase(scheme, "http") || sameIgnoringAsciiCase(scheme, "https")) {
         parts.kind = LinkKind::web;
         return parts;
     }

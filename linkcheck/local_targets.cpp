@@ -1,5 +1,6 @@
 #include "linkcheck/local_targets.h"
 
+#include "linkcheck/ascii_case.h"
 #include "linkcheck/page_links.h"
 #include "linkcheck/page_text.h"
 
@@ -40,18 +41,8 @@ std::string foldedName(std::string_view name) {
     return folded;
 }
 
-bool endsWithFolded(std::string_view text, std::string_view lowerEnd) {
-    if (text.size() < lowerEnd.size()) {
-        return false;
-    }
-    const std::string_view end = text.substr(text.size() - lowerEnd.size());
-    return std::equal(end.begin(), end.end(), lowerEnd.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
-
 bool isHtmlName(std::string_view file) {
-    return endsWithFolded(file, ".htm") || endsWithFolded(file, ".html");
+    return endsIgnoringAsciiCase(file, ".htm") || endsIgnoringAsciiCase(file, ".html");
 }
 
 LinkVerdict broken(Breakage breakage, std::string detail = {}) {

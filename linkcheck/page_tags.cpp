@@ -1,19 +1,13 @@
 #include "linkcheck/page_tags.h"
 
+#include "linkcheck/ascii_case.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace qb {
 
 namespace {
-
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -27,7 +21,7 @@ bool endsName(char c) {
 std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from) {
     for (std::size_t at = from; at + needle.size() <= text.size(); ++at) {
         std::size_t i = 0;
-        while (i < needle.size() && lowered(text[at + i]) == needle[i]) {
+        while (i < needle.size() && asciiLowered(text[at + i]) == needle[i]) {
             ++i;
         }
         if (i == needle.size()) {
@@ -129,7 +123,7 @@ class TagReader {
         }
         const bool seen =
             std::any_of(tag->attributes.begin(), tag->attributes.end(),
-                        [&](const RawAttribute& a) { return sameName(a.name, name); });
+                        [&](const RawAttribute& a) { return sameIgnoringAsciiCase(a.name, name); });
         if (!seen) {
             tag->attributes.push_back({name, value, offset});
         }
@@ -225,7 +219,7 @@ class PageScan {
     std::size_t startTagEnd(std::size_t nameStart) {
         const std::size_t afterName = nameEnd(nameStart);
         tag_.name.assign(page_.substr(nameStart, afterName - nameStart));
-        std::transform(tag_.name.begin(), tag_.name.end(), tag_.name.begin(), lowered);
+        std::transform(tag_.name.begin(), tag_.name.end(), tag_.name.begin(), asciiLowered);
         tag_.attributes.clear();
         const std::size_t end = TagReader(page_).readAttributes(afterName, &tag_);
         if (end == std::string_view::npos) {
@@ -245,14 +239,8 @@ class PageScan {
 
 } // namespace
 
-bool sameName(std::string_view a, std::string_view b) noexcept {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowered(x) == lowered(y);
-           });
-}
-
 bool RawAttribute::is(std::string_view lowerName) const noexcept {
-    return sameName(name, lowerName);
+    return sameIgnoringAsciiCase(name, lowerName);
 }
 
 void readStartTags(std::string_view page, StartTagVisitor& visitor) {

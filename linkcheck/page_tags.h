@@ -17,9 +17,6 @@ struct RawAttribute {
     bool is(std::string_view lowerName) const noexcept;
 };
 
-// Whether two names are the same, ASCII letters of either case alike.
-bool sameName(std::string_view a, std::string_view b) noexcept;
-
 struct RawStartTag {
     std::string name;                     // lowered (ASCII)
     std::vector<RawAttribute> attributes; // of a name written twice, the first only
