@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Операция выполнена!</source>
-        <translation>Done!</translation>
+        <translation>Operation completed!</translation>
     </message>
     <message>
         <source>Вы подключены к интернету.</source>
@@ -962,7 +962,7 @@ Selected files left unchanged: %2.</translation>
     </message>
     <message>
         <source>Удалить рекламу</source>
-        <translation>Remove advertising</translation>
+        <translation>Remove ads</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 shots=$(realpath -m "${1:-build/walkthrough}")
+# The program speaks the language of the caller's locale (LANG, LC_ALL, LANGUAGE); the tools that
+# drive it search and type Cyrillic text, which needs a UTF-8 locale whatever the caller's is.
+program_locale=(env -u LC_ALL)
+if [ -n "${LC_ALL:-}" ]; then
+  program_locale=(env "LC_ALL=$LC_ALL")
+fi
+export LC_ALL=C.UTF-8
 scripts/bootstrap.sh --desktop-walkthrough
 
 cmake --preset default >/dev/null
@@ -85,7 +92,7 @@ alive() { # alive WHAT: the program must still run
 # The titles of the two sub-windows, in Russian or in English as the session's locale has the
 # program speak (an extended regular expression each).
 settingsTitle='настройки|Settings'
-removerTitle='Удалить рекламу|Remove advertising'
+removerTitle='Удалить рекламу|Remove ads'
 window() { # window TITLE: the id of the visible window with exactly that title, waiting for it
   local id
   for _ in $(seq 200); do
@@ -133,7 +140,8 @@ closeByWindowManager() { # closeByWindowManager WINDOW: Alt+F4, which the window
 }
 
 cd "$scratch"
-HOME="$scratch.home" XDG_DATA_HOME="$scratch.home/data" "$root/build/default/app/quillbrook" \
+HOME="$scratch.home" XDG_DATA_HOME="$scratch.home/data" "${program_locale[@]}" \
+  "$root/build/default/app/quillbrook" \
   >"$shots/program.log" 2>&1 &
 program=$!
 main=$(window Quillbrook)

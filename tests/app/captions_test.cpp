@@ -79,8 +79,7 @@ class CaptionsTest : public QObject {
         }
         QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QStringLiteral("; "))));
         // A few that the English user reads first, so that the test holds real translations.
-        QCOMPARE(windowNamed(QStringLiteral("Form2"))->windowTitle(),
-                 QStringLiteral("Remove advertising"));
+        QCOMPARE(windowNamed(QStringLiteral("Form2"))->windowTitle(), QStringLiteral("Remove ads"));
         QCOMPARE(windows_.Form1->findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
                  QStringLiteral("Apply"));
     }
