@@ -5,7 +5,7 @@
     <name>qb::Messages</name>
     <message>
         <source>Вы не выбрали файл!</source>
-        <translation>No file selected!</translation>
+        <translation>You have not selected a file!</translation>
     </message>
     <message>
         <source>Операция выполнена!</source>
