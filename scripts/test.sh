@@ -2,7 +2,9 @@
 # Checks that every C++ source is formatted as .clang-format says and that the layer table of
 # docs/ARCHITECTURE.md matches the folders' CMakeLists.txt, builds everything with
 # warnings as errors, checks that no function outside the tests is longer than 60 lines, and runs
-# every test (the default preset: GCC with Debian's packaging flags),
+# every test (the default preset: GCC with Debian's packaging flags), compares the command
+# line's local link check with an independent one over a damaged copy of two documentation
+# sites (scripts/check_link_site.sh),
 # builds and checks the Debian packages from that build (scripts/check_packages.sh), builds the
 # programs once more in a plain Release build (GCC at -O3, whose warnings differ), then builds and
 # runs the suite once more with clang under AddressSanitizer and UndefinedBehaviorSanitizer, then
@@ -47,6 +49,8 @@ build default
 stage "function size"
 scripts/check_function_size.sh build/default
 run_tests default
+stage "link site check"
+scripts/check_link_site.sh build/default/cli/quillbrook-cli
 stage "Debian packages"
 scripts/check_packages.sh
 build release # the programs only

@@ -9,6 +9,7 @@ UTF-8 is written as the escape \\udcXX (Python's "surrogateescape"). Reads only;
 """
 
 import json
+import multiprocessing
 import os
 import re
 import stat
@@ -54,6 +55,20 @@ def read_page(text):
             elif attribute == b"id" or (attribute == b"name" and tag.name == b"a"):
                 anchors.add(decode_references(value))
     return links, anchors
+
+
+def read_local_links(path):
+    """([(local link value, line, column)], anchors) of the page at path."""
+    with open(path, "rb") as page:
+        text = page_text(page.read())
+    links, anchors = read_page(text)
+    lines = LineTable(text)
+    local = []
+    for raw, offset in links:
+        value = link_value(raw)
+        if is_local(value):
+            local.append((value, *lines.position(offset)))
+    return local, anchors
 
 
 class Checker:
@@ -111,21 +126,15 @@ class Checker:
         return None if fragment in self.anchors_of(target) else "missing fragment"
 
     def read_pages(self, pages):
-        """[(page, [(local link value, line, column)])] of the pages, their anchors kept."""
-        read = []
-        for below in pages:
-            path = os.path.join(self.root, *below)
-            with open(path, "rb") as page:
-                text = page_text(page.read())
-            links, self.anchors[path] = read_page(text)
-            lines = LineTable(text)
-            local = []
-            for raw, offset in links:
-                value = link_value(raw)
-                if is_local(value):
-                    local.append((value, *lines.position(offset)))
-            read.append((below, local))
-        return read
+        """[(page, [(local link value, line, column)])] of the pages, their anchors kept. The
+        pages are read by a few processes at once (the order kept)."""
+        paths = [(os.path.join(self.root, *below), below) for below in pages]
+        workers = min(4, os.cpu_count() or 1)
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            read = pool.map(read_local_links, [path for path, _ in paths], chunksize=16)
+        for (path, _), (_, anchors) in zip(paths, read):
+            self.anchors[path] = anchors
+        return [(below, links) for (_, below), (links, _) in zip(paths, read)]
 
     def report(self, tree):
         read = self.read_pages(walk_pages(tree))
