@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/ui_text.h"
+
 #include <string_view>
 
 namespace qb {
@@ -10,8 +12,8 @@ inline constexpr std::string_view kDefaultStartText = "!-- ADV BEGIN --";
 inline constexpr std::string_view kDefaultEndText = "!-- ADV END --";
 
 // The texts the ad remover shows the user.
-inline constexpr std::string_view kInputErrorMessage = "ОШИБКА ВВОДА!";
+inline constexpr std::string_view kInputErrorMessage = QB_UI_TEXT("qb::Messages", "ОШИБКА ВВОДА!");
 inline constexpr std::string_view kAdsRemovedMessage =
-    "Реклама удалена!Для дальнейшей обработки\r\nнажмите выйти.";
+    QB_UI_TEXT("qb::Messages", "Реклама удалена!Для дальнейшей обработки\r\nнажмите выйти.");
 
 } // namespace qb

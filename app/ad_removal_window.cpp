@@ -19,16 +19,16 @@ using enum ControlKind;
 // clang-format off
 constexpr ControlRow<TForm2> kControls[] = {
     // name     kind    place               caption                hint help picture font handler
-    {"Label1",  label,  {2, 5, 62, 22},     "начало:   ",          "",  0,   {},     16,  nullptr},
+    {"Label1",  label,  {2, 5, 62, 22},     QT_TRANSLATE_NOOP("qb::app::TForm2", "начало:   "),          "",  0,   {},     16,  nullptr},
     {"Label2",  label,  {67, 3, 12, 24},    "<",                   "",  0,   {},     20,  nullptr},
     {"Edit1",   edit,   {80, 6, 130, 21},   qb::kDefaultStartText, "",  0,   {},     0,   nullptr},
     {"Label3",  label,  {212, 3, 14, 24},   ">",                   "",  0,   {},     20,  nullptr},
-    {"Label4",  label,  {2, 35, 62, 22},    "конец:",              "",  0,   {},     16,  nullptr},
+    {"Label4",  label,  {2, 35, 62, 22},    QT_TRANSLATE_NOOP("qb::app::TForm2", "конец:"),              "",  0,   {},     16,  nullptr},
     {"Label5",  label,  {67, 33, 12, 24},   "<",                   "",  0,   {},     20,  nullptr},
     {"Edit2",   edit,   {80, 36, 130, 21},  qb::kDefaultEndText,   "",  0,   {},     0,   nullptr},
     {"Label6",  label,  {212, 33, 14, 24},  ">",                   "",  0,   {},     20,  nullptr},
-    {"Button1", button, {8, 66, 100, 25},   "удалить",             "",  0,   {},     0,   &TForm2::Button1Click},
-    {"Button2", button, {119, 66, 100, 25}, "выйти",               "",  0,   {},     0,   &TForm2::Button2Click},
+    {"Button1", button, {8, 66, 100, 25},   QT_TRANSLATE_NOOP("qb::app::TForm2", "удалить"),             "",  0,   {},     0,   &TForm2::Button1Click},
+    {"Button2", button, {119, 66, 100, 25}, QT_TRANSLATE_NOOP("qb::app::TForm2", "выйти"),               "",  0,   {},     0,   &TForm2::Button2Click},
 };
 // clang-format on
 
@@ -37,7 +37,7 @@ constexpr ControlRow<TForm2> kControls[] = {
 TForm2::TForm2(QWidget* mainWindow, FileListBox* fileList)
     : mainWindow_(mainWindow), commands_(this, fileList) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Удалить рекламу"));
+    setWindowTitle(tr("Удалить рекламу"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(227, 97);
     QFont windowFont = font();
@@ -45,7 +45,7 @@ TForm2::TForm2(QWidget* mainWindow, FileListBox* fileList)
     setFont(windowFont);
     setHelpContext(this, 9);
 
-    createControls<TForm2>(this, this, kControls);
+    createControls<TForm2>(this, this, kControls, staticMetaObject.className());
     Edit1_ = controlNamed<QLineEdit>(this, "Edit1");
     Edit2_ = controlNamed<QLineEdit>(this, "Edit2");
 }

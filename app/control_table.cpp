@@ -6,6 +6,7 @@
 #include "app/pie_gauge.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,6 +55,14 @@ QFont dialogFont(QFont font, int pixels) {
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString uiText(const char* context, std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const QByteArray source(text.data(), static_cast<qsizetype>(text.size()));
+    return QCoreApplication::translate(context, source.constData());
 }
 
 QWidget* newControl(ControlKind kind, QWidget* parent) {

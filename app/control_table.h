@@ -53,6 +53,9 @@ template <typename Form> struct ControlRow {
 };
 
 QString fromUtf8(std::string_view text);
+// `text` as the windows show it: translated under `context` into the windows' language
+// (toolkit/language.h), or as it is, the windows' texts being written in Russian.
+QString uiText(const char* context, std::string_view text);
 
 // A new control of `kind` in `parent`, with the settings its kind always has.
 QWidget* newControl(ControlKind kind, QWidget* parent);
@@ -65,14 +68,16 @@ void setPicture(QWidget* control, const Picture& picture);
 // and the toolkit's default face is wider and would cut them.
 void setFontPixels(QWidget* control, int pixels);
 
-// Makes the control of `row` in `parent` and connects its handler on `form`; returns it.
+// Makes the control of `row` in `parent` and connects its handler on `form`; returns it. Its
+// caption and hint are translated under `context` (the table marks them with QT_TRANSLATE_NOOP).
 template <typename Form>
-QWidget* createControl(Form* form, QWidget* parent, const ControlRow<Form>& row) {
+QWidget* createControl(Form* form, QWidget* parent, const ControlRow<Form>& row,
+                       const char* context) {
     QWidget* control = newControl(row.kind, parent);
     control->setObjectName(QString::fromLatin1(row.name));
     control->setGeometry(row.place);
-    setCaption(control, fromUtf8(row.caption));
-    control->setToolTip(fromUtf8(row.hint));
+    setCaption(control, uiText(context, row.caption));
+    control->setToolTip(uiText(context, row.hint));
     if (row.helpContext != 0) {
         setHelpContext(control, row.helpContext);
     }
@@ -92,9 +97,10 @@ QWidget* createControl(Form* form, QWidget* parent, const ControlRow<Form>& row)
 // Makes the controls of `rows` in table order, which is also the order the Tab key visits
 // them in and the order in which they lie on top of each other.
 template <typename Form>
-void createControls(Form* form, QWidget* parent, std::span<const ControlRow<Form>> rows) {
+void createControls(Form* form, QWidget* parent, std::span<const ControlRow<Form>> rows,
+                    const char* context) {
     for (const ControlRow<Form>& row : rows) {
-        createControl(form, parent, row);
+        createControl(form, parent, row, context);
     }
 }
 

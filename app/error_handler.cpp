@@ -3,9 +3,15 @@
 #include "app/error_reasons.h"
 #include "app/message_box.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 namespace qb::app {
+
+// The context of this file's texts in the program's translation.
+struct ErrorHandlerTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::ErrorHandlerTexts)
+};
 
 bool isConversionError(const std::exception& error) {
     // std::stoi and its kin report a text that is no number, or one too big, with these two.
@@ -15,7 +21,7 @@ bool isConversionError(const std::exception& error) {
 
 QString errorReportText(const std::exception& error) {
     if (isConversionError(error)) {
-        return QStringLiteral("Извините, произошла непредвиденная ошибка.");
+        return ErrorHandlerTexts::tr("Извините, произошла непредвиденная ошибка.");
     }
     QString text = errorMessage(error);
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) {

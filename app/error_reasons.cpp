@@ -2,11 +2,17 @@
 
 #include "app/file_commands.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
 namespace qb::app {
+
+// The context of this file's texts in the program's translation.
+struct ErrorReasons {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::ErrorReasons)
+};
 
 namespace {
 
@@ -16,64 +22,71 @@ struct Reason {
 };
 
 constexpr Reason kReasons[] = {
-    {ENOENT, "нет такого файла или каталога"},
-    {EACCES, "отказано в доступе"},
-    {EPERM, "операция не позволена"},
-    {ENOSPC, "на диске не осталось места"},
-    {EDQUOT, "превышена дисковая квота"},
-    {EROFS, "файловая система доступна только для чтения"},
-    {ENAMETOOLONG, "слишком длинное имя файла"},
-    {EIO, "ошибка ввода-вывода"},
-    {EISDIR, "это каталог"},
-    {ENOTDIR, "часть пути не является каталогом"},
-    {EEXIST, "файл уже существует"},
-    {EBUSY, "устройство или ресурс занято"},
-    {ETXTBSY, "файл занят"},
-    {ELOOP, "слишком много уровней символических ссылок"},
-    {EMFILE, "открыто слишком много файлов"},
-    {EFBIG, "файл слишком велик"},
+    {ENOENT, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "нет такого файла или каталога")},
+    {EACCES, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "отказано в доступе")},
+    {EPERM, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "операция не позволена")},
+    {ENOSPC, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "на диске не осталось места")},
+    {EDQUOT, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "превышена дисковая квота")},
+    {EROFS,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "файловая система доступна только для чтения")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "слишком длинное имя файла")},
+    {EIO, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "ошибка ввода-вывода")},
+    {EISDIR, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "это каталог")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "часть пути не является каталогом")},
+    {EEXIST, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "файл уже существует")},
+    {EBUSY, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "устройство или ресурс занято")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "файл занят")},
+    {ELOOP,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "слишком много уровней символических ссылок")},
+    {EMFILE, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "открыто слишком много файлов")},
+    {EFBIG, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "файл слишком велик")},
 };
 
 // The program's own reasons (the codes of pageErrorCategory()).
-std::string pageReason(PageErrc code) {
+QString pageReason(PageErrc code) {
     switch (code) {
     case PageErrc::notRegularFile:
-        return "это не обычный файл";
+        return ErrorReasons::tr("это не обычный файл");
     case PageErrc::invalidText:
-        return "текст не соответствует кодировке страницы; страница оставлена как была";
+        return ErrorReasons::tr(
+            "текст не соответствует кодировке страницы; страница оставлена как была");
     case PageErrc::changedWhileCleaned:
-        return "другая программа изменила страницу во время обработки; страница оставлена "
-               "такой, какой та её записала, обработайте её ещё раз";
+        return ErrorReasons::tr(
+            "другая программа изменила страницу во время обработки; страница оставлена "
+            "такой, какой та её записала, обработайте её ещё раз");
     case PageErrc::backupNameTaken:
-        return "имя резервной копии занято папкой, ссылкой или устройством; страница оставлена "
-               "как была";
+        return ErrorReasons::tr(
+            "имя резервной копии занято папкой, ссылкой или устройством; страница оставлена "
+            "как была");
     case PageErrc::noBackup:
-        return "резервной копии (имя страницы + \"~\") нет";
+        return ErrorReasons::tr("резервной копии (имя страницы + \"~\") нет");
     case PageErrc::backupSelected:
-        return "это резервная копия (имя оканчивается на \"~\"), она не обрабатывается";
+        return ErrorReasons::tr(
+            "это резервная копия (имя оканчивается на \"~\"), она не обрабатывается");
     case PageErrc::endMarkInside:
-        return "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
-               "страница или она повреждена; страница оставлена как была";
+        return ErrorReasons::tr(
+            "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
+            "страница или она повреждена; страница оставлена как была");
     }
-    return "неизвестная ошибка";
+    return ErrorReasons::tr("неизвестная ошибка");
 }
 
-std::string textFault(TextFault fault) {
+QString textFault(TextFault fault) {
     switch (fault) {
     case TextFault::shorterThanMark:
-        return "страница короче своей метки порядка байтов";
+        return ErrorReasons::tr("страница короче своей метки порядка байтов");
     case TextFault::lastCharacterCut:
-        return "последний символ обрезан";
+        return ErrorReasons::tr("последний символ обрезан");
     case TextFault::onlyMark:
-        return "в странице нет ничего, кроме метки порядка байтов";
+        return ErrorReasons::tr("в странице нет ничего, кроме метки порядка байтов");
     case TextFault::pastLastCodePoint:
-        return "значение больше U+10FFFF";
+        return ErrorReasons::tr("значение больше U+10FFFF");
     case TextFault::surrogateValue:
-        return "значение из области суррогатов";
+        return ErrorReasons::tr("значение из области суррогатов");
     case TextFault::lowSurrogateAlone:
-        return "младший суррогат без старшего";
+        return ErrorReasons::tr("младший суррогат без старшего");
     case TextFault::highSurrogateAlone:
-        return "старший суррогат без младшего";
+        return ErrorReasons::tr("старший суррогат без младшего");
     case TextFault::none:
     case TextFault::newTextNotUtf8:
         break;
@@ -81,35 +94,44 @@ std::string textFault(TextFault fault) {
     return {};
 }
 
-std::string encodingName(WideEncoding encoding) {
-    return encoding == WideEncoding::none ? "однобайтовая" : std::string(nameOf(encoding));
+QString encodingName(WideEncoding encoding) {
+    return encoding == WideEncoding::none ? ErrorReasons::tr("однобайтовая")
+                                          : QString::fromStdString(std::string(nameOf(encoding)));
 }
 
-std::string readFailed(const FileError& error) {
-    return error.code() == PageErrc::endMarkInside ? "Страница не обработана"
-                                                   : "Не удалось прочитать файл";
+QString pathText(const std::filesystem::path& path) {
+    return QString::fromLocal8Bit(path.string());
 }
 
-std::string renameFailed(const FileError& error) {
-    return "Не удалось переименовать \"" + error.detail().from.string() + "\" в";
+QString readFailed(const FileError& error) {
+    return error.code() == PageErrc::endMarkInside ? ErrorReasons::tr("Страница не обработана")
+                                                   : ErrorReasons::tr("Не удалось прочитать файл");
 }
 
-std::string linkFailed(const FileError& error) {
-    return error.code() == PageErrc::notRegularFile ? "Ссылка ведёт не к странице"
-                                                    : "Ссылка не ведёт к существующему файлу";
+QString renameFailed(const FileError& error) {
+    return ErrorReasons::tr("Не удалось переименовать \"%1\" в").arg(pathText(error.detail().from));
 }
 
-std::string decodeFailed(const FileError& error) {
+QString linkFailed(const FileError& error) {
+    return error.code() == PageErrc::notRegularFile
+               ? ErrorReasons::tr("Ссылка ведёт не к странице")
+               : ErrorReasons::tr("Ссылка не ведёт к существующему файлу");
+}
+
+QString decodeFailed(const FileError& error) {
     const FileErrorDetail& detail = error.detail();
-    return "Страница не обработана: " + encodingName(detail.encoding) + ", байт " +
-           std::to_string(detail.bytePosition) + ": " + textFault(detail.fault);
+    return ErrorReasons::tr("Страница не обработана: %1, байт %2: %3")
+        .arg(encodingName(detail.encoding))
+        .arg(detail.bytePosition)
+        .arg(textFault(detail.fault));
 }
 
-std::string encodeFailed(const FileError& error) {
+QString encodeFailed(const FileError& error) {
     const FileErrorDetail& detail = error.detail();
-    return "Страница не обработана: новый текст не в UTF-8 (байт " +
-           std::to_string(detail.bytePosition) + " текста), в " + encodingName(detail.encoding) +
-           " он не записан";
+    return ErrorReasons::
+        tr("Страница не обработана: новый текст не в UTF-8 (байт %1 текста), в %2 он не записан")
+            .arg(detail.bytePosition)
+            .arg(encodingName(detail.encoding));
 }
 
 // How a message starts for each action: its text, or for an action worded after the error (the
@@ -117,23 +139,29 @@ std::string encodeFailed(const FileError& error) {
 struct FailedAction {
     FileAction action;
     const char* text;
-    std::string (*words)(const FileError& error) = nullptr;
+    QString (*words)(const FileError& error) = nullptr;
 };
 
 constexpr FailedAction kFailedActions[] = {
-    {FileAction::open, "Не удалось открыть файл"},
+    {FileAction::open, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось открыть файл")},
     {FileAction::read, nullptr, readFailed},
-    {FileAction::write, "Не удалось записать файл"},
-    {FileAction::create, "Не удалось создать файл"},
-    {FileAction::close, "Не удалось закрыть файл"},
-    {FileAction::remove, "Не удалось удалить файл"},
-    {FileAction::flush, "Не удалось записать файл на диск"},
-    {FileAction::flushFolder, "Не удалось записать папку на диск"},
+    {FileAction::write, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось записать файл")},
+    {FileAction::create, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось создать файл")},
+    {FileAction::close, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось закрыть файл")},
+    {FileAction::remove, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось удалить файл")},
+    {FileAction::flush,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось записать файл на диск")},
+    {FileAction::flushFolder,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось записать папку на диск")},
     {FileAction::rename, nullptr, renameFailed},
-    {FileAction::backUp, "Не удалось сохранить резервную копию"},
-    {FileAction::putBackOldText, "Страница заменена, но её прежний текст остался в файле"},
-    {FileAction::replacePage, "Страница не заменена"},
-    {FileAction::restorePage, "Страница не восстановлена"},
+    {FileAction::backUp,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Не удалось сохранить резервную копию")},
+    {FileAction::putBackOldText,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons",
+                       "Страница заменена, но её прежний текст остался в файле")},
+    {FileAction::replacePage, QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Страница не заменена")},
+    {FileAction::restorePage,
+     QT_TRANSLATE_NOOP("qb::app::ErrorReasons", "Страница не восстановлена")},
     {FileAction::followLink, nullptr, linkFailed},
     {FileAction::decodePage, nullptr, decodeFailed},
     {FileAction::encodePage, nullptr, encodeFailed},
@@ -141,9 +169,9 @@ constexpr FailedAction kFailedActions[] = {
 static_assert(wordsEveryAction(kFailedActions));
 
 // What failed, as the message starts: "Не удалось открыть файл".
-std::string failedAction(const FileError& error) {
+QString failedAction(const FileError& error) {
     const FailedAction& row = rowOf(kFailedActions, error.action());
-    return row.words != nullptr ? row.words(error) : row.text;
+    return row.words != nullptr ? row.words(error) : ErrorReasons::tr(row.text);
 }
 
 } // namespace
@@ -151,36 +179,38 @@ std::string failedAction(const FileError& error) {
 QString systemErrorReason(int errorNumber) {
     for (const Reason& reason : kReasons) {
         if (reason.errorNumber == errorNumber) {
-            return QString::fromUtf8(reason.text);
+            return ErrorReasons::tr(reason.text);
         }
     }
-    return QStringLiteral("системная ошибка %1").arg(errorNumber);
+    return ErrorReasons::tr("системная ошибка %1").arg(errorNumber);
 }
 
 QString fileErrorMessage(const FileError& error) {
-    const std::string head = failedAction(error) + " \"" + error.path().string() + "\": ";
+    const QString head =
+        ErrorReasons::tr("%1 \"%2\": ").arg(failedAction(error), pathText(error.path()));
     const std::error_code& code = error.code();
     if (isSystemError(code)) {
-        return QString::fromLocal8Bit(head) + systemErrorReason(code.value());
+        return head + systemErrorReason(code.value());
     }
     if (code == PageErrc::endMarkInside) {
-        return QString::fromLocal8Bit(head + "байт " + std::to_string(error.detail().bytePosition) +
-                                      " — " + pageReason(PageErrc::endMarkInside));
+        return head + ErrorReasons::tr("байт %1 — %2")
+                          .arg(error.detail().bytePosition)
+                          .arg(pageReason(PageErrc::endMarkInside));
     }
     if (code.category() == pageErrorCategory()) {
-        return QString::fromLocal8Bit(head + pageReason(static_cast<PageErrc>(code.value())));
+        return head + pageReason(static_cast<PageErrc>(code.value()));
     }
-    return QString::fromLocal8Bit(head + code.message());
+    return head + QString::fromLocal8Bit(code.message());
 }
 
 QString notMovedToTrashMessage(const NotMovedToTrash& error) {
     const QString file = QString::fromLocal8Bit(error.file().string());
     const QString why = error.trash().empty()
-                            ? QStringLiteral("его не удалось переместить в корзину")
-                            : QStringLiteral("не удалось создать корзину \"%1\"")
+                            ? ErrorReasons::tr("его не удалось переместить в корзину")
+                            : ErrorReasons::tr("не удалось создать корзину \"%1\"")
                                   .arg(QString::fromLocal8Bit(error.trash().string()));
-    return QStringLiteral("Файл \"%1\" не удалён: %2, а без корзины удаление нельзя было бы "
-                          "отменить. Файл оставлен на месте.")
+    return ErrorReasons::tr("Файл \"%1\" не удалён: %2, а без корзины удаление нельзя было бы "
+                            "отменить. Файл оставлен на месте.")
         .arg(file, why);
 }
 

@@ -7,12 +7,13 @@
 
 namespace qb::app {
 
-// The system's reason for a failed file operation, in Russian, for a system error number
-// (errno): the errors people meet with files have their own wording, any other is named by its
-// number.
+// The system's reason for a failed file operation, in the windows' language (written in Russian,
+// translated), for a system error number (errno): the errors people meet with files have their
+// own wording, any other is named by its number.
 QString systemErrorReason(int errorNumber);
 
-// A file error as the user reads it, in Russian: what failed, the file in quotes, and why
+// A file error as the user reads it, in the windows' language: what failed, the file in quotes, and
+// why
 // ("Не удалось открыть файл "/pages/a.htm": отказано в доступе"). The one place where the
 // desktop words the core's file errors.
 QString fileErrorMessage(const qb::FileError& error);

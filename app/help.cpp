@@ -3,6 +3,7 @@
 #include "app/message_box.h"
 #include "app/program_failure.h"
 #include "launch/uc_shell.h"
+#include "toolkit/language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +15,13 @@
 #include <QVariant>
 #include <QWidget>
 #include <cerrno>
-#include <cstring>
 
 namespace qb::app {
+
+// The context of this file's texts in the program's translation.
+struct HelpTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::HelpTexts)
+};
 
 namespace {
 constexpr const char* kContextProperty = "helpContext";
@@ -40,12 +45,15 @@ QString redirectFolder() {
 
 QByteArray redirectHtml(const QUrl& target) {
     const QString url = target.toString(QUrl::FullyEncoded).toHtmlEscaped();
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">\n"
+    const bool english = qb::toolkit::windowLanguage() == qb::toolkit::Language::english;
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"%2\"><head><meta charset=\"utf-8\">\n"
                           "<meta http-equiv=\"refresh\" content=\"0; url=%1\">\n"
-                          "<title>Справка</title></head>\n"
-                          "<body><p><a href=\"%1\">Перейти к разделу справки</a></p></body>"
+                          "<title>%3</title></head>\n"
+                          "<body><p><a href=\"%1\">%4</a></p></body>"
                           "</html>\n")
-        .arg(url)
+        .arg(url, english ? QStringLiteral("en") : QStringLiteral("ru"),
+             HelpTexts::tr("Справка").toHtmlEscaped(),
+             HelpTexts::tr("Перейти к разделу справки").toHtmlEscaped())
         .toUtf8();
 }
 } // namespace
@@ -69,13 +77,23 @@ int resolvedHelpContext(const QWidget* widget) {
     return 0;
 }
 
-QString helpFilePathFor(const QString& programDir) {
-    const QString beside = programDir + QStringLiteral("/help/HELP1.html");
+QString helpPageName(qb::toolkit::Language language) {
+    return language == qb::toolkit::Language::english ? QStringLiteral("en/HELP1.html")
+                                                      : QStringLiteral("HELP1.html");
+}
+
+QString helpFilePathFor(const QString& programDir, qb::toolkit::Language language) {
+    const QString beside = programDir + QStringLiteral("/help/") + helpPageName(language);
     if (QFileInfo::exists(beside)) {
         return beside;
     }
     // QB_INSTALLED_HELP_DIR: the installed help folder relative to the installed executable's.
-    return QDir::cleanPath(programDir + QStringLiteral("/" QB_INSTALLED_HELP_DIR "/HELP1.html"));
+    return QDir::cleanPath(programDir + QStringLiteral("/" QB_INSTALLED_HELP_DIR "/") +
+                           helpPageName(language));
+}
+
+QString helpFilePathFor(const QString& programDir) {
+    return helpFilePathFor(programDir, qb::toolkit::windowLanguage());
 }
 
 QString helpFilePath() {
@@ -105,7 +123,7 @@ void openRealHelpTopic(int context) {
 void openHelpTopic(const QString& page, int context) {
     if (!QFileInfo::exists(page)) {
         messageBox(MessageKind::Error,
-                   QStringLiteral("Не удалось показать справку: нет файла справки %1.").arg(page));
+                   HelpTexts::tr("Не удалось показать справку: нет файла справки %1.").arg(page));
         return;
     }
     // The opener (xdg-open) drops the "#7" of a file URL, and the page would open at its top: it
@@ -119,11 +137,11 @@ void openHelpTopic(const QString& page, int context) {
         qb::ShellOpen("open", QFile::encodeName(opened).toStdString(), quickFailureReport(page));
     if (failure == ENOENT) {
         messageBox(MessageKind::Error,
-                   QStringLiteral("Не удалось показать справку: не найдена программа, которая "
-                                  "открывает страницы (браузер или xdg-open)."));
+                   HelpTexts::tr("Не удалось показать справку: не найдена программа, которая "
+                                 "открывает страницы (браузер или xdg-open)."));
     } else if (failure != 0) {
-        messageBox(MessageKind::Error, QStringLiteral("Не удалось показать справку: %1.")
-                                           .arg(QString::fromLocal8Bit(std::strerror(failure))));
+        messageBox(MessageKind::Error, HelpTexts::tr("Не удалось показать справку: %1.")
+                                           .arg(qb::toolkit::systemErrorText(failure)));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/language.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -14,15 +16,19 @@ void setHelpContext(QWidget* widget, int context);
 // The context that F1 on `widget` resolves to, 0 when the chain holds none.
 int resolvedHelpContext(const QWidget* widget);
 
-// The help page, looked up from the executable's folder so that it is found whatever folder the
+// The help page of the windows' language (help/HELP1.html, in English help/en/HELP1.html), looked
+// up from the executable's folder so that it is found whatever folder the
 // folder list has made current: help/HELP1.html beside the executable (the build tree, the
 // distribution folder and the folder `setup` copies it to), else the installed help in the data
 // folder next to the executable's (/usr/bin/quillbrook reads
 // /usr/share/quillbrook/help/HELP1.html). When neither exists, the installed one is named, for
 // the message that says it is missing.
 QString helpFilePath();
-// The same for an executable in `programDir`.
+// The same for an executable in `programDir`, in the windows' language or in `language`.
 QString helpFilePathFor(const QString& programDir);
+QString helpFilePathFor(const QString& programDir, qb::toolkit::Language language);
+// The help page's path inside the help folder: "HELP1.html", in English "en/HELP1.html".
+QString helpPageName(qb::toolkit::Language language);
 
 // Shows the topic of `context` (never 0) in the desktop's browser; says why in a message box when
 // the page or a program to show it is missing, or when that program fails at once. Tests

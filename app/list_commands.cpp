@@ -5,11 +5,17 @@
 #include "app/message_box.h"
 #include "batch/page_outcome.h"
 
+#include <QCoreApplication>
 #include <cstddef>
 #include <exception>
 #include <vector>
 
 namespace qb::app {
+
+// The context of this file's texts in the program's translation.
+struct ListCommandTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::ListCommandTexts)
+};
 
 bool runOnSelectedFiles(FileListBox& list, void (*action)(const std::filesystem::path& file)) {
     std::vector<int> files;
@@ -31,9 +37,9 @@ bool runOnSelectedFiles(FileListBox& list, void (*action)(const std::filesystem:
     } catch (const std::exception& error) {
         const std::size_t left = files.size() - done - 1;
         reportError(error, left == 0 ? QString()
-                                     : QStringLiteral("Команда остановлена на этом файле. "
-                                                      "Выбранные файлы после него оставлены как "
-                                                      "были: %1.")
+                                     : ListCommandTexts::tr("Команда остановлена на этом файле. "
+                                                            "Выбранные файлы после него оставлены "
+                                                            "как были: %1.")
                                            .arg(left));
     }
     return true;

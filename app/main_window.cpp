@@ -16,6 +16,7 @@
 #include "app/window_turns.h"
 #include "cleaning/messages.h"
 #include "launch/uc_shell.h"
+#include "toolkit/language.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,7 +28,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace qb::app {
@@ -41,28 +41,28 @@ using enum ControlKind;
 // clang-format off
 constexpr ControlRow<TForm1> kControls[] = {
     // name               kind               place                caption                   hint                                  help picture                 font handler
-    {"SpeedButton1",      flatPictureButton, {0, 0, 33, 33},      "",                       "удалить рекламу",                    9,   {"✂", Qt::darkRed},     0,   &TForm1::SpeedButton1Click},
-    {"SpeedButton4",      flatPictureButton, {40, 0, 33, 33},     "",                       "использовать все атрибуты",          6,   {"∀", Qt::darkBlue},    0,   &TForm1::SpeedButton4Click},
-    {"SpeedButton5",      flatPictureButton, {80, 0, 33, 33},     "",                       "удалить импортируемые стили",        6,   {"@", Qt::darkMagenta}, 0,   &TForm1::SpeedButton5Click},
-    {"SpeedButton9",      flatPictureButton, {120, 0, 33, 33},    "",                       "открыть файл с помощью notepad.exe", 6,   {"✎", Qt::darkGreen},   0,   &TForm1::SpeedButton9Click},
-    {"SpeedButton10",     flatPictureButton, {160, 0, 33, 33},    "",                       "обновить список файлов",             0,   {"⟳", Qt::darkCyan},    0,   &TForm1::SpeedButton10Click},
-    {"Label1",            label,             {304, 8, 159, 16},   "Для справки нажмите F1", "",                                   6,   {},                     0,   nullptr},
+    {"SpeedButton1",      flatPictureButton, {0, 0, 33, 33},      "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "удалить рекламу"),                    9,   {"✂", Qt::darkRed},     0,   &TForm1::SpeedButton1Click},
+    {"SpeedButton4",      flatPictureButton, {40, 0, 33, 33},     "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "использовать все атрибуты"),          6,   {"∀", Qt::darkBlue},    0,   &TForm1::SpeedButton4Click},
+    {"SpeedButton5",      flatPictureButton, {80, 0, 33, 33},     "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "удалить импортируемые стили"),        6,   {"@", Qt::darkMagenta}, 0,   &TForm1::SpeedButton5Click},
+    {"SpeedButton9",      flatPictureButton, {120, 0, 33, 33},    "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "открыть файл с помощью notepad.exe"), 6,   {"✎", Qt::darkGreen},   0,   &TForm1::SpeedButton9Click},
+    {"SpeedButton10",     flatPictureButton, {160, 0, 33, 33},    "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "обновить список файлов"),             0,   {"⟳", Qt::darkCyan},    0,   &TForm1::SpeedButton10Click},
+    {"Label1",            label,             {304, 8, 159, 16},   QT_TRANSLATE_NOOP("qb::app::TForm1", "Для справки нажмите F1"), "",                                   6,   {},                     0,   nullptr},
     {"Gauge1",            gauge,             {712, 0, 33, 33},    "",                       "",                                   80,  {},                     0,   nullptr},
-    {"SpeedButton2",      flatPictureButton, {752, 0, 33, 33},    "",                       "применить",                          6,   {"✔", Qt::darkGreen},   0,   &TForm1::Button1Click},
-    {"SpeedButton3",      flatPictureButton, {792, 0, 33, 33},    "",                       "закрыть",                            6,   {"✖", Qt::red},         0,   &TForm1::Button2Click},
-    {"DriveComboBox1",    driveList,         {0, 32, 345, 22},    "",                       "Выбеоите текущий диск",              0,   {},                     0,   nullptr},
-    {"DirectoryListBox1", folderList,        {0, 56, 345, 177},   "",                       "Выберите текущий каталог",           2,   {},                     0,   nullptr},
-    {"FileListBox1",      fileList,          {0, 232, 313, 228},  "",                       "Выберите файл",                      7,   {},                     0,   nullptr},
-    {"SpeedButton6",      pictureButton,     {312, 233, 33, 103}, "",                       "Удалить выделенные файлы",           0,   {"✗", Qt::red},         0,   &TForm1::SpeedButton6Click},
-    {"SpeedButton7",      textButton,        {312, 336, 33, 125}, "~",                      "Удалить символ~из расширения",       0,   {},                     27,  &TForm1::SpeedButton7Click},
+    {"SpeedButton2",      flatPictureButton, {752, 0, 33, 33},    "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "применить"),                          6,   {"✔", Qt::darkGreen},   0,   &TForm1::Button1Click},
+    {"SpeedButton3",      flatPictureButton, {792, 0, 33, 33},    "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "закрыть"),                            6,   {"✖", Qt::red},         0,   &TForm1::Button2Click},
+    {"DriveComboBox1",    driveList,         {0, 32, 345, 22},    "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "Выбеоите текущий диск"),              0,   {},                     0,   nullptr},
+    {"DirectoryListBox1", folderList,        {0, 56, 345, 177},   "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "Выберите текущий каталог"),           2,   {},                     0,   nullptr},
+    {"FileListBox1",      fileList,          {0, 232, 313, 228},  "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "Выберите файл"),                      7,   {},                     0,   nullptr},
+    {"SpeedButton6",      pictureButton,     {312, 233, 33, 103}, "",                       QT_TRANSLATE_NOOP("qb::app::TForm1", "Удалить выделенные файлы"),           0,   {"✗", Qt::red},         0,   &TForm1::SpeedButton6Click},
+    {"SpeedButton7",      textButton,        {312, 336, 33, 125}, "~",                      QT_TRANSLATE_NOOP("qb::app::TForm1", "Удалить символ~из расширения"),       0,   {},                     27,  &TForm1::SpeedButton7Click},
     {"Splitter1",         bar,               {346, 32, 12, 502},  "",                       "",                                   0,   {},                     0,   nullptr},
-    {"BitBtn1",           button,            {368, 512, 113, 25}, "настройки",              "",                                   5,   {},                     0,   &TForm1::BitBtn1Click},
-    {"Button1",           button,            {584, 512, 89, 25},  "применить",              "",                                   5,   {},                     0,   &TForm1::Button1Click},
-    {"Button3",           button,            {680, 512, 41, 25},  "OK",                     "",                                   5,   {},                     0,   &TForm1::Button1Click},
-    {"Button2",           button,            {728, 512, 91, 25},  "закрыть",                "",                                   5,   {},                     0,   &TForm1::Button2Click},
+    {"BitBtn1",           button,            {368, 512, 113, 25}, QT_TRANSLATE_NOOP("qb::app::TForm1", "настройки"),              "",                                   5,   {},                     0,   &TForm1::BitBtn1Click},
+    {"Button1",           button,            {584, 512, 89, 25},  QT_TRANSLATE_NOOP("qb::app::TForm1", "применить"),              "",                                   5,   {},                     0,   &TForm1::Button1Click},
+    {"Button3",           button,            {680, 512, 41, 25},  QT_TRANSLATE_NOOP("qb::app::TForm1", "OK"),                     "",                                   5,   {},                     0,   &TForm1::Button1Click},
+    {"Button2",           button,            {728, 512, 91, 25},  QT_TRANSLATE_NOOP("qb::app::TForm1", "закрыть"),                "",                                   5,   {},                     0,   &TForm1::Button2Click},
     {"StatusBar1",        statusBar,         {0, 537, 825, 19},   "",                       "",                                   3,   {},                     0,   nullptr},
-    {"GroupBox1",         group,             {360, 32, 465, 473}, "Существенные атрибуты:", "",                                   8,   {},                     0,   nullptr},
-    {"GroupBox2",         group,             {0, 464, 345, 73},   "Устранить:",             "",                                   0,   {},                     0,   nullptr},
+    {"GroupBox1",         group,             {360, 32, 465, 473}, QT_TRANSLATE_NOOP("qb::app::TForm1", "Существенные атрибуты:"), "",                                   8,   {},                     0,   nullptr},
+    {"GroupBox2",         group,             {0, 464, 345, 73},   QT_TRANSLATE_NOOP("qb::app::TForm1", "Устранить:"),             "",                                   0,   {},                     0,   nullptr},
 };
 // clang-format on
 
@@ -73,10 +73,11 @@ struct MenuRow {
     void (TForm1::*handler)();
 };
 constexpr MenuRow kPopupMenu[] = {
-    {"N1", "открыть", &TForm1::N1Click},
-    {"N2", "удалить файл", &TForm1::SpeedButton6Click},
-    {"N3", "удалить символ ~", &TForm1::SpeedButton7Click},
-    {"notepadexe1", "открыть с помощью notepad.exe", &TForm1::SpeedButton9Click},
+    {"N1", QT_TRANSLATE_NOOP("qb::app::TForm1", "открыть"), &TForm1::N1Click},
+    {"N2", QT_TRANSLATE_NOOP("qb::app::TForm1", "удалить файл"), &TForm1::SpeedButton6Click},
+    {"N3", QT_TRANSLATE_NOOP("qb::app::TForm1", "удалить символ ~"), &TForm1::SpeedButton7Click},
+    {"notepadexe1", QT_TRANSLATE_NOOP("qb::app::TForm1", "открыть с помощью notepad.exe"),
+     &TForm1::SpeedButton9Click},
 };
 
 QString toQString(const std::filesystem::path& path) {
@@ -123,7 +124,7 @@ void TForm1::setOtherWindows(QWidget* form2, QWidget* form3) {
 }
 
 void TForm1::buildControls() {
-    createControls<TForm1>(this, this, kControls);
+    createControls<TForm1>(this, this, kControls, staticMetaObject.className());
     DriveComboBox1 = controlNamed<DriveComboBox>(this, "DriveComboBox1");
     DirectoryListBox1 = controlNamed<DirectoryListBox>(this, "DirectoryListBox1");
     FileListBox1 = controlNamed<FileListBox>(this, "FileListBox1");
@@ -167,7 +168,7 @@ void TForm1::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (const MenuRow& row : kPopupMenu) {
-        QAction* action = PopupMenu1->addAction(fromUtf8(row.caption));
+        QAction* action = PopupMenu1->addAction(uiText(staticMetaObject.className(), row.caption));
         action->setObjectName(QString::fromLatin1(row.name));
         onCommand(action, &QAction::triggered, this, row.handler);
     }
@@ -315,12 +316,11 @@ void TForm1::SpeedButton9Click() {
                                         quickFailureReport(QFile::decodeName(file.c_str())));
     if (failure == ENOENT) {
         messageBox(MessageKind::Error,
-                   QStringLiteral("Не удалось открыть файл в текстовом редакторе: не найден ни "
-                                  "редактор (переменные VISUAL и EDITOR), ни программа xdg-open."));
+                   tr("Не удалось открыть файл в текстовом редакторе: не найден ни "
+                      "редактор (переменные VISUAL и EDITOR), ни программа xdg-open."));
     } else if (failure != 0) {
-        messageBox(MessageKind::Error,
-                   QStringLiteral("Не удалось запустить текстовый редактор: %1.")
-                       .arg(QString::fromLocal8Bit(std::strerror(failure))));
+        messageBox(MessageKind::Error, tr("Не удалось запустить текстовый редактор: %1.")
+                                           .arg(qb::toolkit::systemErrorText(failure)));
     }
 }
 
@@ -346,8 +346,8 @@ void TForm1::openCurrentFile() {
     // The file is handed to the desktop's opener, which finds the program for it.
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
         messageBox(MessageKind::Error,
-                   QStringLiteral("Не удалось открыть файл: не найдена программа xdg-open, "
-                                  "которая открывает файлы в связанных с ними программах."));
+                   tr("Не удалось открыть файл: не найдена программа xdg-open, "
+                      "которая открывает файлы в связанных с ними программах."));
         return;
     }
     qb::ShellOpen("open", file, quickFailureReport(QFile::decodeName(file.c_str())));

@@ -6,6 +6,11 @@
 
 namespace qb::app {
 
+// The context of this file's texts in the program's translation.
+struct MessageBoxTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::MessageBoxTexts)
+};
+
 std::function<MessageAnswer(MessageKind, const QString&)> messageBox = showRealMessageBox;
 
 MessageAnswer showRealMessageBox(MessageKind kind, const QString& text) {
@@ -16,7 +21,7 @@ MessageAnswer showRealMessageBox(MessageKind kind, const QString& text) {
     QPushButton* stop = nullptr;
     if (kind == MessageKind::Stoppable) {
         // Only a click (or its Alt key) stops: Enter, Esc and closing the box go on.
-        stop = box.addButton(QStringLiteral("&Остановить"), QMessageBox::RejectRole);
+        stop = box.addButton(MessageBoxTexts::tr("&Остановить"), QMessageBox::RejectRole);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
@@ -28,8 +33,13 @@ void ShowMessage(const QString& text) {
     messageBox(MessageKind::Plain, text);
 }
 
+QString coreMessage(std::string_view utf8Text) {
+    const QByteArray source(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
+    return QCoreApplication::translate("qb::Messages", source.constData());
+}
+
 void ShowMessage(std::string_view utf8Text) {
-    ShowMessage(QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
+    ShowMessage(coreMessage(utf8Text));
 }
 
 } // namespace qb::app

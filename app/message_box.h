@@ -24,7 +24,11 @@ extern std::function<MessageAnswer(MessageKind kind, const QString& text)> messa
 // The real box, for tests that put it back.
 MessageAnswer showRealMessageBox(MessageKind kind, const QString& text);
 
-// The program's own messages (no icon).
+// A text of the core's that the windows show (marked QB_UI_TEXT("qb::Messages", ...)), in the
+// windows' language.
+QString coreMessage(std::string_view utf8Text);
+
+// The program's own messages (no icon); a text of the core's is shown as coreMessage words it.
 void ShowMessage(const QString& text);
 void ShowMessage(std::string_view utf8Text);
 

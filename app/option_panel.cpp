@@ -25,14 +25,23 @@ struct RemoveBox {
     std::string_view hint;
 };
 constexpr RemoveBox kRemoveBoxes[] = {
-    {"CheckBox17", "переопределение стилей", &CleaningOptions::removeStyleOverrides, ""},
-    {"CheckBox5", "переопределение стилей (кроме таблиц)",
+    {"CheckBox17", QT_TRANSLATE_NOOP("qb::app::OptionPanel", "переопределение стилей"),
+     &CleaningOptions::removeStyleOverrides, ""},
+    {"CheckBox5",
+     QT_TRANSLATE_NOOP("qb::app::OptionPanel", "переопределение стилей (кроме таблиц)"),
      &CleaningOptions::removeStyleOverridesExceptTables, ""},
-    {"CheckBox29", "импортирование стилей", &CleaningOptions::removeStyleImports, ""},
-    {"CheckBox18", "использование дескрипторов <span> и <div>", &CleaningOptions::removeSpanDiv,
-     "данные дескрипторы позволяют применять к конкретным элементам атрибуты "
-     "форматирования текста"},
+    {"CheckBox29", QT_TRANSLATE_NOOP("qb::app::OptionPanel", "импортирование стилей"),
+     &CleaningOptions::removeStyleImports, ""},
+    {"CheckBox18",
+     QT_TRANSLATE_NOOP("qb::app::OptionPanel", "использование дескрипторов <span> и <div>"),
+     &CleaningOptions::removeSpanDiv,
+     QT_TRANSLATE_NOOP("qb::app::OptionPanel",
+                       "данные дескрипторы позволяют применять к конкретным элементам атрибуты "
+                       "форматирования текста")},
 };
+
+// The translation context of the property table's texts (options/property_table.cpp).
+constexpr const char* kPropertyContext = "qb::PropertySwitch";
 
 // The property groups of the two columns of "Существенные атрибуты:": the font, colour, text
 // and classification groups on the left, the box properties (the longest group) on the right,
@@ -137,14 +146,15 @@ void OptionPanel::buildPropertyBoxes(QGroupBox* group) {
     const auto column = [&](std::span<const PropertyGroup> groups) {
         std::vector<QWidget*> controls;
         for (PropertyGroup propertyGroup : groups) {
-            auto* label = new QLabel(fromUtf8(groupLabel(propertyGroup)), group);
+            auto* label = new QLabel(uiText(kPropertyContext, groupLabel(propertyGroup)), group);
             label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
             controls.push_back(label);
             for (const PropertySwitch& property : propertySwitches()) {
                 if (property.group == propertyGroup) {
-                    QCheckBox* box = optionBox(QStringLiteral("CheckBox%1").arg(property.box),
-                                               group, fromUtf8(property.caption), property.member);
-                    box->setToolTip(fromUtf8(property.hint));
+                    QCheckBox* box =
+                        optionBox(QStringLiteral("CheckBox%1").arg(property.box), group,
+                                  uiText(kPropertyContext, property.caption), property.member);
+                    box->setToolTip(uiText(kPropertyContext, property.hint));
                     controls.push_back(box);
                 }
             }
@@ -153,7 +163,7 @@ void OptionPanel::buildPropertyBoxes(QGroupBox* group) {
     };
     const std::vector<QWidget*> left = column(kLeftGroups);
     const std::vector<QWidget*> right = column(kRightGroups);
-    CheckBox28 = optionBox(QStringLiteral("CheckBox28"), group, QStringLiteral("все элементы"),
+    CheckBox28 = optionBox(QStringLiteral("CheckBox28"), group, tr("все элементы"),
                            &CleaningOptions::keepAllProperties);
     CheckBox28->installEventFilter(this);
     // The window's font, which the group has taken over.
@@ -171,9 +181,10 @@ void OptionPanel::buildRemoveBoxes(QGroupBox* group) {
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     int top = group->height() - 4 * kRow - 3;
     for (const RemoveBox& entry : kRemoveBoxes) {
-        QCheckBox* box = optionBox(QString::fromLatin1(entry.name), group, fromUtf8(entry.caption),
-                                   entry.member);
-        box->setToolTip(fromUtf8(entry.hint));
+        QCheckBox* box =
+            optionBox(QString::fromLatin1(entry.name), group,
+                      uiText(staticMetaObject.className(), entry.caption), entry.member);
+        box->setToolTip(uiText(staticMetaObject.className(), entry.hint));
         box->setGeometry(kMargin, top, group->width() - 2 * kMargin, kRow);
         top += kRow;
     }

@@ -10,15 +10,21 @@
 #include "net/network_link_prober.h"
 #include "pageio/page_checks.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
 namespace qb::app {
 
+// The context of this file's texts in the program's translation.
+struct PageCommandTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::PageCommandTexts)
+};
+
 QString backupsSkippedNote(std::size_t backups) {
-    return QStringLiteral("Резервные копии (имя оканчивается на \"~\") не обрабатываются, "
-                          "пропущено: %1.")
+    return PageCommandTexts::tr("Резервные копии (имя оканчивается на \"~\") не обрабатываются, "
+                                "пропущено: %1.")
         .arg(backups);
 }
 
@@ -71,8 +77,9 @@ bool PageCommands::apply(const qb::CleaningOptions& options) {
         // after it were left as they were.
         const std::size_t left = pages_.size() - std::min(pages_.size(), pagesFinished_ + 1);
         QString more = left == 0 ? QString()
-                                 : QStringLiteral("Обработка остановлена на этом файле. Оставлено "
-                                                  "без изменений выбранных файлов: %1.")
+                                 : PageCommandTexts::tr("Обработка остановлена на этом файле. "
+                                                        "Оставлено без изменений выбранных "
+                                                        "файлов: %1.")
                                        .arg(left);
         const QString note = takeNote();
         if (more.isEmpty() && note.isEmpty()) {
@@ -152,8 +159,7 @@ void PageCommands::showMessage(std::string_view text) {
     if (note.isEmpty()) {
         ShowMessage(text);
     } else {
-        ShowMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + '\n' +
-                    note);
+        ShowMessage(coreMessage(text) + '\n' + note);
     }
 }
 
@@ -162,7 +168,7 @@ void PageCommands::showNotice(qb::Notice notice, std::string_view text) {
     if (notice == qb::Notice::inputError) {
         return;
     }
-    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString message = coreMessage(text);
     if (notice == qb::Notice::operationDone && pagesFinished_ < pages_.size()) {
         stopAsked_ = messageBox(MessageKind::Stoppable, message) == MessageAnswer::stop;
         return;

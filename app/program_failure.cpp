@@ -8,8 +8,14 @@
 
 namespace qb::app {
 
+// The context of this file's texts in the program's translation.
+struct ProgramFailureTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::ProgramFailureTexts)
+};
+
 QString quickFailureText(const QString& file, const QString& program, int exitStatus) {
-    return QStringLiteral("Не удалось открыть «%1»: программа %2 завершилась с ошибкой (код %3).")
+    return ProgramFailureTexts::tr(
+               "Не удалось открыть «%1»: программа %2 завершилась с ошибкой (код %3).")
         .arg(file, program)
         .arg(exitStatus);
 }

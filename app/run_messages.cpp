@@ -1,11 +1,18 @@
 #include "app/run_messages.h"
 
 #include "adremover/ad_texts.h"
+#include "app/message_box.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
 namespace qb::app {
+
+// The context of this file's texts in the program's translation.
+struct RunMessageTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::RunMessageTexts)
+};
 
 namespace {
 
@@ -21,14 +28,13 @@ QString missingMarkerLine(const qb::RemovalOutcome& outcome) {
         }
     } catch (const qb::MissingMarker& missing) {
         const QString marker =
-            QStringLiteral("«<%1>»").arg(QString::fromStdString(missing.marker()));
-        return QStringLiteral("В файле «%1» нет %2 блока %3.")
-            .arg(nameOf(outcome.page),
-                 missing.startMissing() ? QStringLiteral("начала") : QStringLiteral("конца"),
-                 marker);
+            RunMessageTexts::tr("«<%1>»").arg(QString::fromStdString(missing.marker()));
+        return (missing.startMissing() ? RunMessageTexts::tr("В файле «%1» нет начала блока %2.")
+                                       : RunMessageTexts::tr("В файле «%1» нет конца блока %2."))
+            .arg(nameOf(outcome.page), marker);
     } catch (...) {
     }
-    return QStringLiteral("В файле «%1» нет блока рекламы.").arg(nameOf(outcome.page));
+    return RunMessageTexts::tr("В файле «%1» нет блока рекламы.").arg(nameOf(outcome.page));
 }
 
 } // namespace
@@ -43,21 +49,19 @@ QString blockMissingMessage(const std::vector<qb::RemovalOutcome>& outcomes) {
             deleted.append(nameOf(outcome.deletedFile));
         }
     }
-    QStringList lines{QString::fromUtf8(qb::kInputErrorMessage.data(),
-                                        static_cast<qsizetype>(qb::kInputErrorMessage.size())),
-                      missingMarkerLine(outcomes.back()),
-                      QStringLiteral("Обработка остановлена на этом файле."),
-                      QStringLiteral("Реклама удалена из файлов до него: %1.").arg(cut)};
+    QStringList lines{coreMessage(qb::kInputErrorMessage), missingMarkerLine(outcomes.back()),
+                      RunMessageTexts::tr("Обработка остановлена на этом файле."),
+                      RunMessageTexts::tr("Реклама удалена из файлов до него: %1.").arg(cut)};
     lines.append(
         deleted.isEmpty()
-            ? QStringLiteral("Файлы не удалялись.")
-            : QStringLiteral("Удалены файлы: %1.").arg(deleted.join(QStringLiteral(", "))));
+            ? RunMessageTexts::tr("Файлы не удалялись.")
+            : RunMessageTexts::tr("Удалены файлы: %1.").arg(deleted.join(QStringLiteral(", "))));
     return lines.join(QLatin1Char('\n'));
 }
 
 QString stoppedRunMessage(std::size_t cleaned, std::size_t left) {
-    return QStringLiteral("Обработка остановлена по вашей команде.\nОчищено файлов: %1.\n"
-                          "Оставлено без изменений выбранных файлов: %2.")
+    return RunMessageTexts::tr("Обработка остановлена по вашей команде.\nОчищено файлов: %1.\n"
+                               "Оставлено без изменений выбранных файлов: %2.")
         .arg(cleaned)
         .arg(left);
 }

@@ -16,8 +16,8 @@ using enum ControlKind;
 // clang-format off
 constexpr ControlRow<TForm3> kControls[] = {
     // name       kind      place              caption                            hint help picture font handler
-    {"CheckBox1", checkBox, {24, 16, 218, 17}, "проверять ссылки на доступность", "",  0,   {},     0,   nullptr},
-    {"Button1",   button,   {8, 136, 233, 25}, "OK",                              "",  0,   {},     0,   &TForm3::Button1Click},
+    {"CheckBox1", checkBox, {24, 16, 218, 17}, QT_TRANSLATE_NOOP("qb::app::TForm3", "проверять ссылки на доступность"), "",  0,   {},     0,   nullptr},
+    {"Button1",   button,   {8, 136, 233, 25}, QT_TRANSLATE_NOOP("qb::app::TForm3", "OK"),                              "",  0,   {},     0,   &TForm3::Button1Click},
 };
 // clang-format on
 
@@ -26,7 +26,7 @@ constexpr ControlRow<TForm3> kControls[] = {
 TForm3::TForm3(qb::CleaningOptions& options, QWidget* mainWindow)
     : options_(options), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("настройки"));
+    setWindowTitle(tr("настройки"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(250, 162);
     setHelpContext(this, 1);
@@ -35,7 +35,7 @@ TForm3::TForm3(qb::CleaningOptions& options, QWidget* mainWindow)
     windowFont.setStretch(QFont::SemiCondensed); // the caption fits the narrow window
     setFont(windowFont);
 
-    createControls<TForm3>(this, this, kControls);
+    createControls<TForm3>(this, this, kControls, staticMetaObject.className());
     CheckBox1 = controlNamed<QCheckBox>(this, "CheckBox1");
     CheckBox1->setChecked(options_.checkLinks);
     // The box takes effect at once, however it is switched.

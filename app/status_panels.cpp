@@ -3,6 +3,7 @@
 #include "app/file_list.h"
 #include "pageio/file_error.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <algorithm>
@@ -10,6 +11,11 @@
 #include <system_error>
 
 namespace qb::app {
+
+// The context of this file's texts in the program's translation.
+struct StatusPanelTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::app::StatusPanelTexts)
+};
 
 namespace {
 
@@ -58,7 +64,7 @@ void StatusPanels::describe(const FileListBox& list) {
     if (error) {
         throw qb::FileError(qb::FileAction::open, path, error);
     }
-    show(path, QStringLiteral("  %1   байт").arg(size));
+    show(path, StatusPanelTexts::tr("  %1   байт").arg(size));
 }
 
 void StatusPanels::show(const std::filesystem::path& entry, const QString& size) {

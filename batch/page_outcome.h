@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/ui_text.h"
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -9,7 +11,8 @@
 namespace qb {
 
 // The text a page command shows when the user's list is empty.
-inline constexpr std::string_view kNoFileSelectedMessage = "Вы не выбрали файл!";
+inline constexpr std::string_view kNoFileSelectedMessage =
+    QB_UI_TEXT("qb::Messages", "Вы не выбрали файл!");
 
 enum class PageStatus {
     cleaned,   // replaced by its new text

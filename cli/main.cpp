@@ -5,6 +5,8 @@
 #include "cli/clean_command.h"
 #include "cli/help_format.h"
 #include "cli/interrupt_signals.h"
+#include "cli/links_arguments.h"
+#include "cli/links_command.h"
 #include "cli/remove_ads_arguments.h"
 #include "cli/remove_ads_command.h"
 #include "cli/restore_arguments.h"
@@ -62,9 +64,13 @@ const Subcommand kSubcommands[] = {
      withArguments<qb::cli::RemoveAdsArguments, qb::cli::runRemoveAds>},
     {"restore", "Put each page's backup (PAGE~) back in place of the page, freeing the name",
      withArguments<qb::cli::RestoreArguments, qb::cli::runRestore>},
+    {"links",
+     "Check the links of pages: their targets and fragments, with --web web links too; "
+     "change nothing",
+     withArguments<qb::cli::LinksArguments, qb::cli::runLinks>},
 };
 
-// "clean, remove-ads, restore".
+// "clean, remove-ads, restore, links".
 std::string subcommandList() {
     std::string list;
     for (const Subcommand& subcommand : kSubcommands) {
@@ -121,8 +127,10 @@ int main(int argc, char** argv) {
                "could not be read or would fail, else with 1 when some page would change "
                "(--dry-run, --check), else with 0. A run stopped by SIGINT (Ctrl-C) or SIGTERM "
                "finishes the pages being put in place, leaves the others as they were, removes "
-               "its temporary files and exits with 130 or 143. Diffs and page lists go to "
-               "standard output, messages and summaries to standard error.");
+               "its temporary files and exits with 130 or 143. links changes nothing and exits "
+               "with 1 when some link is broken or some page could not be read. Diffs, page "
+               "lists and link reports go to standard output, messages and summaries to "
+               "standard error.");
     std::vector<std::pair<const CLI::App*, SubcommandRun>> runs;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);

@@ -21,4 +21,14 @@ std::vector<std::filesystem::path> absolutePages(const std::vector<std::string>&
     return pages;
 }
 
+std::filesystem::path withoutDots(const std::filesystem::path& path) {
+    std::filesystem::path clean;
+    for (const std::filesystem::path& part : path) {
+        if (part != ".") {
+            clean /= part;
+        }
+    }
+    return clean;
+}
+
 } // namespace qb::cli

@@ -10,4 +10,8 @@ namespace qb::cli {
 // taken from the current folder, which is asked once for the whole list.
 std::vector<std::filesystem::path> absolutePages(const std::vector<std::string>& names);
 
+// The path without its "." components ("/home/me/./site" is "/home/me/site"). Only "." goes:
+// ".." after a link leads elsewhere than the name's parent.
+std::filesystem::path withoutDots(const std::filesystem::path& path);
+
 } // namespace qb::cli

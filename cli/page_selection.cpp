@@ -18,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderWithoutRecursive = "is a folder: use -r to take the pages under it";
-constexpr const char* kOutputNamed =
-    "is the link report this run writes, not a page: leave it out or give --report another FILE";
+std::string outputNamed(const PageSelection& selection) {
+    return "is the link report this run writes, not a page: leave it out or give " +
+           selection.outputOption + " another FILE";
+}
 
 // The pages in order, each once: a page selected again (named twice, or named and found in a
 // folder, or through a link) keeps its first place. A page is known by its real path: its
@@ -36,8 +38,8 @@ class PageList {
 
     // `mayBeLink` is false for the pages a walk finds, which it has seen are regular files.
     // False, taking nothing, for the run's output file.
-    bool add(fs::path page, bool mayBeLink) {
-        std::string real = realPathOf(page, mayBeLink);
+    bool add(SelectedPage page, bool mayBeLink) {
+        std::string real = realPathOf(page.path, mayBeLink);
         if (real == output_) {
             return false;
         }
@@ -46,7 +48,7 @@ class PageList {
         }
         return true;
     }
-    std::vector<fs::path> take() { return std::move(pages_); }
+    std::vector<SelectedPage> take() { return std::move(pages_); }
 
   private:
     std::string realPathOf(const fs::path& page, bool mayBeLink) {
@@ -72,7 +74,7 @@ class PageList {
         return known->second;
     }
 
-    std::vector<fs::path> pages_;
+    std::vector<SelectedPage> pages_;
     std::unordered_set<std::string> seen_;
     std::unordered_map<std::string, fs::path> folders_;
     std::string output_; // empty: the run writes no file of its own
@@ -83,6 +85,12 @@ struct Walk {
     const std::vector<std::string>& excludes;
     WalkTakes takes;
     PageList& pages;
+};
+
+// The folder a walk started from: as its pages' paths begin, and as the user named it.
+struct WalkTop {
+    fs::path folder;
+    fs::path named;
 };
 
 bool excluded(const Walk& walk, const std::string& relative, const std::string& name, bool folder) {
@@ -133,7 +141,8 @@ std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
     return entries;
 }
 
-void walkFolder(const Walk& walk, const fs::path& folder, const fs::path& below) {
+void walkFolder(const Walk& walk, const WalkTop& top, const fs::path& folder,
+                const fs::path& below) {
     for (const fs::directory_entry& entry : entriesOf(folder)) {
         const std::string name = entry.path().filename().native();
         const std::string relative = (below / name).native();
@@ -150,24 +159,11 @@ void walkFolder(const Walk& walk, const fs::path& folder, const fs::path& below)
             continue;
         }
         if (folderEntry) {
-            walkFolder(walk, entry.path(), below / name);
+            walkFolder(walk, top, entry.path(), below / name);
         } else if (fs::is_regular_file(status) && isTaken(walk, entry, name)) {
-            walk.pages.add(entry.path(), false);
+            walk.pages.add({entry.path(), top.named / relative, top.folder}, false);
         }
     }
-}
-
-// The folder named, without its "." components, so that the pages under "." or "./site" are
-// told as "/home/me/site/page.htm". Only "." goes: ".." after a link leads elsewhere than the
-// name's parent.
-fs::path withoutDots(const fs::path& folder) {
-    fs::path clean;
-    for (const fs::path& part : folder) {
-        if (part != ".") {
-            clean /= part;
-        }
-    }
-    return clean;
 }
 
 bool isFolder(const fs::path& path) {
@@ -212,21 +208,35 @@ void addPageSelection(CLI::App& command, PageSelection& selection,
     command.add_option("PAGE", selection.names, pagesDescription)->type_name("")->required();
 }
 
-std::vector<fs::path> selectPages(const PageSelection& selection, WalkTakes takes) {
+std::vector<SelectedPage> selectNamedPages(const PageSelection& selection, WalkTakes takes) {
     PageList pages(selection.output);
     const Walk walk{FileMask(selection.mask), selection.excludes, takes, pages};
-    for (fs::path& named : absolutePages(selection.names)) {
-        if (!isFolder(named)) {
-            if (!pages.add(named, true)) {
-                throw CLI::ValidationError(named.string(), kOutputNamed);
+    std::vector<fs::path> absolute = absolutePages(selection.names);
+    for (std::size_t i = 0; i < absolute.size(); ++i) {
+        fs::path& path = absolute[i];
+        if (!isFolder(path)) {
+            if (!pages.add({path, selection.names[i], {}}, true)) {
+                throw CLI::ValidationError(path.string(), outputNamed(selection));
             }
         } else if (selection.recursive) {
-            walkFolder(walk, withoutDots(named), {});
+            // The pages under "." or "./site" are told as "/home/me/site/page.htm".
+            const WalkTop top{withoutDots(path), selection.names[i]};
+            walkFolder(walk, top, top.folder, {});
         } else {
-            throw CLI::ValidationError(named.string(), kFolderWithoutRecursive);
+            throw CLI::ValidationError(path.string(), kFolderWithoutRecursive);
         }
     }
     return pages.take();
+}
+
+std::vector<fs::path> selectPages(const PageSelection& selection, WalkTakes takes) {
+    std::vector<SelectedPage> selected = selectNamedPages(selection, takes);
+    std::vector<fs::path> pages;
+    pages.reserve(selected.size());
+    for (SelectedPage& page : selected) {
+        pages.push_back(std::move(page.path));
+    }
+    return pages;
 }
 
 } // namespace qb::cli

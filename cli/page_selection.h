@@ -21,6 +21,19 @@ struct PageSelection {
     std::vector<std::string> excludes; // --exclude globs
     // A file the run writes (clean's link report), never one of its pages; empty for none.
     std::filesystem::path output;
+    // The option that names `output`, for the message that refuses it as a page.
+    std::string outputOption = "--report";
+};
+
+// A page of the selection, and how the command line named it.
+struct SelectedPage {
+    std::filesystem::path path; // absolute, as selectPages gives it
+    // As the user wrote it: the PAGE given, or for a page a walk found, the FOLDER as given
+    // followed by the path below it ("site/sub/a.htm", "./site/sub/a.htm").
+    std::filesystem::path named;
+    // The folder named that a walk found the page under, absolute and as `path` begins; empty for
+    // a page named by itself.
+    std::filesystem::path folder;
 };
 
 // Registers PAGE (required, described by `pagesDescription`), -r/--recursive, --mask and
@@ -47,5 +60,8 @@ enum class WalkTakes { pages, pagesWithBackup };
 // folder named without `recursive` and for the output file named as a page.
 std::vector<std::filesystem::path> selectPages(const PageSelection& selection,
                                                WalkTakes takes = WalkTakes::pages);
+// The same pages, in the same order, each with how it was named.
+std::vector<SelectedPage> selectNamedPages(const PageSelection& selection,
+                                           WalkTakes takes = WalkTakes::pages);
 
 } // namespace qb::cli

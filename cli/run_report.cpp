@@ -157,11 +157,22 @@ void RunReport::pageTold(const std::filesystem::path& page) {
 }
 
 void RunReport::showProgress(const std::filesystem::path& page) {
+    drawProgress(counts_.done + counts_.unchanged + counts_.failed, page.filename().string());
+}
+
+void RunReport::showProgress(std::size_t told) {
+    drawProgress(told, {});
+}
+
+// "[3/10] a.htm", or "[3/10]" without a name.
+void RunReport::drawProgress(std::size_t told, std::string_view name) {
     if (!output_.progress || std::chrono::steady_clock::now() - start_ < output_.progressAfter) {
         return;
     }
-    *output_.lines << kClearLine << '[' << counts_.done + counts_.unchanged + counts_.failed << '/'
-                   << counts_.pages << "] " << page.filename().string();
+    *output_.lines << kClearLine << '[' << told << '/' << counts_.pages << ']';
+    if (!name.empty()) {
+        *output_.lines << ' ' << name;
+    }
     output_.lines->flush();
     progressShown_ = true;
 }

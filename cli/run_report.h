@@ -35,6 +35,8 @@ struct RunCounts {
     // the block is not in the page).
     std::size_t leftAsIs = 0;
     std::size_t filesDeleted = 0;  // remove-ads: the files the blocks named
+    std::size_t links = 0;         // links: the links checked
+    std::size_t broken = 0;        // links: the broken ones among them
     std::uint64_t bytesBefore = 0; // the sizes of the pages done
     std::uint64_t bytesAfter = 0;
 };
@@ -109,6 +111,15 @@ class RunReport : public MessageSink {
     // were, and the files it deleted.
     void countLeftAsIs(std::size_t pages) noexcept { counts_.leftAsIs += pages; }
     void countFilesDeleted(std::size_t files) noexcept { counts_.filesDeleted += files; }
+    // A run that reads its pages side by side and tells them once it is over: the pages done,
+    // without a line each, and the links it checked and found broken.
+    void countDone(std::size_t pages) noexcept { counts_.done += pages; }
+    void countLinks(std::size_t links, std::size_t broken) noexcept {
+        counts_.links += links;
+        counts_.broken += broken;
+    }
+    // The progress line of such a run while it goes: `told` of its pages, none named.
+    void showProgress(std::size_t told);
     // A failure of the run as a whole (the link report cannot be written, for one).
     void runFailed(const std::exception& error);
     // Ends the progress line, tells an interruption and prints the summary.
@@ -122,6 +133,7 @@ class RunReport : public MessageSink {
     // After each page: the progress line, and the tests' hold (holdForTest).
     void pageTold(const std::filesystem::path& page);
     void showProgress(const std::filesystem::path& page);
+    void drawProgress(std::size_t told, std::string_view name);
     void clearProgress();
 
     const RunSummary& summary_;

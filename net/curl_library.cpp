@@ -36,6 +36,21 @@ CurlLibrary load() {
     resolve(library, "curl_easy_cleanup", curl.easy_cleanup);
     resolve(library, "curl_slist_append", curl.slist_append);
     resolve(library, "curl_slist_free_all", curl.slist_free_all);
+    resolve(library, "curl_easy_strerror", curl.easy_strerror);
+    resolve(library, "curl_getdate", curl.getdate);
+    resolve(library, "curl_multi_init", curl.multi_init);
+    resolve(library, "curl_multi_add_handle", curl.multi_add_handle);
+    resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle);
+    resolve(library, "curl_multi_perform", curl.multi_perform);
+    resolve(library, "curl_multi_poll", curl.multi_poll);
+    resolve(library, "curl_multi_wakeup", curl.multi_wakeup);
+    resolve(library, "curl_multi_info_read", curl.multi_info_read);
+    resolve(library, "curl_multi_cleanup", curl.multi_cleanup);
+    resolve(library, "curl_url", curl.url);
+    resolve(library, "curl_url_set", curl.url_set);
+    resolve(library, "curl_url_get", curl.url_get);
+    resolve(library, "curl_url_cleanup", curl.url_cleanup);
+    resolve(library, "curl_free", curl.free);
     return curl;
 }
 

@@ -37,23 +37,10 @@ LinkProbePool::~LinkProbePool() {
 
 std::shared_future<bool> LinkProbePool::probe(std::string_view value,
                                               const std::filesystem::path& pageFolder) {
-    const LinkTarget target = resolveLink(value, pageFolder);
-    switch (target.kind) {
-    case LinkKind::webAddress:
-        return enqueue(target.webAddress);
-    case LinkKind::localFile: {
-        const std::string key = target.file.string();
-        const std::lock_guard lock(mutex_);
-        auto [known, added] = answers_.try_emplace(key);
-        if (added) {
-            known->second = readyAnswer(localTargetExists(target.file));
-        }
-        return known->second;
+    if (isWebAddress(value)) {
+        return enqueue(std::string(value));
     }
-    case LinkKind::none:
-        break;
-    }
-    return readyAnswer(false);
+    return readyAnswer(localLinkAnswers(localTargets_, value, pageFolder));
 }
 
 std::shared_future<bool> LinkProbePool::enqueue(std::string address) {

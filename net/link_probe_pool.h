@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkcheck/local_targets.h"
 #include "net/url_probe.h"
 
 #include <atomic>
@@ -18,9 +19,9 @@
 namespace qb {
 
 // Probes links side by side: at most `maxRequests` requests at once, on worker threads started
-// as the work comes. Each target (an absolute address, or the absolute path of a local link) is
-// probed once per pool; asking again shares the first answer. Local links and links that are
-// never requested are answered at once.
+// as the work comes. Each address is asked once per pool; asking again shares the first answer.
+// Local links (looked up in the pool's table of local targets, each file and page once) and
+// links that are never requested are answered at once.
 //
 // Going away, the pool answers false to the probes still waiting, gives up the requests in
 // progress and waits for its workers to end.
@@ -56,6 +57,7 @@ class LinkProbePool {
     std::deque<Request> waiting_;
     std::unordered_map<std::string, std::shared_future<bool>> answers_;
     std::vector<std::thread> workers_;
+    LocalTargets localTargets_;
     std::size_t idleWorkers_ = 0;
     bool stopping_ = false;
 };

@@ -2,10 +2,11 @@
 
 #include "net/curl_library.h"
 #include "net/link_target.h"
+#include "net/request_setup.h"
 
-#include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
+#include <optional>
 
 namespace qb {
 
@@ -13,56 +14,12 @@ namespace {
 
 constexpr const char* kUserAgent = "InetURL:/1.0";
 
-// Loopback addresses are never asked through a proxy: no proxy can reach this machine's own
-// services. Any no_proxy list of the user is kept.
-std::string noProxyList() {
-    std::string list = "localhost,127.0.0.1,::1";
-    for (const char* name : {"no_proxy", "NO_PROXY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return std::string(value) + "," + list;
-        }
-    }
-    return list;
-}
-
-// The address as a browser would send it: tabs and line breaks dropped, spaces and other
-// control bytes %-escaped (libcurl refuses them raw); the rest is left to libcurl.
-std::string requestableAddress(const std::string& address) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string cleaned;
-    cleaned.reserve(address.size());
-    for (const char c : address) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t' || c == '\n' || c == '\r') {
-            continue;
-        }
-        if (byte <= 0x20 || byte == 0x7F) {
-            cleaned += '%';
-            cleaned += kHex[byte >> 4];
-            cleaned += kHex[byte & 0x0F];
-        } else {
-            cleaned += c;
-        }
-    }
-    return cleaned;
-}
-
 struct CurlGlobal {
     CurlGlobal() { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlGlobal() { curlLibrary().global_cleanup(); }
     CurlGlobal(const CurlGlobal&) = delete;
     CurlGlobal& operator=(const CurlGlobal&) = delete;
 };
-
-struct EasyDeleter {
-    void operator()(CURL* handle) const { curlLibrary().easy_cleanup(handle); }
-};
-struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curlLibrary().slist_free_all(list); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
-using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 // What the header callback learns while the response comes in.
 struct Transfer {
@@ -76,16 +33,12 @@ struct Transfer {
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t length = size * count;
-    const std::string_view line(data, length);
-    if (line != "\r\n" && line != "\n") {
+    const std::optional<long> status =
+        finalStatusAt(std::string_view(data, length), transfer->handle);
+    if (!status) {
         return length;
     }
-    long status = 0;
-    curlLibrary().easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 100 && status < 200) {
-        return length;
-    }
-    transfer->status = status;
+    transfer->status = *status;
     transfer->stoppedAfterHeaders = true;
     return 0; // ends the transfer with CURLE_WRITE_ERROR
 }
@@ -120,15 +73,6 @@ bool allOk(std::initializer_list<CURLcode> results) {
         }
     }
     return true;
-}
-
-// Only http and https are ever requested, whatever the address or a redirect says.
-CURLcode restrictToWeb(CURL* handle) {
-#if LIBCURL_VERSION_NUM >= 0x075500
-    return curlLibrary().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-    return curlLibrary().easy_setopt(handle, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-#endif
 }
 
 bool setUp(CURL* handle, const std::string& address, const ProbeSettings& settings,
@@ -200,15 +144,11 @@ bool webAddressAnswers(const std::string& address, const ProbeSettings& settings
 bool urlProbe(std::string_view value, const std::filesystem::path& pageFolder,
               const ProbeSettings& settings) {
     try {
-        const LinkTarget target = resolveLink(value, pageFolder);
-        switch (target.kind) {
-        case LinkKind::webAddress:
-            return webAddressAnswers(target.webAddress, settings);
-        case LinkKind::localFile:
-            return localTargetExists(target.file);
-        case LinkKind::none:
-            break;
+        if (isWebAddress(value)) {
+            return webAddressAnswers(std::string(value), settings);
         }
+        LocalTargets targets;
+        return localLinkAnswers(targets, value, pageFolder);
     } catch (...) {
     }
     return false;

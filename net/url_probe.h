@@ -18,7 +18,8 @@ struct ProbeSettings {
 // Whether a link value (without its enclosing quotes) found in a page of `pageFolder` answers:
 // - an http:// or https:// address (any letter case) answers when a GET of it is answered with
 //   status 200 or 302; redirects are not followed and nothing but the headers is read;
-// - a path relative to the page's folder answers when that file or folder exists (no request);
+// - a local link answers when its file or folder exists and, when it has a fragment, its page
+//   holds that anchor (no request; see localLinkAnswers);
 // - "#...", "//..." and every other scheme never answer (no request).
 // Never throws: any failure answers false.
 bool urlProbe(std::string_view value, const std::filesystem::path& pageFolder,

@@ -10,6 +10,8 @@ packages=(
   libcli11-dev
   libcurl4-openssl-dev
   qt6-base-dev
+  # The programs' translations: lupdate, lrelease and CMake's LinguistTools package.
+  qt6-tools-dev qt6-l10n-tools
   fonts-urw-base35 qt6-translations-l10n
   desktop-file-utils
   dpkg-dev file lintian appstream

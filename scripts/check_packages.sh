@@ -42,6 +42,8 @@ expect_files "$desktop_deb" \
   usr/bin/quillbrook \
   usr/share/man/man1/quillbrook.1.gz \
   usr/share/quillbrook/help/HELP1.html \
+  usr/share/quillbrook/help/en/HELP1.html \
+  usr/share/quillbrook/translations/quillbrook_en.qm \
   usr/share/applications/org.quillbrook.Quillbrook.desktop \
   usr/share/icons/hicolor/scalable/apps/quillbrook.svg \
   usr/share/metainfo/org.quillbrook.Quillbrook.metainfo.xml \
@@ -75,6 +77,9 @@ root=$scratch/root
 dpkg-deb -x "$desktop_deb" "$root"
 dpkg-deb -x "$cli_deb" "$root"
 cmp help/HELP1.html "$root/usr/share/quillbrook/help/HELP1.html"
+cmp help/en/HELP1.html "$root/usr/share/quillbrook/help/en/HELP1.html"
+cmp build/default/app/translations/quillbrook_en.qm \
+  "$root/usr/share/quillbrook/translations/quillbrook_en.qm"
 zcat "$root/usr/share/doc/quillbrook/changelog.gz" | head -1 | grep -qF "($version)" ||
   fail "the changelog's latest entry is not $version"
 
@@ -83,6 +88,10 @@ entry=$root/usr/share/applications/org.quillbrook.Quillbrook.desktop
 desktop-file-validate "$entry"
 grep -qx 'Exec=quillbrook' "$entry" || fail "the desktop entry does not start quillbrook"
 grep -qx 'Icon=quillbrook' "$entry" || fail "the desktop entry does not show the quillbrook icon"
+# The menu speaks the session's language, as the windows do: English, and Russian for ru.
+for key in GenericName Comment GenericName[ru] Comment[ru]; do
+  grep -q "^$key=." "$entry" || fail "the desktop entry has no $key"
+done
 metainfo=$root/usr/share/metainfo/org.quillbrook.Quillbrook.metainfo.xml
 appstreamcli validate --no-net --strict "$metainfo"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"

@@ -14,11 +14,19 @@
 # nothing selected), apply with nothing selected, "~" bringing the backup back as the page, and
 # "закрыть". It checks that the program is still running after every message and window
 # close, and that it ends with status 0 on "закрыть"; the screenshots are for a person to look at
-# (the gauge strip shows the gauge in every shot taken during the long command).
+# (the gauge strip shows the gauge in every shot taken during the long command). The program
+# speaks the language of the session's locale: LANG=en_US.UTF-8 shows its English windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 shots=$(realpath -m "${1:-build/walkthrough}")
+# The program speaks the language of the caller's locale (LANG, LC_ALL, LANGUAGE); the tools that
+# drive it search and type Cyrillic text, which needs a UTF-8 locale whatever the caller's is.
+program_locale=(env -u LC_ALL)
+if [ -n "${LC_ALL:-}" ]; then
+  program_locale=(env "LC_ALL=$LC_ALL")
+fi
+export LC_ALL=C.UTF-8
 scripts/bootstrap.sh --desktop-walkthrough
 
 cmake --preset default >/dev/null
@@ -81,10 +89,14 @@ alive() { # alive WHAT: the program must still run
     exit 1
   fi
 }
+# The titles of the two sub-windows, in Russian or in English as the session's locale has the
+# program speak (an extended regular expression each).
+settingsTitle='настройки|Settings'
+removerTitle='Удалить рекламу|Remove ads'
 window() { # window TITLE: the id of the visible window with exactly that title, waiting for it
   local id
   for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    id=$(xdotool search --onlyvisible --name "^($1)\$" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] && echo "$id" && return 0
     sleep 0.1
   done
@@ -94,7 +106,7 @@ window() { # window TITLE: the id of the visible window with exactly that title,
 }
 gone() { # gone TITLE: waits until no visible window has that title
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "^($1)\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
   echo "FAILED: the window \"$1\" stayed" >&2
@@ -128,7 +140,8 @@ closeByWindowManager() { # closeByWindowManager WINDOW: Alt+F4, which the window
 }
 
 cd "$scratch"
-HOME="$scratch.home" XDG_DATA_HOME="$scratch.home/data" "$root/build/default/app/quillbrook" \
+HOME="$scratch.home" XDG_DATA_HOME="$scratch.home/data" "${program_locale[@]}" \
+  "$root/build/default/app/quillbrook" \
   >"$shots/program.log" 2>&1 &
 program=$!
 main=$(window Quillbrook)
@@ -144,10 +157,10 @@ shot after-apply
 
 # The settings window, closed by the window manager: the main window comes back.
 click "$main" 424 524
-settings=$(window "настройки")
+settings=$(window "$settingsTitle")
 shot settings-window
 closeByWindowManager "$settings"
-gone "настройки"
+gone "$settingsTitle"
 window Quillbrook >/dev/null
 alive "after the settings window was closed by the window manager"
 # The pointer still rests on "настройки", where the main window came back; whether the button
@@ -160,14 +173,14 @@ shot main-after-settings
 # The ad remover: "удалить" on a page without the block gives the input error; OK keeps the
 # program and the window; closing it by the window manager brings the main window back.
 click "$main" 16 16
-remover=$(window "Удалить рекламу")
+remover=$(window "$removerTitle")
 shot ad-remover-window
 click "$remover" 58 78
 answer ad-remover-message
 alive "after the ad remover's message"
-window "Удалить рекламу" >/dev/null
+window "$removerTitle" >/dev/null
 closeByWindowManager "$remover"
-gone "Удалить рекламу"
+gone "$removerTitle"
 window Quillbrook >/dev/null
 alive "after the ad remover was closed by the window manager"
 shot main-after-ad-remover
@@ -179,7 +192,7 @@ click "$main" 60 241
 xdotool key --window "$main" Down Down Down Down shift+Down shift+Down
 sleep 0.3
 click "$main" 16 16
-remover=$(window "Удалить рекламу")
+remover=$(window "$removerTitle")
 typeInto() { # typeInto WINDOW X Y TEXT: replaces the text of the field at that point
   click "$1" "$2" "$3"
   xdotool key ctrl+a
@@ -200,7 +213,7 @@ if [ "$(cat "$scratch/ru-a-1251.htm")" != $'<p>\xcf\xf0\xe8\xe2\xe5\xf2</p><p>a<
   exit 1
 fi
 closeByWindowManager "$remover"
-gone "Удалить рекламу"
+gone "$removerTitle"
 window Quillbrook >/dev/null
 
 # Apply on three pages: plain.htm, report.htm and ru-c-none.htm (rows 3, 4 and 9 of the list).

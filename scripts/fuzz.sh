@@ -16,7 +16,7 @@ case $seconds in
 esac
 scripts/bootstrap.sh
 
-targets=(fuzz_cleaning_pass fuzz_style_filter fuzz_ad_remover)
+targets=(fuzz_cleaning_pass fuzz_style_filter fuzz_ad_remover fuzz_page_links)
 
 echo "=== fuzz build ==="
 cmake --preset fuzz >/dev/null

@@ -5,8 +5,10 @@
 # every test (the default preset: GCC with Debian's packaging flags), compares the command
 # line's local link check with an independent one over a damaged copy of two documentation
 # sites (scripts/check_link_site.sh),
-# builds and checks the Debian packages from that build (scripts/check_packages.sh), builds the
-# programs once more in a plain Release build (GCC at -O3, whose warnings differ), then builds and
+# checks that the translations of the windows (the .ts files) have no text left to translate
+# and none that the sources no longer have, builds and checks the Debian packages from that build
+# (scripts/check_packages.sh), builds the programs once more in a plain Release build (GCC at
+# -O3, whose warnings differ), then builds and
 # runs the suite once more with clang under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # the page I/O, page batch, cleaning and network tests under ThreadSanitizer (their code runs
 # threads: the background flush, the rewrite lanes, the link probes), then runs each fuzz target for about ten
@@ -51,6 +53,9 @@ scripts/check_function_size.sh build/default
 run_tests default
 stage "link site check"
 scripts/check_link_site.sh build/default/cli/quillbrook-cli
+# Translations: every text of the windows translated, none left over (cmake/translations.cmake).
+stage "translations"
+cmake --build --preset default --target check_translations
 stage "Debian packages"
 scripts/check_packages.sh
 build release # the programs only

@@ -2,6 +2,7 @@
 
 #include "fileops/file_ops.h"
 #include "setup/seams.h"
+#include "toolkit/language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,11 @@
 #include <vector>
 
 namespace qb::setup {
+
+// The context of this file's texts in the installer's translation.
+struct FolderCopyTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::setup::FolderCopyTexts)
+};
 
 namespace {
 
@@ -51,11 +57,11 @@ QString folderProblem(const QFileInfo& entry, const QStringList& ancestors,
                       const QString& destination) {
     const QString canonical = entry.canonicalFilePath();
     if (liesWithin(destination, canonical))
-        return QStringLiteral("папка назначения находится внутри копируемой папки.");
+        return FolderCopyTexts::tr("папка назначения находится внутри копируемой папки.");
     if (ancestors.contains(canonical))
-        return QStringLiteral("ссылка ведёт в папку, которая её содержит.");
+        return FolderCopyTexts::tr("ссылка ведёт в папку, которая её содержит.");
     if (!entry.isReadable() || !entry.isExecutable())
-        return QStringLiteral("нет доступа к содержимому папки.");
+        return FolderCopyTexts::tr("нет доступа к содержимому папки.");
     return {};
 }
 
@@ -69,9 +75,9 @@ void listEntries(const QString& folder, qsizetype parent, QStringList& ancestors
         if (entry.isDir())
             item.problem = folderProblem(entry, ancestors, destination);
         else if (entry.isSymLink() && !entry.exists())
-            item.problem = QStringLiteral("ссылка указывает на несуществующий файл.");
+            item.problem = FolderCopyTexts::tr("ссылка указывает на несуществующий файл.");
         else if (!entry.isFile())
-            item.problem = QStringLiteral("это не обычный файл.");
+            item.problem = FolderCopyTexts::tr("это не обычный файл.");
         items.push_back(item);
         if (entry.isDir() && item.problem.isEmpty()) {
             ancestors.push_back(entry.canonicalFilePath());
@@ -84,9 +90,9 @@ void listEntries(const QString& folder, qsizetype parent, QStringList& ancestors
 
 // What was being done to `path` and why the system refused, read from errno at once.
 QString systemReason(const char* action, const QString& path) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    return QStringLiteral("%1 %2: %3.")
-        .arg(QString::fromUtf8(action), QDir::toNativeSeparators(path), reason);
+    const QString reason = qb::toolkit::systemErrorText(errno);
+    return FolderCopyTexts::tr("%1 %2: %3.")
+        .arg(FolderCopyTexts::tr(action), QDir::toNativeSeparators(path), reason);
 }
 
 // Writes all `size` bytes; false with errno set when the system refuses.
@@ -111,11 +117,13 @@ QString copyBytes(int in, int out, const QString& source, const QString& target)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return systemReason("не удалось прочитать", source);
+            return systemReason(
+                QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось прочитать"), source);
         if (got == 0)
             return {};
         if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
-            return systemReason("не удалось записать", target);
+            return systemReason(
+                QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось записать"), target);
     }
 }
 
@@ -127,27 +135,33 @@ QString copyFile(const QString& source, const QString& target) {
     const QByteArray to = QFile::encodeName(target);
     const int in = fileops::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return systemReason("не удалось открыть", source);
+        return systemReason(QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось открыть"),
+                            source);
     struct stat status {};
     QString problem;
     int out = -1;
     if (::fstat(in, &status) != 0)
-        problem = systemReason("не удалось открыть", source);
+        problem = systemReason(
+            QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось открыть"), source);
     if (problem.isEmpty()) {
         out = fileops::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             0600);
         if (out < 0)
-            problem = systemReason("не удалось создать", target);
+            problem = systemReason(
+                QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось создать"), target);
     }
     const bool created = out >= 0;
     if (problem.isEmpty())
         problem = copyBytes(in, out, source, target);
     if (problem.isEmpty() && fileops::fchmod(out, status.st_mode & 0777) != 0)
-        problem = systemReason("не удалось задать права", target);
+        problem = systemReason(
+            QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось задать права"), target);
     if (problem.isEmpty() && fileops::fsync(out) != 0)
-        problem = systemReason("не удалось записать на диск", target);
+        problem = systemReason(
+            QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось записать на диск"), target);
     if (created && fileops::close(out) != 0 && problem.isEmpty())
-        problem = systemReason("не удалось записать", target);
+        problem = systemReason(
+            QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts", "не удалось записать"), target);
     ::close(in);
     if (created && !problem.isEmpty())
         ::unlink(to.constData());
@@ -156,7 +170,7 @@ QString copyFile(const QString& source, const QString& target) {
 
 void reportFailure(QWidget* parent, const QString& path, const QString& reason) {
     showMessageBox(parent, MessageKind::Error,
-                   QStringLiteral("Не удалось скопировать %1:\n%2")
+                   FolderCopyTexts::tr("Не удалось скопировать %1:\n%2")
                        .arg(QDir::toNativeSeparators(path), reason));
 }
 
@@ -172,7 +186,9 @@ QString copyItem(QWidget* parent, const CopyItem& item, const QString& folder) {
     if (isFolder) {
         if (fileops::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
             reportFailure(parent, item.source.filePath(),
-                          systemReason("не удалось создать папку", target));
+                          systemReason(QT_TRANSLATE_NOOP("qb::setup::FolderCopyTexts",
+                                                         "не удалось создать папку"),
+                                       target));
             return {};
         }
         return target;
@@ -204,7 +220,7 @@ QString unusedName(const QString& folder, const QString& name, bool isFolder) {
 CopyResult copyFolderContents(QWidget* parent, const QString& source, const QString& destination) {
     if (!QDir().mkpath(destination)) {
         showMessageBox(parent, MessageKind::Error,
-                       QStringLiteral("Не удалось создать папку %1.")
+                       FolderCopyTexts::tr("Не удалось создать папку %1.")
                            .arg(QDir::toNativeSeparators(destination)));
         return CopyResult::notCreated;
     }
@@ -213,7 +229,7 @@ CopyResult copyFolderContents(QWidget* parent, const QString& source, const QStr
     listEntries(source, -1, ancestors, QFileInfo(destination).canonicalFilePath(), items);
 
     const int count = static_cast<int>(items.size());
-    QProgressDialog progress(QString(), QStringLiteral("Отмена"), 0, count, parent);
+    QProgressDialog progress(QString(), FolderCopyTexts::tr("Отмена"), 0, count, parent);
     progress.setWindowTitle(QCoreApplication::applicationName());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kProgressDelayMs);
@@ -223,7 +239,7 @@ CopyResult copyFolderContents(QWidget* parent, const QString& source, const QStr
     bool complete = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const CopyItem& item = items[i];
-        progress.setLabelText(QStringLiteral("Копирование: %1").arg(item.source.fileName()));
+        progress.setLabelText(FolderCopyTexts::tr("Копирование: %1").arg(item.source.fileName()));
         progress.setValue(static_cast<int>(i));
         if (progress.wasCanceled())
             return CopyResult::stopped;

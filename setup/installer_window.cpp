@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,14 +35,14 @@ struct ControlRow {
 // clang-format off
 constexpr ControlRow kControls[] = {
     // name       kind      place               text                                      click
-    {"Label1",    label,    {0, 24, 128, 13},   "Укажите путь установки:",                nullptr},
+    {"Label1",    label,    {0, 24, 128, 13},   QT_TRANSLATE_NOOP("qb::setup::TForm1", "Укажите путь установки:"),                nullptr},
     {"Edit1",     edit,     {0, 40, 273, 21},   "",                                       nullptr},
-    {"Button1",   button,   {192, 136, 75, 25}, "Продолжить",                             &TForm1::Button1Click},
-    {"Button2",   button,   {272, 136, 75, 25}, "Отмена",                                 &TForm1::Button2Click},
-    {"Button3",   button,   {272, 40, 75, 25},  "Просмотр",                               &TForm1::Button3Click},
-    {"CheckBox3", checkBox, {0, 70, 153, 17},   "Shortcut on the Desktop",                nullptr},
-    {"CheckBox2", checkBox, {0, 118, 161, 17},  "Shortcut in the Startmenu",              nullptr},
-    {"CheckBox1", checkBox, {0, 94, 209, 17},   "Shortcut in the Quick launch toolbar",    nullptr},
+    {"Button1",   button,   {192, 136, 75, 25}, QT_TRANSLATE_NOOP("qb::setup::TForm1", "Продолжить"),                             &TForm1::Button1Click},
+    {"Button2",   button,   {272, 136, 75, 25}, QT_TRANSLATE_NOOP("qb::setup::TForm1", "Отмена"),                                 &TForm1::Button2Click},
+    {"Button3",   button,   {272, 40, 75, 25},  QT_TRANSLATE_NOOP("qb::setup::TForm1", "Просмотр"),                               &TForm1::Button3Click},
+    {"CheckBox3", checkBox, {0, 70, 153, 17},   QT_TRANSLATE_NOOP("qb::setup::TForm1", "Shortcut on the Desktop"),                nullptr},
+    {"CheckBox2", checkBox, {0, 118, 161, 17},  QT_TRANSLATE_NOOP("qb::setup::TForm1", "Shortcut in the Startmenu"),              nullptr},
+    {"CheckBox1", checkBox, {0, 94, 209, 17},   QT_TRANSLATE_NOOP("qb::setup::TForm1", "Shortcut in the Quick launch toolbar"),    nullptr},
 };
 // clang-format on
 
@@ -69,7 +70,9 @@ QWidget* newControl(Kind kind, const QString& text, QWidget* form) {
 
 void createControls(TForm1* form) {
     for (const ControlRow& row : kControls) {
-        QWidget* control = newControl(row.kind, QString::fromUtf8(row.text), form);
+        QWidget* control = newControl(
+            row.kind, QCoreApplication::translate(TForm1::staticMetaObject.className(), row.text),
+            form);
         control->setObjectName(QString::fromLatin1(row.name));
         control->setGeometry(row.place);
         if (row.click != nullptr) {
@@ -98,7 +101,7 @@ template <typename Control> Control* controlNamed(const QWidget* form, const cha
 TForm1::TForm1(const QString& sourceFolder, QWidget* parent)
     : QWidget(parent), sourceFolder_(sourceFolder) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Программа установки Quillbrook"));
+    setWindowTitle(tr("Программа установки Quillbrook"));
     setFont(dialogFont(font()));
     setFixedSize(349, 162);
     move(305, 204);
@@ -120,7 +123,7 @@ void TForm1::Button1Click() {
     const CopyResult copy = copyFolderContents(this, sourceFolder_, Edit1->text());
     if (copy == CopyResult::incomplete)
         showMessageBox(this, MessageKind::Error,
-                       QStringLiteral("Установка не завершена: не все файлы скопированы в %1.")
+                       tr("Установка не завершена: не все файлы скопированы в %1.")
                            .arg(QDir::toNativeSeparators(Edit1->text())));
     if (copy != CopyResult::complete)
         return;
@@ -133,7 +136,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    const QString folder = pickFolder(this, QStringLiteral("Выберите директорию"));
+    const QString folder = pickFolder(this, tr("Выберите директорию"));
     if (!folder.isEmpty())
         Edit1->setText(folder);
 }

@@ -4,10 +4,16 @@
 #include "setup/seams.h"
 #include "setup/user_dirs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace qb::setup {
+
+// The context of this file's texts in the installer's translation.
+struct ShortcutTexts {
+    Q_DECLARE_TR_FUNCTIONS(qb::setup::ShortcutTexts)
+};
 
 namespace {
 
@@ -17,15 +23,15 @@ QString placeFolder(ShortcutPlace place, const QString& folder, QString& why) {
     switch (place) {
     case spDesktop:
         found = desktopDir();
-        why = QStringLiteral("no home folder is set");
+        why = ShortcutTexts::tr("no home folder is set");
         break;
     case spQuickLaunch:
         found = userDir(QStringLiteral("XDG_QUICKLAUNCH_DIR"));
-        why = QStringLiteral("no Quick Launch folder is set");
+        why = ShortcutTexts::tr("no Quick Launch folder is set");
         break;
     case spFolder:
         found = folder;
-        why = QStringLiteral("no folder is known for it");
+        why = ShortcutTexts::tr("no folder is known for it");
         break;
     }
     return found;
@@ -54,9 +60,9 @@ ShortcutOutcome menuShortcut(const LauncherFields& fields) {
         return CreateShortcut(fields, spFolder, folder);
     const QString data = dataHome();
     if (data.isEmpty())
-        return {{}, QStringLiteral("no home folder is set")};
+        return {{}, ShortcutTexts::tr("no home folder is set")};
     return {{},
-            QStringLiteral("the folder %1 could not be made")
+            ShortcutTexts::tr("the folder %1 could not be made")
                 .arg(QDir::toNativeSeparators(applicationsFolder(data)))};
 }
 
@@ -64,12 +70,12 @@ ShortcutOutcome menuShortcut(const LauncherFields& fields) {
 // lines, or that none were asked for.
 QString shortcutReport(const QStringList& made, const QStringList& notMade) {
     if (made.isEmpty() && notMade.isEmpty())
-        return QStringLiteral("No shortcuts were asked for.");
+        return ShortcutTexts::tr("No shortcuts were asked for.");
     QStringList lines;
     if (!made.isEmpty())
-        lines.append(QStringLiteral("Shortcuts made: %1.").arg(made.join(QStringLiteral(", "))));
+        lines.append(ShortcutTexts::tr("Shortcuts made: %1.").arg(made.join(QStringLiteral(", "))));
     if (!notMade.isEmpty())
-        lines.append(QStringLiteral("Not made: %1.").arg(notMade.join(QStringLiteral("; "))));
+        lines.append(ShortcutTexts::tr("Not made: %1.").arg(notMade.join(QStringLiteral("; "))));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -94,12 +100,13 @@ ShortcutOutcome CreateShortcut(const LauncherFields& fields, ShortcutPlace place
         return {{}, why};
     if (!QFileInfo(placePath).isDir())
         return {{},
-                QStringLiteral("the folder %1 does not exist")
+                ShortcutTexts::tr("the folder %1 does not exist")
                     .arg(QDir::toNativeSeparators(placePath))};
     const QString path = QDir(placePath).filePath(QString::fromUtf8(kShortcutFileName));
     if (!writeDesktopEntry(path, fields)) {
         QFile::remove(path);
-        return {{}, QStringLiteral("%1 could not be written").arg(QDir::toNativeSeparators(path))};
+        return {{},
+                ShortcutTexts::tr("%1 could not be written").arg(QDir::toNativeSeparators(path))};
     }
     return {path, {}};
 }
@@ -122,21 +129,21 @@ void FinishInstallation(QWidget* parent, const InstallChoices& choices) {
     QStringList notMade;
     const auto report = [&made, &notMade](const QString& name, const ShortcutOutcome& outcome) {
         if (outcome.entry.isEmpty())
-            notMade.append(QStringLiteral("%1 (%2)").arg(name, outcome.why));
+            notMade.append(ShortcutTexts::tr("%1 (%2)").arg(name, outcome.why));
         else
             made.append(name);
     };
     if (choices.desktop)
-        report(QStringLiteral("the desktop"), CreateShortcut(fields, spDesktop, QString()));
+        report(ShortcutTexts::tr("the desktop"), CreateShortcut(fields, spDesktop, QString()));
     if (choices.quickLaunch)
-        report(QStringLiteral("the Quick Launch bar"),
+        report(ShortcutTexts::tr("the Quick Launch bar"),
                CreateShortcut(fields, spQuickLaunch, QString()));
     if (choices.startMenu)
-        report(QStringLiteral("the applications menu"), menuShortcut(fields));
+        report(ShortcutTexts::tr("the applications menu"), menuShortcut(fields));
     const QString folder =
         QDir::toNativeSeparators(QDir::cleanPath(QDir(choices.installFolder).absolutePath()));
     showMessageBox(parent, MessageKind::Information,
-                   QStringLiteral("Quillbrook was installed in %1.\n").arg(folder) +
+                   ShortcutTexts::tr("Quillbrook was installed in %1.\n").arg(folder) +
                        shortcutReport(made, notMade));
     endProgram(0);
 }

@@ -7,7 +7,12 @@
 
 namespace qb::toolkit {
 
+namespace {
+QTranslator* installed = nullptr;
+} // namespace
+
 bool installToolkitTranslations(QCoreApplication& app) {
+    removeToolkitTranslations();
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                           QStringLiteral("_"),
@@ -15,7 +20,16 @@ bool installToolkitTranslations(QCoreApplication& app) {
         delete translator;
         return false;
     }
+    installed = translator;
     return QCoreApplication::installTranslator(translator);
+}
+
+void removeToolkitTranslations() {
+    if (installed != nullptr) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
 }
 
 } // namespace qb::toolkit

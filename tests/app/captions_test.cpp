@@ -3,18 +3,22 @@
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "support/caption_room.h"
+#include "toolkit/language.h"
 
+#include <QAction>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <filesystem>
 
 using namespace qb::app;
 using namespace qb::app::test;
+using qb::toolkit::Language;
 
-// Every caption of every window is readable at the window's own size: no label, check box,
-// button or group title is wider than the room its control leaves for it, in the fonts this
-// machine has.
+// Every caption of every window is readable at the window's own size, in both languages: no
+// label, check box, button or group title is wider than the room its control leaves for it, in
+// the fonts this machine has. In English no text of a window is left in Russian.
 class CaptionsTest : public QObject {
     Q_OBJECT
 
@@ -22,26 +26,62 @@ class CaptionsTest : public QObject {
     void initTestCase() {
         QVERIFY(folder_.isValid());
         std::filesystem::current_path(folder_.path().toStdString());
-        windows_ = startUp(*qobject_cast<QuillbrookApplication*>(QCoreApplication::instance()));
+        speak(Language::russian);
     }
 
-    void cleanupTestCase() { windows_ = {}; }
+    void cleanupTestCase() {
+        windows_ = {};
+        qb::toolkit::installLanguage(*QCoreApplication::instance(), Language::russian,
+                                     QStringLiteral("quillbrook"), QString());
+    }
 
     void everyCaptionFits_data() {
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("window");
-        QTest::newRow("main") << "Form1";
-        QTest::newRow("settings") << "Form3";
-        QTest::newRow("ad remover") << "Form2";
+        for (const auto& [language, name] :
+             {std::pair{Language::russian, "Russian"}, std::pair{Language::english, "English"}}) {
+            QTest::addRow("%s main", name) << language << "Form1";
+            QTest::addRow("%s settings", name) << language << "Form3";
+            QTest::addRow("%s ad remover", name) << language << "Form2";
+        }
     }
 
     void everyCaptionFits() {
+        QFETCH(Language, language);
         QFETCH(QString, window);
+        speak(language);
         QWidget* form = windowNamed(window);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         const QStringList cut = qb::test::cutCaptions(form);
         form->hide();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // Titles, captions, hints and menu items: a text the translation lacks would stay Russian.
+    void englishWindowsHaveNoRussianText() {
+        speak(Language::english);
+        static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+        QStringList russian;
+        for (QWidget* form : forms()) {
+            QStringList texts{form->windowTitle()};
+            for (const QWidget* control : form->findChildren<QWidget*>()) {
+                texts << qb::test::captionRoom(control).text << control->toolTip();
+            }
+            for (const QAction* action : form->findChildren<QAction*>()) {
+                texts << action->text();
+            }
+            for (const QString& text : texts) {
+                if (text.contains(cyrillic)) {
+                    russian << form->objectName() + QStringLiteral(": ") + text;
+                }
+            }
+        }
+        QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QStringLiteral("; "))));
+        // A few that the English user reads first, so that the test holds real translations.
+        QCOMPARE(windowNamed(QStringLiteral("Form2"))->windowTitle(), QStringLiteral("Remove ads"));
+        QCOMPARE(windows_.Form1->findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+                 QStringLiteral("Apply"));
     }
 
     // The percentage is drawn inside the pie, "100%" too: the box around its red figures has
@@ -78,10 +118,26 @@ class CaptionsTest : public QObject {
     }
 
   private:
+    // The windows made anew in `language`, unless they already speak it.
+    void speak(Language language) {
+        if (windows_.Form1 != nullptr && language == spoken_) {
+            return;
+        }
+        windows_ = {};
+        QVERIFY(qb::toolkit::installLanguage(*QCoreApplication::instance(), language,
+                                             QStringLiteral("quillbrook"),
+                                             QStringLiteral(QB_TRANSLATIONS_DIR)) ||
+                language == Language::russian);
+        spoken_ = language;
+        windows_ = startUp(*qobject_cast<QuillbrookApplication*>(QCoreApplication::instance()));
+    }
+
+    std::vector<QWidget*> forms() const {
+        return {windows_.Form1.get(), windows_.Form2.get(), windows_.Form3.get()};
+    }
+
     QWidget* windowNamed(const QString& name) const {
-        for (QWidget* form : {static_cast<QWidget*>(windows_.Form1.get()),
-                              static_cast<QWidget*>(windows_.Form2.get()),
-                              static_cast<QWidget*>(windows_.Form3.get())}) {
+        for (QWidget* form : forms()) {
             if (form->objectName() == name) {
                 return form;
             }
@@ -91,6 +147,7 @@ class CaptionsTest : public QObject {
 
     QTemporaryDir folder_;
     Windows windows_;
+    Language spoken_ = Language::russian;
 };
 
 QB_APP_TEST_MAIN(CaptionsTest)

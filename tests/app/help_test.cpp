@@ -14,6 +14,7 @@
 
 using namespace qb::app;
 using namespace qb::app::test;
+using qb::toolkit::Language;
 
 namespace {
 
@@ -116,18 +117,54 @@ class HelpTest : public QObject {
         }
     }
 
+    // F1 opens the page of the windows' language at the same anchor: the English page has every
+    // anchor of the Russian one, and no other.
+    void bothHelpPagesHoldTheSameAnchors() {
+        const auto anchors = [](const QString& path) {
+            QFile page(path);
+            if (!page.open(QIODevice::ReadOnly)) {
+                qFatal("cannot read %s", qPrintable(path));
+            }
+            // The id of a tag, not one of an example in the text ("&lt;a id=...").
+            static const QRegularExpression anchor(
+                QStringLiteral("<[A-Za-z][^<>]*\\sid=\"([^\"]+)\""));
+            std::set<QString> ids;
+            for (const QRegularExpressionMatch& match :
+                 anchor.globalMatch(QString::fromUtf8(page.readAll()))) {
+                ids.insert(match.captured(1));
+            }
+            return ids;
+        };
+        const std::set<QString> russian = anchors(QStringLiteral(QB_HELP_PAGE));
+        QVERIFY(russian.count(QStringLiteral("80")) == 1);
+        QCOMPARE(anchors(QStringLiteral(QB_ENGLISH_HELP_PAGE)), russian);
+    }
+
     // The help page is looked up from the executable's folder: beside it first (the build tree,
-    // the distribution folder, an installation by setup), then where the packages put it.
+    // the distribution folder, an installation by setup), then where the packages put it; the
+    // English page lies in the help folder's en/.
     void helpPageIsFoundFromTheProgramFolder_data() {
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<QString>("expected");
         const QString beside = QStringLiteral("usr/bin/help/HELP1.html");
         const QString installed = QStringLiteral("usr/share/quillbrook/help/HELP1.html");
-        QTest::newRow("beside the program wins") << QStringList{beside, installed} << beside;
-        QTest::newRow("installed by the package") << QStringList{installed} << installed;
-        QTest::newRow("none: the installed one is named") << QStringList{} << installed;
+        const QString englishBeside = QStringLiteral("usr/bin/help/en/HELP1.html");
+        const QString englishInstalled = QStringLiteral("usr/share/quillbrook/help/en/HELP1.html");
+        const Language ru = Language::russian;
+        const Language en = Language::english;
+        QTest::newRow("beside the program wins") << ru << QStringList{beside, installed} << beside;
+        QTest::newRow("installed by the package") << ru << QStringList{installed} << installed;
+        QTest::newRow("none: the installed one is named") << ru << QStringList{} << installed;
+        QTest::newRow("English beside the program")
+            << en << QStringList{beside, englishBeside, englishInstalled} << englishBeside;
+        QTest::newRow("English installed, not the Russian beside")
+            << en << QStringList{beside, englishInstalled} << englishInstalled;
+        QTest::newRow("English none: the installed one is named")
+            << en << QStringList{installed} << englishInstalled;
     }
     void helpPageIsFoundFromTheProgramFolder() {
+        QFETCH(Language, language);
         QFETCH(QStringList, pages);
         QFETCH(QString, expected);
         QTemporaryDir root;
@@ -138,7 +175,7 @@ class HelpTest : public QObject {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(helpFilePathFor(root.filePath(QStringLiteral("usr/bin"))),
+        QCOMPARE(helpFilePathFor(root.filePath(QStringLiteral("usr/bin")), language),
                  root.filePath(expected));
     }
 

@@ -259,6 +259,26 @@ class MainWindowTest : public QObject {
         QVERIFY(fs::exists(path("a.htm~")));
     }
 
+    void linkReportSaysOkOnlyWhereTheFileAndItsFragmentExist() {
+        write("a.htm", "<a href=\"b.htm\">1</a> <a href=\"b.htm#part\">2</a> "
+                       "<a href=\"b.htm#gone\">3</a> <a href=\"c.htm#part\">4</a>");
+        write("b.htm", "<p><a name=\"part\">b</a></p>");
+        listFolder();
+        click(rowOf("a.htm"));
+        qb::CleaningOptions options;
+        options.checkLinks = true;
+        form_->setOptions(options);
+        QTest::mouseClick(child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+        form_->setOptions(qb::CleaningOptions());
+
+        const std::string report = readFile(path("Ссылки.txt"));
+        const std::string lines = report.substr(report.find(" :\r\n\r\n") + 6);
+        QCOMPARE(lines, std::string("ext  \"b.htm\"     OK\r\n"
+                                    "     \"b.htm#part\"     OK\r\n"
+                                    "     \"b.htm#gone\"\r\n"
+                                    "     \"c.htm#part\"\r\n"));
+    }
+
     void commandsOnAnEmptyListOnlySayNoFileIsChosen_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("apply") << QStringLiteral("Button1");

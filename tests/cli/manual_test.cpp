@@ -1,8 +1,10 @@
 // The manual page and the bash completion name every option that --help names, for the program
-// and for each subcommand, and the completion offers every property the command line accepts;
-// the manual page names every attribute cleaning keeps. --help lists the options as a manual page
-// does, and --list-properties prints the property table's names.
+// and for each subcommand, and the completion offers every property and report format the
+// command line accepts (the manual page describes each format); the manual page names every
+// attribute cleaning keeps. --help lists the options as a manual page does, and
+// --list-properties prints the property table's names.
 #include "cleaning/kept_attributes.h"
+#include "cli/link_report_formats.h"
 #include "cli_helpers.h"
 #include "options/property_table.h"
 #include "support/temp_dir.h"
@@ -45,7 +47,8 @@ TEST(ManualTest, ManualPageAndCompletionNameEveryOptionOfTheHelp) {
     for (const std::vector<std::string>& command : {std::vector<std::string>{"--help"},
                                                     {"clean", "--help"},
                                                     {"remove-ads", "--help"},
-                                                    {"restore", "--help"}}) {
+                                                    {"restore", "--help"},
+                                                    {"links", "--help"}}) {
         const ProcessResult help = runCli(command);
         ASSERT_EQ(help.exitCode, 0) << help.err;
         const std::set<std::string> options = optionsIn(help.out);
@@ -65,10 +68,17 @@ TEST(ManualTest, ManualPageAndCompletionNameEveryOptionOfTheHelp) {
         const std::regex word("[ \"]" + std::string(entry.property) + "[ \"]");
         EXPECT_TRUE(std::regex_search(completion, word)) << entry.property;
     }
+    for (const std::string& format : cli::reportFormatNames()) {
+        EXPECT_TRUE(std::regex_search(completion, std::regex("[ ']" + format + "[ ']"))) << format;
+        EXPECT_NE(manual.find(".B " + format + "\n"), std::string::npos) << format;
+    }
 }
 
-const std::vector<std::vector<std::string>> kHelpCommands = {
-    {"--help"}, {"clean", "--help"}, {"remove-ads", "--help"}, {"restore", "--help"}};
+const std::vector<std::vector<std::string>> kHelpCommands = {{"--help"},
+                                                             {"clean", "--help"},
+                                                             {"remove-ads", "--help"},
+                                                             {"restore", "--help"},
+                                                             {"links", "--help"}};
 
 // Each option's line starts with its names and the kind of value it takes ("-r, --recursive",
 // "--jobs N"), and nothing of the argument parser's own annotations is left.

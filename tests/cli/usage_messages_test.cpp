@@ -60,10 +60,12 @@ TEST_P(UsageMessages, SayWhatIsWrongAndTouchNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageMessages,
     ::testing::Values(
-        UsageCase{"UnknownSubcommand",
-                  {"clena", "a.htm"},
-                  "unknown subcommand 'clena'; the subcommands are: clean, remove-ads, restore"},
-        UsageCase{"NoSubcommand", {}, "a subcommand is required: clean, remove-ads, restore"},
+        UsageCase{
+            "UnknownSubcommand",
+            {"clena", "a.htm"},
+            "unknown subcommand 'clena'; the subcommands are: clean, remove-ads, restore, links"},
+        UsageCase{
+            "NoSubcommand", {}, "a subcommand is required: clean, remove-ads, restore, links"},
         UsageCase{"JobsNotANumber", {"clean", "--jobs", "abc", "a.htm"}, "--jobs: takes a number"},
         UsageCase{"JobsZero", {"clean", "--jobs", "0", "a.htm"}, "from 1 to 1024, not \"0\""},
         UsageCase{"JobsTooMany", {"clean", "--jobs=1025", "a.htm"}, "from 1 to 1024, not \"1025\""},

@@ -23,7 +23,7 @@ TEST(LinkCheckPass, WritesTheReportInPageOrderWithTheServersAnswers) {
     server.answer("/slow-ok", {200, {}, std::chrono::milliseconds(300), false});
 
     TempDir dir;
-    writeFile(dir / "here.htm", "local");
+    writeFile(dir / "here.htm", "<p id=x>local</p>");
     const std::string page = "<a href=\"" + server.url("/slow-ok") +
                              "\">1</a>"
                              "<a href=\"" +
@@ -37,6 +37,7 @@ TEST(LinkCheckPass, WritesTheReportInPageOrderWithTheServersAnswers) {
                              server.url("/moved") +
                              "\">5</a>"
                              "<a href=\"here.htm#x\">6</a>"
+                             "<a href=\"here.htm#gone\">6b</a>"
                              "<a href=\"missing.htm\">7</a>"
                              "<a href=\"" +
                              server.url("/ok") + "\">8</a>";
@@ -59,7 +60,8 @@ TEST(LinkCheckPass, WritesTheReportInPageOrderWithTheServersAnswers) {
                   line("ext  ", server.url("/ok"), true) +
                   line("ext  ", server.url("/gone"), false) + line("     ", "#top", false) +
                   line("ext  ", server.url("/moved"), true) + line("     ", "here.htm#x", true) +
-                  line("ext  ", "missing.htm", false) + line("ext  ", server.url("/ok"), true));
+                  line("     ", "here.htm#gone", false) + line("ext  ", "missing.htm", false) +
+                  line("ext  ", server.url("/ok"), true));
     EXPECT_EQ(server.requestCount("/ok"), 1);
     EXPECT_EQ(server.totalRequests(), 4);
 }

@@ -129,12 +129,12 @@ TEST(UrlProbe, NeverRequestsOtherSchemesFragmentsOrSchemeRelativeLinks) {
     EXPECT_EQ(server.totalRequests(), 0);
 }
 
-TEST(UrlProbe, RelativeLinksAnswerWhetherTheFileExists) {
+TEST(UrlProbe, RelativeLinksAnswerWhetherTheFileAndTheFragmentsAnchorExist) {
     HttpTestServer server;
     server.answerOthers({200, {}, {}, {}});
     TempDir folder;
     test::writeFile(folder / "page.htm", "x");
-    test::writeFile(folder / "my page.htm", "x");
+    test::writeFile(folder / "my page.htm", "<h2 id=part>x</h2>");
     std::filesystem::create_directories(folder / "sub" / "deeper");
     test::writeFile(folder / "sub" / "pic.png", "x");
     const std::string address = server.url("/page.htm");
@@ -143,6 +143,7 @@ TEST(UrlProbe, RelativeLinksAnswerWhetherTheFileExists) {
         {"page.htm?next=" + address, true},
         {"missing.htm?next=" + address, false},
         {"my%20page.htm#part", true},
+        {"my%20page.htm#other", false},
         {"my page.htm", true},
         {"my%2page.htm", false},
         {"sub/pic.png?size=2", true},

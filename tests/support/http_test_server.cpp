@@ -42,8 +42,16 @@ std::string reasonFor(int status) {
         return "Found";
     case 404:
         return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 429:
+        return "Too Many Requests";
     case 500:
         return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }
@@ -97,16 +105,21 @@ void sendAll(int connection, const std::string& bytes) {
     }
 }
 
-std::string response(const HttpAnswer& how) {
-    const std::string body = "<html><body>" + std::to_string(how.status) + "</body></html>\n";
-    std::string text =
-        "HTTP/1.1 " + std::to_string(how.status) + " " + reasonFor(how.status) +
-        "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
-        "\r\nConnection: close\r\n";
-    if (!how.location.empty()) {
-        text += "Location: " + how.location + "\r\n";
+std::string pathOf(const std::string& target) {
+    return target.substr(0, target.find('?'));
+}
+
+// The name in a request's Host header, without its port; empty when it has none.
+std::string hostOf(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.size() > 5 &&
+            (line.compare(0, 5, "Host:") == 0 || line.compare(0, 5, "host:") == 0)) {
+            const std::size_t start = line.find_first_not_of(' ', 5);
+            const std::size_t end = line.find(':', start);
+            return start == std::string::npos ? std::string() : line.substr(start, end - start);
+        }
     }
-    return text + "\r\n" + body;
+    return {};
 }
 
 } // namespace
@@ -142,8 +155,35 @@ std::string HttpTestServer::url(const std::string& path) const {
 }
 
 void HttpTestServer::answer(const std::string& path, HttpAnswer how) {
+    answerInTurn(path, {std::move(how)});
+}
+
+void HttpTestServer::answerInTurn(const std::string& path, std::vector<HttpAnswer> answers) {
     const std::lock_guard lock(mutex_);
-    answers_[path] = std::move(how);
+    answers_[path] = std::move(answers);
+}
+
+void HttpTestServer::answerHead(const std::string& path, HttpAnswer how) {
+    const std::lock_guard lock(mutex_);
+    headAnswers_[path] = std::move(how);
+}
+
+void HttpTestServer::sendHeader(const std::string& path, std::string line) {
+    const std::lock_guard lock(mutex_);
+    headers_[path].push_back(std::move(line));
+}
+
+void HttpTestServer::hold() {
+    const std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+void HttpTestServer::release() {
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+    }
+    stopped_.notify_all();
 }
 
 void HttpTestServer::answerOthers(HttpAnswer how) {
@@ -177,6 +217,17 @@ int HttpTestServer::peakConcurrent() const {
     return peakConcurrent_;
 }
 
+int HttpTestServer::peakConcurrentAt(const std::string& host) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = peakConcurrentAt_.find(host);
+    return found == peakConcurrentAt_.end() ? 0 : found->second;
+}
+
+bool HttpTestServer::waitForConcurrent(int count, std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex_);
+    return stopped_.wait_for(lock, within, [&] { return inProgress_ >= count; });
+}
+
 void HttpTestServer::acceptLoop() {
     pollfd watched[2] = {{listener_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
     while (true) {
@@ -195,10 +246,39 @@ void HttpTestServer::acceptLoop() {
     }
 }
 
-HttpAnswer HttpTestServer::answerFor(const std::string& target) const {
-    const std::string path = target.substr(0, target.find('?'));
+// Called with the mutex held.
+HttpAnswer HttpTestServer::answerFor(const std::string& method, const std::string& target) {
+    const std::string path = pathOf(target);
+    if (const auto head = headAnswers_.find(path); method == "HEAD" && head != headAnswers_.end()) {
+        return head->second;
+    }
     const auto found = answers_.find(path);
-    return found == answers_.end() ? others_ : found->second;
+    if (found == answers_.end() || found->second.empty()) {
+        return others_;
+    }
+    const auto turn = static_cast<std::size_t>(pathCounts_[path]++);
+    return found->second[std::min(turn, found->second.size() - 1)];
+}
+
+std::string HttpTestServer::response(const std::string& method, const std::string& target,
+                                     const HttpAnswer& how) const {
+    const std::string body = "<html><body>" + std::to_string(how.status) + "</body></html>\n";
+    std::string text =
+        "HTTP/1.1 " + std::to_string(how.status) + " " + reasonFor(how.status) +
+        "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n";
+    if (!how.location.empty()) {
+        text += "Location: " + how.location + "\r\n";
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto extra = headers_.find(pathOf(target)); extra != headers_.end()) {
+            for (const std::string& line : extra->second) {
+                text += line + "\r\n";
+            }
+        }
+    }
+    return text + "\r\n" + (method == "HEAD" ? std::string() : body);
 }
 
 bool HttpTestServer::waitUnlessStopping(std::chrono::milliseconds delay) {
@@ -219,27 +299,45 @@ void HttpTestServer::serve(int connection) {
     ::close(connection);
 }
 
+// Called with the mutex held.
+void HttpTestServer::countIn(const std::vector<std::string>& lines, const std::string& target) {
+    ++counts_[target];
+    requests_[target] = lines;
+    peakConcurrent_ = std::max(peakConcurrent_, ++inProgress_);
+    int& atHost = inProgressAt_[hostOf(lines)];
+    int& peakAtHost = peakConcurrentAt_[hostOf(lines)];
+    peakAtHost = std::max(peakAtHost, ++atHost);
+    stopped_.notify_all(); // for waitForConcurrent
+}
+
+// Called with the mutex held.
+void HttpTestServer::countOut(const std::vector<std::string>& lines) {
+    --inProgress_;
+    --inProgressAt_[hostOf(lines)];
+}
+
 void HttpTestServer::answerRequest(int connection, const std::vector<std::string>& lines) {
+    const std::string method = lines.front().substr(0, lines.front().find(' '));
     const std::string target = requestTarget(lines.front());
     HttpAnswer how;
     {
-        const std::lock_guard lock(mutex_);
-        ++counts_[target];
-        requests_[target] = lines;
-        how = answerFor(target);
-        peakConcurrent_ = std::max(peakConcurrent_, ++inProgress_);
+        std::unique_lock lock(mutex_);
+        countIn(lines, target);
+        how = answerFor(method, target);
+        stopped_.wait(lock, [this] { return !held_ || stopping_; });
+    }
+    if (how.neverAnswer) {
+        waitForStop(); // counted as kept waiting until then
     }
     const bool answering = !how.neverAnswer && waitUnlessStopping(how.delay);
     {
         // Counted out before the answer goes, so that a client which sends its next request
         // as soon as it has this answer never sees the two counted together.
         const std::lock_guard lock(mutex_);
-        --inProgress_;
+        countOut(lines);
     }
-    if (answering) {
-        sendAll(connection, response(how));
-    } else if (how.neverAnswer) {
-        waitForStop();
+    if (answering && how.status != 0) {
+        sendAll(connection, response(method, target, how));
     }
 }
 

@@ -1,0 +1,155 @@
+#include "linkcheck/page_links.h"
+
+#include "linkcheck/character_references.h"
+#include "linkcheck/page_tags.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qb {
+
+namespace {
+
+struct LinkAttribute {
+    std::string_view tag;
+    std::string_view attribute;
+};
+
+// The attributes that lead elsewhere, by the element that holds them.
+constexpr std::array<LinkAttribute, 12> kLinkAttributes{{
+    {"a", "href"},
+    {"area", "href"},
+    {"link", "href"},
+    {"img", "src"},
+    {"frame", "src"},
+    {"iframe", "src"},
+    {"embed", "src"},
+    {"script", "src"},
+    {"source", "src"},
+    {"audio", "src"},
+    {"video", "src"},
+    {"object", "data"},
+}};
+
+std::string_view linkAttributeOf(std::string_view tag) {
+    for (const LinkAttribute& row : kLinkAttributes) {
+        if (row.tag == tag) {
+            return row.attribute;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string linkValueOf(std::string_view raw) {
+    std::string decoded;
+    appendDecodedValue(decoded, raw);
+    const auto isOuter = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    const auto first = std::find_if_not(decoded.begin(), decoded.end(), isOuter);
+    const auto last = std::find_if_not(decoded.rbegin(), decoded.rend(), isOuter).base();
+    std::string value;
+    for (auto at = first; at < last; ++at) {
+        if (*at != '\t' && *at != '\n' && *at != '\r') {
+            value += *at;
+        }
+    }
+    return value;
+}
+
+namespace {
+
+// Lines and columns of offsets that come in increasing order.
+class LineCounter {
+  public:
+    explicit LineCounter(std::string_view page)
+        : page_(page), nextLf_(std::min(page.find('\n'), page.size())),
+          nextCr_(std::min(page.find('\r'), page.size())) {}
+
+    void advanceTo(std::size_t offset) {
+        for (;;) {
+            if (nextLf_ < scanned_) {
+                nextLf_ = std::min(page_.find('\n', scanned_), page_.size());
+            }
+            if (nextCr_ < scanned_) {
+                nextCr_ = std::min(page_.find('\r', scanned_), page_.size());
+            }
+            const std::size_t lineBreak = std::min(nextLf_, nextCr_);
+            if (lineBreak >= offset) {
+                break;
+            }
+            ++line_;
+            const bool crLf = page_[lineBreak] == '\r' && lineBreak + 1 < page_.size() &&
+                              page_[lineBreak + 1] == '\n';
+            scanned_ = lineStart_ = lineBreak + (crLf ? 2 : 1);
+        }
+        scanned_ = std::max(scanned_, offset);
+        offset_ = offset;
+    }
+    std::size_t line() const noexcept { return line_; }
+    std::size_t column() const noexcept {
+        return offset_ >= lineStart_ ? offset_ - lineStart_ + 1 : 1;
+    }
+
+  private:
+    std::string_view page_;
+    std::size_t scanned_ = 0;
+    std::size_t offset_ = 0;
+    std::size_t nextLf_; // the first LF at or after scanned_ (when not below it)
+    std::size_t nextCr_; // the same for CR
+    std::size_t line_ = 1;
+    std::size_t lineStart_ = 0;
+};
+
+class LinkCollector : public StartTagVisitor {
+  public:
+    LinkCollector(std::string_view page, bool withLinks) : lines_(page), withLinks_(withLinks) {}
+
+    void startTag(const RawStartTag& tag) override {
+        const std::string_view linkAttribute = withLinks_ ? linkAttributeOf(tag.name) : "";
+        for (const RawAttribute& attribute : tag.attributes) {
+            if (attribute.is("id") || (tag.name == "a" && attribute.is("name"))) {
+                std::string anchor;
+                appendDecodedValue(anchor, attribute.value);
+                result_.anchors.push_back(std::move(anchor));
+            }
+            if (!linkAttribute.empty() && attribute.is(linkAttribute)) {
+                lines_.advanceTo(attribute.valueOffset);
+                result_.links.push_back(
+                    {lines_.line(), lines_.column(), linkValueOf(attribute.value)});
+            }
+        }
+    }
+
+    PageLinks finish() {
+        std::vector<std::string>& anchors = result_.anchors;
+        std::sort(anchors.begin(), anchors.end());
+        anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+        return std::move(result_);
+    }
+
+  private:
+    LineCounter lines_;
+    bool withLinks_;
+    PageLinks result_;
+};
+
+} // namespace
+
+bool PageLinks::hasAnchor(std::string_view fragment) const {
+    return std::binary_search(anchors.begin(), anchors.end(), fragment);
+}
+
+PageLinks readPageLinks(std::string_view page) {
+    LinkCollector collector(page, true);
+    readStartTags(page, collector);
+    return collector.finish();
+}
+
+std::vector<std::string> readPageAnchors(std::string_view page) {
+    LinkCollector collector(page, false);
+    readStartTags(page, collector);
+    return collector.finish().anchors;
+}
+
+} // namespace qb
