@@ -98,14 +98,19 @@ class Checker:
             if resolved is None:
                 return "missing file"
         target = os.path.join(self.root, *resolved[0])
+        if path.endswith(b"/") and resolved[0]:
+            target += b"/"  # stat then wants a folder
         if not os.path.exists(target):
             matched = case_matched_path(self.root, resolved[0], resolved[1], parts)
             if matched is None:
                 return "missing file"
             return "case differs: " + matched.decode("utf-8", "surrogateescape")
-        if fragment is None or fragment == b"" or is_top(fragment):
+        if fragment is None:
             return None
-        return self.fragment_reason(target, percent_decode(fragment))
+        fragment = percent_decode(fragment)
+        if fragment == b"" or is_top(fragment):
+            return None
+        return self.fragment_reason(target.rstrip(b"/"), fragment)
 
     def cached_reason(self, below, value):
         """reason() for a link of the page below the root, told once for each value met in a
