@@ -8,7 +8,7 @@
 #   - CLI links -r --format json SITE >/dev/null
 # and prints both and their ratio. Then the peak resident memory of the link check on the site
 # and on sites twice and four times as large (the damaged documentation copied into more
-# sub-folders), which should stay about flat in the number of pages. The peak is measured by
+# sub-folders), to show how it grows with the number of pages. The peak is measured by
 # peak_memory built beside CLI (../bench/peak_memory), else by /usr/bin/time.
 # Needs about 600 MB free under $TMPDIR (default /var/tmp).
 set -euo pipefail
@@ -56,8 +56,10 @@ timed() { # timed COMMAND...: prints the seconds it took
 }
 
 python3 "$make_site" --seed 1 "$work/site" >/dev/null
-echo "site: $(find "$work/site" -type f \( -name '*.htm*' -o -name '*.php' \) | wc -l) pages," \
-  "$(du -sb "$work/site" | cut -f1) bytes"
+# find's -name is case-sensitive: the pages renamed to upper case are left to the link check.
+echo "site: $(du -sb "$work/site" | cut -f1) bytes;" \
+  "$(find "$work/site" -type f \( -name '*.htm*' -o -name '*.php' \) | wc -l) pages read by cat," \
+  "$(find "$work/site" -type f \( -iname '*.htm*' -o -iname '*.php' \) ! -name '*~' | wc -l) checked by links"
 read_pages "$work/site"
 check_links "$work/site"
 
@@ -77,7 +79,7 @@ echo "peak resident memory of links -r:"
 printf '  x1: %8s KiB\n' "$(peak_of "$work/site")"
 for copies in 2 4; do
   python3 "$make_site" --seed 1 --copies "$copies" "$work/site-$copies" >/dev/null
-  pages=$(find "$work/site-$copies" -type f \( -name '*.htm*' -o -name '*.php' \) | wc -l)
+  pages=$(find "$work/site-$copies" -type f \( -iname '*.htm*' -o -iname '*.php' \) ! -name '*~' | wc -l)
   printf '  x%d: %8s KiB (%d pages)\n' "$copies" "$(peak_of "$work/site-$copies")" "$pages"
   rm -rf "${work:?}/site-$copies"
 done
