@@ -16,8 +16,12 @@ packages=(
   desktop-file-utils
   dpkg-dev file lintian appstream
   diffutils util-linux
-  # The layer table check (scripts/check_layer_table.py).
+  # The layer table check (scripts/check_layer_table.py) and the link site check.
   python3
+  # The link test site of scripts/check_link_site.sh is made of copies of these HTML
+  # documentation trees (3,400 pages, about 90 MB installed, with their style sheets, scripts
+  # and pictures).
+  python3.11-doc octave-doc
   # Only for bench/tree_vs_copy.sh, which times the batch cleaner a user would otherwise pick.
   tidy
 )

@@ -2,7 +2,9 @@
 # Checks that every C++ source is formatted as .clang-format says and that the layer table of
 # docs/ARCHITECTURE.md matches the folders' CMakeLists.txt, builds everything with
 # warnings as errors, checks that no function outside the tests is longer than 60 lines, and runs
-# every test (the default preset: GCC with Debian's packaging flags),
+# every test (the default preset: GCC with Debian's packaging flags), compares the command
+# line's local link check with an independent one over a damaged copy of two documentation
+# sites (scripts/check_link_site.sh),
 # checks that the translations of the windows (the .ts files) have no text left to translate
 # and none that the sources no longer have, builds and checks the Debian packages from that build
 # (scripts/check_packages.sh), builds the programs once more in a plain Release build (GCC at
@@ -49,6 +51,8 @@ build default
 stage "function size"
 scripts/check_function_size.sh build/default
 run_tests default
+stage "link site check"
+scripts/check_link_site.sh build/default/cli/quillbrook-cli
 # Translations: every text of the windows translated, none left over (cmake/translations.cmake).
 stage "translations"
 cmake --build --preset default --target check_translations
