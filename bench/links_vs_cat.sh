@@ -4,7 +4,7 @@
 #
 # Builds the link test site (scripts/link_site/make_site.py, seed 1: 3,400 pages, about 80 MB),
 # reads it once to warm the cache, then times alternately, best of 3 each:
-#   - find SITE -type f \( -name '*.htm*' -o -name '*.php' \) -print0 | xargs -0 cat >/dev/null
+#   - find SITE -type f \( -iname '*.htm*' -o -iname '*.php' \) -print0 | xargs -0 cat >/dev/null
 #   - CLI links -r --format json SITE >/dev/null
 # and prints both and their ratio. Then the peak resident memory of the link check on the site
 # and on sites twice and four times as large (the damaged documentation copied into more
@@ -35,7 +35,7 @@ now() { date +%s.%N; }
 best() { printf '%s\n' "$@" | sort -g | head -n 1; }
 
 read_pages() {
-  find "$1" -type f \( -name '*.htm*' -o -name '*.php' \) -print0 | xargs -0 cat >/dev/null
+  find "$1" -type f \( -iname '*.htm*' -o -iname '*.php' \) -print0 | xargs -0 cat >/dev/null
 }
 
 check_links() {
@@ -56,9 +56,8 @@ timed() { # timed COMMAND...: prints the seconds it took
 }
 
 python3 "$make_site" --seed 1 "$work/site" >/dev/null
-# find's -name is case-sensitive: the pages renamed to upper case are left to the link check.
 echo "site: $(du -sb "$work/site" | cut -f1) bytes;" \
-  "$(find "$work/site" -type f \( -name '*.htm*' -o -name '*.php' \) | wc -l) pages read by cat," \
+  "$(find "$work/site" -type f \( -iname '*.htm*' -o -iname '*.php' \) | wc -l) pages read by cat," \
   "$(find "$work/site" -type f \( -iname '*.htm*' -o -iname '*.php' \) ! -name '*~' | wc -l) checked by links"
 read_pages "$work/site"
 check_links "$work/site"

@@ -63,8 +63,10 @@ LinkParts classifyLink(std::string_view value) {
         return parts;
     }
     parts.kind = LinkKind::local;
-    parts.path = percentDecode(value.substr(0, value.find_first_of("?#")));
-    std::replace(parts.path.begin(), parts.path.end(), '\\', '/');
+    // A URL parser reads "\\" as "/" before anything is decoded: "%5C" stays a backslash.
+    std::string path(value.substr(0, value.find_first_of("?#")));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    parts.path = percentDecode(path);
     const std::size_t hash = value.find('#');
     parts.hasFragment = hash != std::string_view::npos;
     if (parts.hasFragment) {

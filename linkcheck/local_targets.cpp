@@ -15,8 +15,8 @@ namespace qb {
 
 namespace {
 
-// A name with its letters in one case: ASCII, and the Cyrillic letters of UTF-8 (U+0400-U+042F
-// to U+0430-U+045F), so that names differing only as Windows does not tell them apart compare
+// A name with its letters in one case: ASCII, and the Cyrillic capitals of UTF-8 (U+0400-U+042F)
+// as their small letters (U+0430-U+045F), so that names Windows does not tell apart compare
 // equal.
 std::string foldedName(std::string_view name) {
     std::string folded(name);
@@ -204,6 +204,26 @@ LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {
 }
 
 std::optional<std::string> LocalTargets::caseMatch(std::string_view base, std::string_view path) {
+    std::string key(base);
+    key += '\0';
+    key += path;
+    {
+        const std::lock_guard lock(foldersMutex_);
+        const auto found = caseMatches_.find(key);
+        if (found != caseMatches_.end()) {
+            return found->second;
+        }
+    }
+    std::optional<std::string> match = findCaseMatch(base, path);
+    if (match == path) {
+        match.reset(); // nothing differs in case: the path leads through a file ("page.htm/")
+    }
+    const std::lock_guard lock(foldersMutex_);
+    return caseMatches_.emplace(std::move(key), std::move(match)).first->second;
+}
+
+std::optional<std::string> LocalTargets::findCaseMatch(std::string_view base,
+                                                       std::string_view path) {
     std::string folder(base);
     std::string matched;
     std::size_t from = 0;
@@ -215,14 +235,12 @@ std::optional<std::string> LocalTargets::caseMatch(std::string_view base, std::s
         if (!part.empty() && part != "." && part != "..") {
             if (entryKind(normalPath(folder + "/" + part)) == EntryKind::missing) {
                 const std::string folded = foldedName(part);
-                const std::vector<std::string> names = folderNames(folder);
-                const auto found = std::find_if(names.begin(), names.end(), [&](const auto& name) {
-                    return foldedName(name) == folded;
-                });
-                if (found == names.end()) {
+                const std::shared_ptr<const FolderNames> names = folderNames(folder);
+                const auto found = std::find(names->folded.begin(), names->folded.end(), folded);
+                if (found == names->folded.end()) {
                     return std::nullopt;
                 }
-                part = *found;
+                part = names->names[static_cast<std::size_t>(found - names->folded.begin())];
             }
         }
         folder = normalPath(folder + "/" + part);
@@ -232,7 +250,8 @@ std::optional<std::string> LocalTargets::caseMatch(std::string_view base, std::s
     return matched;
 }
 
-std::vector<std::string> LocalTargets::folderNames(const std::string& folder) {
+std::shared_ptr<const LocalTargets::FolderNames>
+LocalTargets::folderNames(const std::string& folder) {
     {
         const std::lock_guard lock(foldersMutex_);
         const auto found = folders_.find(folder);
@@ -240,17 +259,20 @@ std::vector<std::string> LocalTargets::folderNames(const std::string& folder) {
             return found->second;
         }
     }
-    std::vector<std::string> names;
+    auto names = std::make_shared<FolderNames>();
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (listing) {
         while (const dirent* entry = ::readdir(listing.get())) {
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..") {
-                names.emplace_back(name);
+                names->names.emplace_back(name);
             }
         }
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names->names.begin(), names->names.end());
+    for (const std::string& name : names->names) {
+        names->folded.push_back(foldedName(name));
+    }
     const std::lock_guard lock(foldersMutex_);
     return folders_.emplace(folder, std::move(names)).first->second;
 }

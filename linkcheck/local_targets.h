@@ -6,6 +6,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -77,12 +78,20 @@ class LocalTargets {
     static bool holds(const Target& target, std::string_view fragment);
     LinkVerdict fragmentVerdict(const std::string& page, std::string_view fragment);
     // The link's path as the folders hold it, when it differs only in letter case.
+    // Worked out once per link path: many links are written alike.
     std::optional<std::string> caseMatch(std::string_view base, std::string_view path);
-    std::vector<std::string> folderNames(const std::string& folder);
+    std::optional<std::string> findCaseMatch(std::string_view base, std::string_view path);
+    // A folder's entries, sorted, each with its name folded (see foldedName).
+    struct FolderNames {
+        std::vector<std::string> names;
+        std::vector<std::string> folded;
+    };
+    std::shared_ptr<const FolderNames> folderNames(const std::string& folder);
 
-    std::array<Shard, 16> shards_;
-    std::mutex foldersMutex_;
-    std::unordered_map<std::string, std::vector<std::string>> folders_;
+    std::array<Shard, 64> shards_;
+    std::mutex foldersMutex_; // guards the two tables below
+    std::unordered_map<std::string, std::shared_ptr<const FolderNames>> folders_;
+    std::unordered_map<std::string, std::optional<std::string>> caseMatches_;
 };
 
 } // namespace qb

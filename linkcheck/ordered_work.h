@@ -31,7 +31,7 @@ template <typename Result> class OrderedWork {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        room_.notify_all();
         for (std::thread& thread : threads_) {
             thread.join();
         }
@@ -42,13 +42,13 @@ template <typename Result> class OrderedWork {
     // The result of the next item, waited for: every item from 0 up, once each.
     Result take() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return done_.contains(nextToTake_); });
+        ready_.wait(lock, [this] { return done_.contains(nextToTake_); });
         const auto found = done_.find(nextToTake_);
         Result result = std::move(found->second);
         done_.erase(found);
         ++nextToTake_;
         lock.unlock();
-        changed_.notify_all();
+        room_.notify_one();
         return result;
     }
 
@@ -56,7 +56,7 @@ template <typename Result> class OrderedWork {
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] {
+            room_.wait(lock, [this] {
                 return stopping_ || nextToDo_ >= count_ || nextToDo_ < nextToTake_ + ahead_;
             });
             if (stopping_ || nextToDo_ >= count_) {
@@ -67,7 +67,9 @@ template <typename Result> class OrderedWork {
             Result result = work_(index);
             lock.lock();
             done_.emplace(index, std::move(result));
-            changed_.notify_all();
+            if (index == nextToTake_) {
+                ready_.notify_one();
+            }
         }
     }
 
@@ -75,7 +77,8 @@ template <typename Result> class OrderedWork {
     std::size_t ahead_;
     std::function<Result(std::size_t)> work_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable ready_; // the next item to take is done
+    std::condition_variable room_;  // an item was taken, or the work is stopping
     std::map<std::size_t, Result> done_;
     std::size_t nextToDo_ = 0;
     std::size_t nextToTake_ = 0;

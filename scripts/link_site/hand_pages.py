@@ -200,6 +200,10 @@ def _text_pages():
                                    b"\xff\xfe\x00\x00"),
         "utf32be.html": _with_mark(UTF32.format(missing="missing32be.html"), "utf-32-be",
                                    b"\x00\x00\xfe\xff"),
+        # "\\" is read as "/" before "%5C" is decoded; a path through a file leads nowhere.
+        "edges.html": _utf8('<a href="back%5Cslash.html">1</a><a href="plain.html/">2</a>'
+                            '<a href="Back\\slash.html">3</a>\n'),
+        "back\\slash.html": _utf8("<p>a backslash in the name</p>\n"),
         "style.css": b"p { color: black }\n",
         "app.js": b"// nothing\n",
         "pics/ok.png": b"\x89PNG\r\n\x1a\n",

@@ -51,15 +51,15 @@ def percent_decode(text):
 
 
 def fold_case(name):
-    """The name with ASCII letters and the Cyrillic letters of UTF-8 (А-Я, Ё) lowered."""
+    """The name with ASCII letters and the Cyrillic capitals of UTF-8 (Ѐ-Я) lowered."""
     text = name.decode("utf-8", "surrogateescape")
     folded = []
     for char in text:
         code = ord(char)
         if 0x41 <= code <= 0x5A or 0x410 <= code <= 0x42F:
             char = chr(code + 0x20)
-        elif code == 0x401:
-            char = "\u0451"
+        elif 0x400 <= code <= 0x40F:  # Ѐ-Џ (Ё, Є, І, Ї, Ў ...)
+            char = chr(code + 0x50)
         folded.append(char)
     return "".join(folded)
 
@@ -111,4 +111,5 @@ def case_matched_path(root, resolved, owners, parts):
         if owner is not None:
             written[owner] = entry
         folder = os.path.join(folder, entry)
-    return b"/".join(written)
+    # Nothing that differs in case (a path through a file, "page.htm/"): no match.
+    return None if written == parts else b"/".join(written)

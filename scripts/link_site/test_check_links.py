@@ -25,6 +25,8 @@ HAND_BROKEN = [
     ('hand/cp1251.html', 10, 10, '#%D0%B3%D0%BB%D0%B0%D0%B2%D0%B0', 'missing fragment'),
     ('hand/cp1251.html', 11, 10, NET_1251 + '.html', 'missing file'),
     ('hand/deep/a/b/c.html', 2, 10, '../../../../../x.html', 'missing file'),
+    ('hand/edges.html', 1, 43, 'plain.html/', 'missing file'),
+    ('hand/edges.html', 1, 70, 'Back\\slash.html', 'missing file'),
     ('hand/index.html', 4, 24, 'favicon.ico', 'missing file'),
     ('hand/index.html', 19, 28, 'after-bang-comment.html', 'missing file'),
     ('hand/index.html', 20, 16, 'after-abrupt.html', 'missing file'),
@@ -108,7 +110,7 @@ class HandPages(unittest.TestCase):
                   entry["reason"]) for entry in report["broken"]]
         self.assertEqual(found, HAND_BROKEN)
         # The root's index and the hand-written pages but notes.html~, page.shtml, readme.txt.
-        self.assertEqual((report["pages"], report["links"]), (32, 148))
+        self.assertEqual((report["pages"], report["links"]), (34, 151))
 
 
 class Tokenizer(unittest.TestCase):

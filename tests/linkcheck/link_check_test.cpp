@@ -71,7 +71,8 @@ TEST_F(LinkCheckTest, FindsMissingFilesFragmentsAndLetterCase) {
                       "<a href=Sub/Page.HTM>5</a> <a href=sub/nothing.htm>6</a>\n"
                       "<a href=/sub/page.htm#p>7</a> <a href=../outside.htm>8</a>\n"
                       "<a href=sub/>9</a> <a href=sub/#x>10</a> <a href=docs#d>11</a>\n"
-                      "<a href=notes.txt#any>12</a> <a href=b.htm#top>13</a>\n");
+                      "<a href=notes.txt#any>12</a> <a href=b.htm#top>13</a>\n"
+                      "<a href=b.htm/>14</a>\n");
     page("b.htm", "<a name=later></a><a href=index.htm#here>back</a> <a href=index.htm#no>x</a>");
     page("sub/page.htm", "<div id=p></div>");
     page("docs/index.html", "<b id=d>", false);
@@ -83,9 +84,10 @@ TEST_F(LinkCheckTest, FindsMissingFilesFragmentsAndLetterCase) {
                        "index.htm:3:36 sub/nothing.htm file\n"
                        "index.htm:4:39 ../outside.htm file\n"
                        "index.htm:5:28 sub/#x file\n"
+                       "index.htm:7:9 b.htm/ file\n"
                        "b.htm:1:59 index.htm#no fragment\n");
     EXPECT_EQ(pages_, 3U);
-    EXPECT_EQ(links_, 15U);
+    EXPECT_EQ(links_, 16U);
 }
 
 TEST_F(LinkCheckTest, ReadsNamesAsBytesAndWidePagesDecoded) {

@@ -109,6 +109,7 @@ TEST(LinkValue, SortsValuesAndTakesLocalOnesApart) {
         {"?q", LinkKind::local, "", false, ""},
         {"%D0%9F.htm#%D0%B0", LinkKind::local, "\xd0\x9f.htm", true, "\xd0\xb0"},
         {"sub\\a%2.htm", LinkKind::local, "sub/a%2.htm", false, ""},
+        {"a%5Cb.htm", LinkKind::local, "a\\b.htm", false, ""},
         {"a:b/c.htm", LinkKind::skipped, "", false, ""},
         {"a/b:c.htm", LinkKind::local, "a/b:c.htm", false, ""},
     };
