@@ -89,8 +89,9 @@ desktop-file-validate "$entry"
 grep -qx 'Exec=quillbrook' "$entry" || fail "the desktop entry does not start quillbrook"
 grep -qx 'Icon=quillbrook' "$entry" || fail "the desktop entry does not show the quillbrook icon"
 # The menu speaks the session's language, as the windows do: English, and Russian for ru.
-for key in GenericName Comment GenericName[ru] Comment[ru]; do
-  grep -q "^$key=." "$entry" || fail "the desktop entry has no $key"
+for key in GenericName Comment 'GenericName[ru]' 'Comment[ru]'; do
+  awk -v key="$key" 'index($0, key "=") == 1 && length($0) > length(key) + 1 { found = 1 }
+    END { exit !found }' "$entry" || fail "the desktop entry has no $key"
 done
 metainfo=$root/usr/share/metainfo/org.quillbrook.Quillbrook.metainfo.xml
 appstreamcli validate --no-net --strict "$metainfo"
