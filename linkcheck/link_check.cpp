@@ -1,6 +1,7 @@
 #include "linkcheck/link_check.h"
 
 #include "linkcheck/link_value.h"
+#include "linkcheck/local_link.h"
 #include "linkcheck/local_targets.h"
 #include "linkcheck/ordered_work.h"
 #include "linkcheck/page_links.h"
@@ -35,8 +36,8 @@ class CheckRun {
   public:
     explicit CheckRun(const LinkCheckSetup& setup) : setup_(setup) {
         for (const CheckedPage& page : setup.pages) {
-            paths_.push_back(page.path.lexically_normal().native());
-            roots_.push_back(page.root.lexically_normal().native());
+            paths_.push_back(normalPath(page.path));
+            roots_.push_back(normalPath(page.root));
         }
         targets_.expectPages(paths_);
     }

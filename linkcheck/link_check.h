@@ -5,18 +5,18 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace qb {
 
-// A page whose links are checked.
+// A page whose links are checked. Plain strings, not paths: a check may hold tens of thousands,
+// and a std::filesystem::path keeps each of its components besides.
 struct CheckedPage {
-    std::filesystem::path path; // absolute
+    std::string path; // absolute
     // The folder links starting with "/" are taken from; a target outside it is missing.
-    std::filesystem::path root; // absolute
+    std::string root; // absolute
 };
 
 // Why a link is broken.

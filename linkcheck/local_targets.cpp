@@ -72,11 +72,15 @@ void LocalTargets::expectPages(const std::vector<std::string>& pages) {
 
 void LocalTargets::addAnchors(const std::string& page,
                               std::optional<std::vector<std::string>> anchors) {
+    std::optional<AnchorNames> names;
+    if (anchors) {
+        names.emplace(*anchors);
+    }
     Shard& shard = shardOf(page);
     {
         const std::lock_guard lock(shard.mutex);
         Target& target = shard.targets[page];
-        target.anchors = std::move(anchors);
+        target.anchors = std::move(names);
         target.anchorState = Anchors::known;
     }
     shard.anchorsRead.notify_all();
@@ -178,8 +182,7 @@ bool LocalTargets::hasAnchor(const std::string& page, std::string_view fragment)
 bool LocalTargets::holds(const Target& target, std::string_view fragment) {
     // A page that cannot be read is told as such where it is a page of the check; its fragments
     // are not held against the links to it.
-    return !target.anchors ||
-           std::binary_search(target.anchors->begin(), target.anchors->end(), fragment);
+    return !target.anchors || target.anchors->contains(fragment);
 }
 
 LocalTargets::EntryKind LocalTargets::entryKind(const std::string& path) {

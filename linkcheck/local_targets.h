@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkcheck/anchor_names.h"
 #include "linkcheck/link_check.h"
 #include "linkcheck/link_value.h"
 #include "linkcheck/local_link.h"
@@ -62,7 +63,7 @@ class LocalTargets {
     struct Target {
         EntryKind kind = EntryKind::unknown;
         Anchors anchorState = Anchors::unknown;
-        std::optional<std::vector<std::string>> anchors; // none: the page could not be read
+        std::optional<AnchorNames> anchors; // none: the page could not be read
     };
     struct Shard {
         std::mutex mutex;
