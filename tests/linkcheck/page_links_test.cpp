@@ -1,3 +1,4 @@
+#include "linkcheck/anchor_names.h"
 #include "linkcheck/character_references.h"
 #include "linkcheck/link_value.h"
 #include "linkcheck/page_links.h"
@@ -119,6 +120,18 @@ TEST(LinkValue, SortsValuesAndTakesLocalOnesApart) {
         EXPECT_EQ(parts.path, c.path) << c.value;
         EXPECT_EQ(parts.hasFragment, c.hasFragment) << c.value;
         EXPECT_EQ(parts.fragment, c.fragment) << c.value;
+    }
+}
+
+TEST(AnchorNames, FindsExactlyTheNamesItHolds) {
+    const AnchorNames none;
+    EXPECT_FALSE(none.contains(""));
+    const AnchorNames names({"", "a", "ab", "b", "\xd0\xb0", "x y"});
+    for (const char* held : {"", "a", "ab", "b", "\xd0\xb0", "x y"}) {
+        EXPECT_TRUE(names.contains(held)) << held;
+    }
+    for (const char* missing : {"A", "aa", "abc", "c", "x", "\xd0"}) {
+        EXPECT_FALSE(names.contains(missing)) << missing;
     }
 }
 
