@@ -126,7 +126,7 @@ TEST(LinkValue, SortsValuesAndTakesLocalOnesApart) {
 TEST(AnchorNames, FindsExactlyTheNamesItHolds) {
     const AnchorNames none;
     EXPECT_FALSE(none.contains(""));
-    const AnchorNames names({"", "a", "ab", "b", "\xd0\xb0", "x y"});
+    const AnchorNames names({"", "a", "ab", "b", "x y", "\xd0\xb0"}); // in byte order
     for (const char* held : {"", "a", "ab", "b", "\xd0\xb0", "x y"}) {
         EXPECT_TRUE(names.contains(held)) << held;
     }
