@@ -8,6 +8,7 @@
 #include "linkcheck/page_text.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -32,6 +33,17 @@ struct CheckedLinks {
     std::exception_ptr error;    // why the page could not be read
 };
 
+// The processors this process may run on (a cpuset or taskset may leave it fewer than the
+// machine has): more reading threads than that only wait for each other.
+std::size_t usableProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
 class CheckRun {
   public:
     explicit CheckRun(const LinkCheckSetup& setup) : setup_(setup) {
@@ -43,9 +55,7 @@ class CheckRun {
     }
 
     LinkCheckResult run() {
-        const std::size_t threads = setup_.readers != 0
-                                        ? setup_.readers
-                                        : std::max(1U, std::thread::hardware_concurrency());
+        const std::size_t threads = setup_.readers != 0 ? setup_.readers : usableProcessors();
         {
             OrderedWork<CheckedLinks> readers(paths_.size(), threads,
                                               [this](std::size_t page) { return checkPage(page); });

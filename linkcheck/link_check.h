@@ -58,7 +58,7 @@ struct LinkCheckSetup {
     // Called on the calling thread now and then with the pages done so far.
     std::function<void(std::size_t done)> progress;
     const std::atomic<bool>* stop = nullptr; // when it turns true, no further page is started
-    std::size_t readers = 0;                 // threads reading pages; 0 for one per core
+    std::size_t readers = 0; // threads reading pages; 0 for one per processor it may run on
 };
 
 // Checks the links of the pages, which are read once each, side by side; a page that a link's

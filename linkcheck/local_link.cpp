@@ -1,11 +1,13 @@
 #include "linkcheck/local_link.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace qb {
 
-std::string normalPath(std::string_view path) {
-    std::vector<std::string_view> parts;
+namespace {
+
+// Puts the names of `path` on `normal`, each as "/" + name, ".." taking the last one back off.
+void appendNormal(std::string& normal, std::string_view path) {
     std::size_t from = 0;
     while (from <= path.size()) {
         std::size_t slash = path.find('/', from);
@@ -14,25 +16,36 @@ std::string normalPath(std::string_view path) {
         }
         const std::string_view part = path.substr(from, slash - from);
         if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
+            normal.erase(std::min(normal.rfind('/'), normal.size()));
         } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+            normal += '/';
+            normal += part;
         }
         from = slash + 1;
     }
+}
+
+bool endsAsFolder(std::string_view path) {
+    return path.ends_with('/') || path.ends_with("/.") || path.ends_with("/..") || path == "." ||
+           path == "..";
+}
+
+// The normal path of `folder` + "/" + `below`, built without joining them first.
+std::string normalJoin(std::string_view folder, std::string_view below) {
     std::string normal;
-    normal.reserve(path.size());
-    for (const std::string_view part : parts) {
-        normal += '/';
-        normal += part;
-    }
-    const bool folder = path.ends_with('/') || path.ends_with("/.") || path.ends_with("/..");
-    if (normal.empty() || (folder && !parts.empty())) {
+    normal.reserve(folder.size() + below.size() + 2);
+    appendNormal(normal, folder);
+    appendNormal(normal, below);
+    if (normal.empty() || (below.empty() ? endsAsFolder(folder) : endsAsFolder(below))) {
         normal += '/';
     }
     return normal;
+}
+
+} // namespace
+
+std::string normalPath(std::string_view path) {
+    return normalJoin(path, {});
 }
 
 bool isWithin(std::string_view path, std::string_view root) {
@@ -67,10 +80,7 @@ LocalLink resolveLocal(std::string_view page, std::string_view root, const LinkP
     const std::size_t start = link.path.find_first_not_of('/');
     local.below =
         start == std::string::npos ? std::string_view() : std::string_view(link.path).substr(start);
-    std::string joined;
-    joined.reserve(local.base.size() + 1 + local.below.size());
-    joined.append(local.base).append("/").append(local.below);
-    local.target = normalPath(joined);
+    local.target = normalJoin(local.base, local.below);
     if (!root.empty() && !isWithin(local.target, root)) {
         local.kind = LocalLink::Kind::cannotBe;
     }

@@ -4,40 +4,38 @@
 #include "linkcheck/page_tags.h"
 
 #include <algorithm>
-#include <array>
 
 namespace qb {
 
 namespace {
 
-struct LinkAttribute {
-    std::string_view tag;
-    std::string_view attribute;
-};
-
-// The attributes that lead elsewhere, by the element that holds them.
-constexpr std::array<LinkAttribute, 12> kLinkAttributes{{
-    {"a", "href"},
-    {"area", "href"},
-    {"link", "href"},
-    {"img", "src"},
-    {"frame", "src"},
-    {"iframe", "src"},
-    {"embed", "src"},
-    {"script", "src"},
-    {"source", "src"},
-    {"audio", "src"},
-    {"video", "src"},
-    {"object", "data"},
-}};
-
+// The attribute that leads elsewhere of an element, by its (lowered) name; empty for none: href
+// of a, area and link; src of img, frame, iframe, embed, script, source, audio and video; data
+// of object. Picked by the first letter, since every start tag of a page is asked.
 std::string_view linkAttributeOf(std::string_view tag) {
-    for (const LinkAttribute& row : kLinkAttributes) {
-        if (row.tag == tag) {
-            return row.attribute;
-        }
+    if (tag.empty()) {
+        return {};
     }
-    return {};
+    switch (tag.front()) {
+    case 'a':
+        return tag == "a" || tag == "area" ? "href" : tag == "audio" ? "src" : "";
+    case 'e':
+        return tag == "embed" ? "src" : "";
+    case 'f':
+        return tag == "frame" ? "src" : "";
+    case 'i':
+        return tag == "img" || tag == "iframe" ? "src" : "";
+    case 'l':
+        return tag == "link" ? "href" : "";
+    case 'o':
+        return tag == "object" ? "data" : "";
+    case 's':
+        return tag == "script" || tag == "source" ? "src" : "";
+    case 'v':
+        return tag == "video" ? "src" : "";
+    default:
+        return {};
+    }
 }
 
 } // namespace

@@ -145,10 +145,13 @@ bool namedTagAt(std::string_view page, std::size_t at, std::string_view tag) {
 std::size_t rawTextEnd(std::string_view page, std::size_t from, const std::string& name) {
     const std::string endTag = "</" + name;
     const std::string startTag = "<" + name;
+    const bool script = name == "script";
     enum class State { text, escaped, doubleEscaped } state = State::text;
-    for (std::size_t i = from; i < page.size(); ++i) {
+    // Only a "<" matters in the text; inside "<!--" a "-" too.
+    for (std::size_t i = page.find('<', from); i < page.size();
+         i = state == State::text ? page.find('<', i + 1) : page.find_first_of("<-", i + 1)) {
         const std::string_view rest = page.substr(i);
-        if (name == "script" && state == State::text && rest.starts_with("<!--")) {
+        if (script && state == State::text && rest.starts_with("<!--")) {
             state = State::escaped;
             i += 3;
         } else if (state != State::text && rest.starts_with("-->")) {

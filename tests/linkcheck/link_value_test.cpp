@@ -1,4 +1,5 @@
 #include "linkcheck/link_value.h"
+#include "linkcheck/local_link.h"
 
 #include <gtest/gtest.h>
 
@@ -33,5 +34,36 @@ TEST(PercentDecode, DecodesValidEscapesAndKeepsTheRest) {
         EXPECT_EQ(percentDecode(text), decoded) << text;
     }
 }
+TEST(LocalLink, ResolvesByTheTextAlone) {
+    struct Case {
+        const char* value;
+        const char* target; // empty: the link cannot lead anywhere
+    };
+    const Case cases[] = {
+        {"a.htm", "/site/sub/a.htm"},
+        {"./a.htm", "/site/sub/a.htm"},
+        {"../a.htm", "/site/a.htm"},
+        {"x/../../a.htm", "/site/a.htm"},
+        {"../../a.htm", ""}, // outside the root
+        {"/a.htm", "/site/a.htm"},
+        {"//", ""}, // scheme-relative: not local at all
+        {"x//y/", "/site/sub/x/y/"},
+        {"a.htm/", "/site/sub/a.htm/"},
+        {"..", "/site/"},
+        {"a%00.htm", ""},
+    };
+    for (const Case& c : cases) {
+        const LinkParts parts = classifyLink(c.value);
+        if (parts.kind != LinkKind::local) {
+            EXPECT_STREQ(c.target, "") << c.value;
+            continue;
+        }
+        const LocalLink local = resolveLocal("/site/sub/page.htm", "/site", parts);
+        EXPECT_EQ(local.kind == LocalLink::Kind::file ? local.target : "", c.target) << c.value;
+    }
+    EXPECT_EQ(normalPath("/a/./b/../c//d/"), "/a/c/d/");
+    EXPECT_EQ(normalPath("/../.."), "/");
+}
+
 } // namespace
 } // namespace qb
