@@ -135,10 +135,19 @@ std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
     if (error) {
         cannotRead(folder, error);
     }
-    std::ranges::sort(entries, [](const fs::directory_entry& a, const fs::directory_entry& b) {
-        return a.path().filename().native() < b.path().filename().native();
-    });
-    return entries;
+    // Each name taken out once: a path's filename() is a new path every time it is asked.
+    std::vector<std::pair<std::string, std::size_t>> names;
+    names.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        names.emplace_back(entries[i].path().filename().native(), i);
+    }
+    std::ranges::sort(names);
+    std::vector<fs::directory_entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [name, index] : names) {
+        sorted.push_back(std::move(entries[index]));
+    }
+    return sorted;
 }
 
 void walkFolder(const Walk& walk, const WalkTop& top, const fs::path& folder,

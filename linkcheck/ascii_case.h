@@ -5,7 +5,7 @@
 
 namespace qb {
 
-// ASCII letter case, the only case HTML's names and URL schemes have.
+// ASCII letter case, the only case HTML's names and URL schemes have, and small byte searches.
 
 inline char asciiLowered(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -26,6 +26,17 @@ inline bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) noexce
 inline bool endsIgnoringAsciiCase(std::string_view text, std::string_view end) noexcept {
     return text.size() >= end.size() &&
            sameIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
+}
+
+// Where the first `a` or `b` in `text` at or after `from` is, or npos: what find_first_of
+// does, without asking the set of two for every byte.
+inline std::size_t findEither(std::string_view text, char a, char b, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == a || text[i] == b) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 } // namespace qb

@@ -84,10 +84,12 @@ class CheckRun {
     CheckedLinks checkPage(std::size_t page) noexcept {
         CheckedLinks checked;
         try {
-            PageLinks links = readPageLinks(readPageText(paths_[page]));
+            const std::string text = readPageText(paths_[page]);
+            PageLinks links = readPageLinks(text, LinePositions::later);
             targets_.addAnchors(paths_[page], std::move(links.anchors));
+            LineCounter lines(text);
             for (FoundLink& found : links.links) {
-                checkLink(page, found, checked);
+                checkLink(page, found, lines, checked);
             }
         } catch (...) {
             targets_.addAnchors(paths_[page], std::nullopt);
@@ -97,25 +99,31 @@ class CheckRun {
         return checked;
     }
 
-    void checkLink(std::size_t page, FoundLink& found, CheckedLinks& checked) {
+    // Checks one link; only a link that is told of, or may be, gets its line and column.
+    void checkLink(std::size_t page, FoundLink& found, LineCounter& lines, CheckedLinks& checked) {
         const LinkParts parts = classifyLink(found.value);
         if (parts.kind == LinkKind::skipped ||
             (parts.kind == LinkKind::web && setup_.web == nullptr)) {
             return;
         }
         ++checked.links;
-        BrokenLink link{page, found.line, found.column, std::move(found.value), {}, {}, {}};
+        const auto told = [&] {
+            lines.place(found);
+            return BrokenLink{page, found.line, found.column, std::move(found.value), {}, {}, {}};
+        };
         if (parts.kind == LinkKind::web) {
-            checked.web.push_back(std::move(link));
+            checked.web.push_back(told());
             return;
         }
         LinkVerdict verdict =
             targets_.check(paths_[page], resolveLocal(paths_[page], roots_[page], parts));
         if (verdict.kind == LinkVerdict::Kind::broken) {
+            BrokenLink link = told();
             link.breakage = verdict.breakage;
             link.detail = std::move(verdict.detail);
             checked.broken.push_back(std::move(link));
         } else if (verdict.kind == LinkVerdict::Kind::waitsForPage) {
+            BrokenLink link = told();
             link.breakage = Breakage::missingFragment;
             checked.waiting.push_back(
                 {std::move(link), std::move(verdict.page), std::move(verdict.fragment)});

@@ -64,7 +64,7 @@ LinkParts classifyLink(std::string_view value) {
     }
     parts.kind = LinkKind::local;
     // A URL parser reads "\\" as "/" before anything is decoded: "%5C" stays a backslash.
-    std::string path(value.substr(0, value.find_first_of("?#")));
+    std::string path(value.substr(0, findEither(value, '?', '#')));
     std::replace(path.begin(), path.end(), '\\', '/');
     parts.path = percentDecode(path);
     const std::size_t hash = value.find('#');

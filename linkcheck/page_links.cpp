@@ -4,6 +4,7 @@
 #include "linkcheck/page_tags.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qb {
 
@@ -41,80 +42,45 @@ std::string_view linkAttributeOf(std::string_view tag) {
 } // namespace
 
 std::string linkValueOf(std::string_view raw) {
+    const auto isOuter = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    const auto isDropped = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+    // Most values hold no reference and no blank: they are taken as they are.
+    if (raw.find('&') == std::string_view::npos &&
+        std::none_of(raw.begin(), raw.end(), [&](char c) { return isOuter(c); })) {
+        return std::string(raw);
+    }
     std::string decoded;
     appendDecodedValue(decoded, raw);
-    const auto isOuter = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     const auto first = std::find_if_not(decoded.begin(), decoded.end(), isOuter);
     const auto last = std::find_if_not(decoded.rbegin(), decoded.rend(), isOuter).base();
     std::string value;
-    for (auto at = first; at < last; ++at) {
-        if (*at != '\t' && *at != '\n' && *at != '\r') {
-            value += *at;
-        }
-    }
+    value.reserve(decoded.size());
+    std::copy_if(first, std::max(first, last), std::back_inserter(value),
+                 [&](char c) { return !isDropped(c); });
     return value;
 }
 
 namespace {
 
-// Lines and columns of offsets that come in increasing order.
-class LineCounter {
-  public:
-    explicit LineCounter(std::string_view page)
-        : page_(page), nextLf_(std::min(page.find('\n'), page.size())),
-          nextCr_(std::min(page.find('\r'), page.size())) {}
-
-    void advanceTo(std::size_t offset) {
-        for (;;) {
-            if (nextLf_ < scanned_) {
-                nextLf_ = std::min(page_.find('\n', scanned_), page_.size());
-            }
-            if (nextCr_ < scanned_) {
-                nextCr_ = std::min(page_.find('\r', scanned_), page_.size());
-            }
-            const std::size_t lineBreak = std::min(nextLf_, nextCr_);
-            if (lineBreak >= offset) {
-                break;
-            }
-            ++line_;
-            const bool crLf = page_[lineBreak] == '\r' && lineBreak + 1 < page_.size() &&
-                              page_[lineBreak + 1] == '\n';
-            scanned_ = lineStart_ = lineBreak + (crLf ? 2 : 1);
-        }
-        scanned_ = std::max(scanned_, offset);
-        offset_ = offset;
-    }
-    std::size_t line() const noexcept { return line_; }
-    std::size_t column() const noexcept {
-        return offset_ >= lineStart_ ? offset_ - lineStart_ + 1 : 1;
-    }
-
-  private:
-    std::string_view page_;
-    std::size_t scanned_ = 0;
-    std::size_t offset_ = 0;
-    std::size_t nextLf_; // the first LF at or after scanned_ (when not below it)
-    std::size_t nextCr_; // the same for CR
-    std::size_t line_ = 1;
-    std::size_t lineStart_ = 0;
-};
-
 class LinkCollector : public StartTagVisitor {
   public:
-    LinkCollector(std::string_view page, bool withLinks) : lines_(page), withLinks_(withLinks) {}
+    LinkCollector(std::string_view page, bool withLinks, LinePositions positions)
+        : lines_(page), withLinks_(withLinks), positions_(positions) {}
 
     void startTag(const RawStartTag& tag) override {
         const std::string_view linkAttribute = withLinks_ ? linkAttributeOf(tag.name) : "";
         for (const RawAttribute& attribute : tag.attributes) {
-            if (attribute.is("id") || (tag.name == "a" && attribute.is("name"))) {
+            if (attribute.is("id") || (std::string_view(tag.name) == "a" && attribute.is("name"))) {
                 std::string anchor;
                 appendDecodedValue(anchor, attribute.value);
                 result_.anchors.push_back(std::move(anchor));
             }
             if (!linkAttribute.empty() && attribute.is(linkAttribute)) {
-                lines_.advanceTo(attribute.valueOffset);
-                result_.links.push_back(
-                    {lines_.line(), lines_.column(), linkValueOf(attribute.value)});
+                FoundLink link{attribute.valueOffset, 0, 0, linkValueOf(attribute.value)};
+                if (positions_ == LinePositions::counted) {
+                    lines_.place(link);
+                }
+                result_.links.push_back(std::move(link));
             }
         }
     }
@@ -129,23 +95,50 @@ class LinkCollector : public StartTagVisitor {
   private:
     LineCounter lines_;
     bool withLinks_;
+    LinePositions positions_;
     PageLinks result_;
 };
 
 } // namespace
 
+LineCounter::LineCounter(std::string_view page)
+    : page_(page), nextLf_(std::min(page.find('\n'), page.size())),
+      nextCr_(std::min(page.find('\r'), page.size())) {}
+
+void LineCounter::place(FoundLink& link) {
+    for (;;) {
+        if (nextLf_ < scanned_) {
+            nextLf_ = std::min(page_.find('\n', scanned_), page_.size());
+        }
+        if (nextCr_ < scanned_) {
+            nextCr_ = std::min(page_.find('\r', scanned_), page_.size());
+        }
+        const std::size_t lineBreak = std::min(nextLf_, nextCr_);
+        if (lineBreak >= link.offset) {
+            break;
+        }
+        ++line_;
+        const bool crLf = page_[lineBreak] == '\r' && lineBreak + 1 < page_.size() &&
+                          page_[lineBreak + 1] == '\n';
+        scanned_ = lineStart_ = lineBreak + (crLf ? 2 : 1);
+    }
+    scanned_ = std::max(scanned_, link.offset);
+    link.line = line_;
+    link.column = link.offset >= lineStart_ ? link.offset - lineStart_ + 1 : 1;
+}
+
 bool PageLinks::hasAnchor(std::string_view fragment) const {
     return std::binary_search(anchors.begin(), anchors.end(), fragment);
 }
 
-PageLinks readPageLinks(std::string_view page) {
-    LinkCollector collector(page, true);
+PageLinks readPageLinks(std::string_view page, LinePositions positions) {
+    LinkCollector collector(page, true, positions);
     readStartTags(page, collector);
     return collector.finish();
 }
 
 std::vector<std::string> readPageAnchors(std::string_view page) {
-    LinkCollector collector(page, false);
+    LinkCollector collector(page, false, LinePositions::later);
     readStartTags(page, collector);
     return collector.finish().anchors;
 }

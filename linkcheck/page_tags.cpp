@@ -145,11 +145,11 @@ bool namedTagAt(std::string_view page, std::size_t at, std::string_view tag) {
 std::size_t rawTextEnd(std::string_view page, std::size_t from, const std::string& name) {
     const std::string endTag = "</" + name;
     const std::string startTag = "<" + name;
-    const bool script = name == "script";
+    const bool script = std::string_view(name) == "script";
     enum class State { text, escaped, doubleEscaped } state = State::text;
     // Only a "<" matters in the text; inside "<!--" a "-" too.
     for (std::size_t i = page.find('<', from); i < page.size();
-         i = state == State::text ? page.find('<', i + 1) : page.find_first_of("<-", i + 1)) {
+         i = state == State::text ? page.find('<', i + 1) : findEither(page, '<', '-', i + 1)) {
         const std::string_view rest = page.substr(i);
         if (script && state == State::text && rest.starts_with("<!--")) {
             state = State::escaped;
@@ -229,7 +229,8 @@ class PageScan {
             return page_.size();
         }
         visitor_.startTag(tag_);
-        if (tag_.name == "script" || tag_.name == "style") {
+        const std::string_view name = tag_.name;
+        if (name == "script" || name == "style") {
             return orEnd(rawTextEnd(page_, end, tag_.name));
         }
         return end;
