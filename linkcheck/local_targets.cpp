@@ -105,6 +105,9 @@ LinkVerdict LocalTargets::check(const std::string& page, const LocalLink& link) 
     case LocalLink::Kind::file:
         break;
     }
+    if (std::optional<LinkVerdict> known = knownPageVerdict(link)) {
+        return std::move(*known);
+    }
     const EntryKind kind = entryKind(link.target);
     if (kind == EntryKind::missing) {
         const std::optional<std::string> match = caseMatch(link.base, link.below);
@@ -112,6 +115,20 @@ LinkVerdict LocalTargets::check(const std::string& page, const LocalLink& link) 
                      : broken(Breakage::missingFile);
     }
     return link.fragmentMatters ? targetVerdict(link, kind) : LinkVerdict{};
+}
+
+std::optional<LinkVerdict> LocalTargets::knownPageVerdict(const LocalLink& link) {
+    if (!link.fragmentMatters || !isHtmlName(link.target)) {
+        return std::nullopt;
+    }
+    Shard& shard = shardOf(link.target);
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.targets.find(link.target);
+    if (found == shard.targets.end() || found->second.kind != EntryKind::file ||
+        found->second.anchorState != Anchors::known) {
+        return std::nullopt;
+    }
+    return holds(found->second, link.fragment) ? LinkVerdict{} : broken(Breakage::missingFragment);
 }
 
 LinkVerdict LocalTargets::targetVerdict(const LocalLink& link, EntryKind kind) {

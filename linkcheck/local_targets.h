@@ -73,6 +73,9 @@ class LocalTargets {
 
     Shard& shardOf(const std::string& path);
     EntryKind entryKind(const std::string& path);
+    // The verdict on a fragment link to a page whose kind and anchors are known already, the
+    // most common link of a site, under one lock; none when something is still to be found.
+    std::optional<LinkVerdict> knownPageVerdict(const LocalLink& link);
     // The verdict on the fragment of a link whose target exists, as an entry of `kind`.
     LinkVerdict targetVerdict(const LocalLink& link, EntryKind kind);
     // Whether a target whose anchors are known holds the fragment.
