@@ -22,6 +22,12 @@ inline bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) noexce
            });
 }
 
+// Whether `text` starts with `start`, ASCII letters of either case alike.
+inline bool startsIgnoringAsciiCase(std::string_view text, std::string_view start) noexcept {
+    return text.size() >= start.size() &&
+           sameIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+
 // Whether `text` ends with `end`, ASCII letters of either case alike.
 inline bool endsIgnoringAsciiCase(std::string_view text, std::string_view end) noexcept {
     return text.size() >= end.size() &&

@@ -1,5 +1,7 @@
 #include "linkcheck/character_references.h"
 
+#include "pageio/utf8_units.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -28,24 +30,6 @@ constexpr std::uint32_t kWindows1252[32] = {
 
 bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-void appendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 int digitValue(char c, bool hex) {
@@ -91,7 +75,8 @@ std::size_t decodeNumeric(std::string& out, std::string_view rest) {
     if (at < rest.size() && rest[at] == ';') {
         ++at;
     }
-    appendUtf8(out, checkedCodePoint(value));
+    char bytes[4];
+    out.append(bytes, utf8::put(checkedCodePoint(value), bytes));
     return at;
 }
 

@@ -1,27 +1,13 @@
 #include "net/link_target.h"
 
+#include "linkcheck/ascii_case.h"
 #include "linkcheck/link_value.h"
 #include "linkcheck/page_links.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace qb {
 
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-} // namespace
-
 bool isWebAddress(std::string_view value) {
-    return startsWithNoCase(value, "http://") || startsWithNoCase(value, "https://");
+    return startsIgnoringAsciiCase(value, "http://") || startsIgnoringAsciiCase(value, "https://");
 }
 
 bool localLinkAnswers(LocalTargets& targets, std::string_view value,

@@ -1,5 +1,6 @@
 #include "net/web_exchange.h"
 
+#include "linkcheck/ascii_case.h"
 #include "net/request_setup.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::string hostOf(const std::string& address) {
 
 // Whether a header line is the header `name` (lower case, with its colon); its value, trimmed.
 std::optional<std::string_view> headerValue(std::string_view line, std::string_view name) {
-    if (line.size() < name.size() || lowerCase(std::string(line.substr(0, name.size()))) != name) {
+    if (!startsIgnoringAsciiCase(line, name)) {
         return std::nullopt;
     }
     std::string_view value = line.substr(name.size());
