@@ -67,6 +67,22 @@ QString pageReason(PageErrc code) {
         return ErrorReasons::tr(
             "метка конца файла (байт 26) стоит не в конце страницы: это не текстовая "
             "страница или она повреждена; страница оставлена как была");
+    case PageErrc::backupNotOurs:
+        return ErrorReasons::tr(
+            "этот файл сделал не Quillbrook (на нём нет отметки Quillbrook: это копия, которую "
+            "сохранил редактор, или копия прежней версии программы), поэтому он не считается "
+            "резервной копией страницы; страница и файл оставлены как были");
+    case PageErrc::backupCannotBeTold:
+        return ErrorReasons::tr(
+            "файловая система не хранит отметок (расширенных атрибутов), и нельзя узнать, "
+            "сделал ли этот файл Quillbrook; страница и файл оставлены как были");
+    case PageErrc::pageWriteProtected:
+        return ErrorReasons::tr("страница защищена от записи; она оставлена как была. Чтобы её "
+                                "обработать, разрешите запись в неё");
+    case PageErrc::ownerNotKept:
+        return ErrorReasons::tr(
+            "страница принадлежит другому пользователю или группе, в которую вы не входите, и "
+            "новая версия не сохранила бы её владельца и группу; страница оставлена как была");
     }
     return ErrorReasons::tr("неизвестная ошибка");
 }
@@ -196,6 +212,12 @@ QString fileErrorMessage(const FileError& error) {
         return head + ErrorReasons::tr("байт %1 — %2")
                           .arg(error.detail().bytePosition)
                           .arg(pageReason(PageErrc::endMarkInside));
+    }
+    if ((code == PageErrc::backupNotOurs || code == PageErrc::backupCannotBeTold) &&
+        error.action() == FileAction::replacePage) {
+        return head + pageReason(static_cast<PageErrc>(code.value())) +
+               ErrorReasons::tr(". Уберите этот файл из папки страницы (например, в корзину), и "
+                                "страница будет обработана.");
     }
     if (code.category() == pageErrorCategory()) {
         return head + pageReason(static_cast<PageErrc>(code.value()));

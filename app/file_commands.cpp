@@ -1,12 +1,14 @@
 #include "app/file_commands.h"
 
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdint>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string>
@@ -69,19 +71,54 @@ void deleteFile(const fs::path& page) {
     }
 }
 
+namespace {
+
+// The name "~" gives an entry: its page's name for a numbered backup ("a.htm.~2~"), else the
+// name with every "~" taken out.
+std::string nameWithoutTildes(const std::string& name) {
+    if (const std::uint64_t number = backupNumberOf(name, pageNameOfBackup(name)); number != 0) {
+        return pageNameOfBackup(name);
+    }
+    std::string bare = name;
+    std::erase(bare, '~');
+    return bare;
+}
+
+// A file whose name ends in "~" is put back as its page only when Quillbrook made it: another
+// program's "~" file is not known to hold the page's text.
+void requireOwnBackupNamed(const fs::path& page, const fs::path& target) {
+    if (!page.filename().native().ends_with('~')) {
+        return;
+    }
+    switch (qb::backupMarkOf(page)) {
+    case qb::BackupMark::ours:
+        return;
+    case qb::BackupMark::notOurs:
+        throw qb::FileError(qb::FileAction::rename, target, qb::PageErrc::backupNotOurs,
+                            qb::FileErrorDetail::renamedFrom(page));
+    case qb::BackupMark::cannotTell:
+        throw qb::FileError(qb::FileAction::rename, target, qb::PageErrc::backupCannotBeTold,
+                            qb::FileErrorDetail::renamedFrom(page));
+    }
+}
+
+} // namespace
+
 void removeTildes(const fs::path& page) {
-    std::string name = page.filename().native();
-    std::erase(name, '~');
+    const std::string name = nameWithoutTildes(page.filename().native());
     std::error_code error;
     if (name.empty() || name == page.filename().native() || fs::is_directory(page, error)) {
         return;
     }
     const fs::path target = page.parent_path() / name;
+    requireOwnBackupNamed(page, target);
     // The name of a page that is there is never taken over: the rename does not replace.
     if (::renameat2(AT_FDCWD, page.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         throw qb::FileError::fromErrno(qb::FileAction::rename, target,
                                        qb::FileErrorDetail::renamedFrom(page));
     }
+    // A page again, no longer a backup.
+    qb::unmarkBackup(target);
 }
 
 } // namespace qb::app

@@ -30,10 +30,12 @@ class NotMovedToTrash : public std::runtime_error {
 void deleteFile(const std::filesystem::path& page);
 
 // Renames `page`, in its own folder, to its name with every "~" taken out ("a.htm~" and
-// "a~.htm~~" become "a.htm"), never over an entry of that name. A name without "~", or with
-// nothing but "~", is left as it is, and so is a folder. Throws qb::FileError
-// (FileAction::rename, the new name, the entry renamed) when the rename fails: EEXIST when the
-// name is taken.
+// "a~.htm~~" become "a.htm"; a numbered backup "a.htm.~2~" becomes "a.htm"), never over an entry
+// of that name. A name without "~", or with nothing but "~", is left as it is, and so is a
+// folder. A name ending in "~" is a backup's, put back only when Quillbrook made it (its mark,
+// pageio/page_backup.h, which the page then loses). Throws qb::FileError (FileAction::rename,
+// the new name, the entry renamed) when the rename fails: EEXIST when the name is taken,
+// PageErrc::backupNotOurs or backupCannotBeTold for a "~" file not known to be Quillbrook's.
 void removeTildes(const std::filesystem::path& page);
 
 } // namespace qb::app

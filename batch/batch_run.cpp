@@ -53,7 +53,7 @@ std::size_t groupSizeFor(const BatchSetup& setup, const PageFeeder& feeder) {
 
 BatchRun::BatchRun(const BatchSetup& setup, PageRewrite& command)
     : command_(command), stopsAtFirstFailure_(setup.onFailure == FailurePolicy::stopAtFirstFailure),
-      stop_(setup.stop), settler_(command, setup, result_),
+      stop_(setup.stop), backups_(setup.backups), settler_(command, setup, result_),
       feeder_(feederFor(setup, command, settler_)), groupSize_(groupSizeFor(setup, *feeder_)) {}
 
 // Once the run is asked to stop, no page is added; the lanes drop the pages they have not done,
@@ -89,7 +89,7 @@ PageBatch::Result BatchRun::run(const std::vector<std::filesystem::path>& pages)
 }
 
 bool BatchRun::addPage(std::size_t index, const std::filesystem::path& selected) {
-    group_.emplace_back(index, selected, stop_);
+    group_.emplace_back(index, selected, stop_).backups = backups_;
     feeder_->start(group_);
     // Only while stopping at the first failure, when no lane may be writing the entry.
     const bool stopHere = stopsAtFirstFailure_ && group_.back().declined;

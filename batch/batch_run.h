@@ -37,6 +37,7 @@ class BatchRun {
     PageRewrite& command_;
     const bool stopsAtFirstFailure_;
     const std::atomic<bool>* const stop_;
+    const BackupMode backups_;
     PageBatch::Result result_;
     PageGroup group_;
     GroupSettler settler_;

@@ -2,6 +2,7 @@
 
 #include "batch/page_outcome.h"
 #include "pageio/byte_writer.h"
+#include "pageio/page_backup.h"
 #include "pageio/text_reader.h"
 
 #include <atomic>
@@ -44,6 +45,8 @@ struct BatchSetup {
     // being swapped in is finished and told, and every other page in flight is given up (its
     // temporary files removed) and left as it was, untold.
     const std::atomic<bool>* stop = nullptr;
+    // How a replaced page keeps its previous text (pageio/page_backup.h).
+    BackupMode backups = BackupMode::simple;
 };
 
 // Whether `stop` (BatchSetup::stop) has been set.

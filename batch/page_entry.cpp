@@ -34,6 +34,7 @@ bool openPage(PageEntry& entry, TextReader& in) {
         return false;
     }
     requireRegularFile(entry.job.selected, target.status);
+    requireReplaceableWith(target.path, target.status, entry.backups);
     entry.job.page = target.path;
     entry.job.scratchFolder = target.path.parent_path();
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
@@ -127,7 +128,7 @@ void finishNewText(PageEntry& entry, ByteWriter& out, const std::filesystem::pat
         leaveUnchanged(entry);
         return;
     }
-    entry.replacement.emplace(entry.job.page, temp, written, entry.status);
+    entry.replacement.emplace(entry.job.page, temp, written, entry.status, entry.backups);
 }
 
 // Has `write` write the page's new text through `out`; the entry then holds the new text, waiting

@@ -30,6 +30,7 @@ struct PageEntry {
     // The run was asked to stop before the page was done: it is left as it was and not told.
     const std::atomic<bool>* stop = nullptr;
     bool dropped = false;
+    BackupMode backups = BackupMode::simple; // the run's BatchSetup::backups
     // The page's status as read and its encoding.
     struct stat status {};
     WideEncoding encoding = WideEncoding::none;

@@ -153,6 +153,7 @@ CleanArguments::CleanArguments(CLI::App& command) : command_(command) {
     command.add_flag_callback("--list-properties", listProperties,
                               "Print the property names that --keep, --drop and --keep-only "
                               "take, one per line, and exit");
+    backups_.addTo(command);
     preview_.addTo(command);
     preview_.exclude(toStdout);
     preview_.exclude(checkLinks_);
@@ -191,6 +192,7 @@ CleanRequest CleanArguments::request() const {
     request.jobs = jobs_ != 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency());
     request.preview = preview_.mode();
     request.verbosity = verbosity_.verbosity();
+    request.backups = backups_.mode();
     return request;
 }
 

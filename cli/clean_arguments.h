@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/backup_arguments.h"
 #include "cli/page_selection.h"
 #include "cli/preview_arguments.h"
 #include "cli/verbosity_arguments.h"
@@ -23,6 +24,7 @@ struct CleanRequest {
     bool fromStdin = false; // the one page "-": standard input, cleaned to standard output
     PreviewMode preview = PreviewMode::none;
     Verbosity verbosity = Verbosity::normal;
+    BackupMode backups = BackupMode::simple;
 };
 
 // The options of the `clean` subcommand. They are registered on `command` (the subcommand's
@@ -64,6 +66,7 @@ class CleanArguments {
     unsigned jobs_ = 0; // 0: the number of processors
     PreviewArguments preview_;
     VerbosityArguments verbosity_;
+    BackupArguments backups_;
 };
 
 // Parses the arguments that follow "clean" on a command line (tests use this).

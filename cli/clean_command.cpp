@@ -6,6 +6,7 @@
 #include "cli/run_report.h"
 #include "net/network_link_prober.h"
 #include "pageio/byte_writer.h"
+#include "pageio/page_replace.h"
 
 #include <functional>
 #include <string>
@@ -66,7 +67,8 @@ int previewClean(const CleanRequest& request) {
     CleaningCommand command(request.options, CommandSetup{});
     return runPreview(
         request.preview, request.verbosity, request.pages,
-        [&command](const std::filesystem::path& page, ByteWriter& out) {
+        [&command, &request](const std::filesystem::path& page, ByteWriter& out) {
+            requireSelectedReplaceable(page, request.backups);
             command.cleanInto(page, out);
             return PreviewedPage{};
         },
@@ -104,6 +106,7 @@ int runClean(const CleanRequest& request) {
     setup.batch.flushWhileRewriting = true;
     setup.batch.jobs = request.jobs;
     setup.batch.stop = &interruptFlag();
+    setup.batch.backups = request.backups;
     try {
         CleaningCommand command(request.options, setup);
         if (request.fromStdin) {

@@ -30,11 +30,24 @@ std::string pageReason(PageErrc code) {
         return "the backup's name (the page's name + \"~\") is taken by a folder, a link or a "
                "device; the page is left as it was";
     case PageErrc::noBackup:
-        return "there is no backup (the page's name + \"~\")";
+        return "there is no backup (the page's name + \"~\" or + \".~N~\")";
     case PageErrc::endMarkInside:
         return "an end-of-file mark (byte 26) before the page's end";
     case PageErrc::backupSelected:
         return "a backup (its name ends in \"~\"), not a page";
+    case PageErrc::backupNotOurs:
+        return "not made by Quillbrook (it carries no mark of Quillbrook's: an editor's backup, "
+               "or one an earlier version made)";
+    case PageErrc::backupCannotBeTold:
+        return "on a file system that keeps no extended attributes, so whether Quillbrook made "
+               "it cannot be told";
+    case PageErrc::pageWriteProtected:
+        return "the page is write-protected (its owner may not write it, or you may not); it is "
+               "left as it is: make it writable (chmod u+w) to change it";
+    case PageErrc::ownerNotKept:
+        return "the page belongs to another user or to a group you are not in, and its new "
+               "version could not keep that owner and group; the page is left as it was: "
+               "change it as its owner or as root";
     }
     return "unknown error";
 }
@@ -73,6 +86,17 @@ std::string textFault(TextFault fault) {
 // not the page; a rename and putting back the old text always name it. A page with an
 // end-of-file mark inside and a backup named as a page are worded on their own, whatever was
 // being done.
+// A "~" file that is not known to be Quillbrook's backup, named with why and the way out.
+std::string foreignBackup(const FileError& error) {
+    std::string text = "left as it was: " + quoted(error.path()) + " is " + reason(error.code());
+    if (error.action() == FileAction::restorePage) {
+        return text + ", so it is not put back; if it holds the text you want, rename it over "
+                      "the page yourself (mv)";
+    }
+    return text + ", so it does not keep the page's text and is left untouched; move it away, "
+                  "or keep the page's text as PAGE.~N~ with --backup numbered";
+}
+
 std::string failure(std::string what, const FileError& error, const std::filesystem::path& page) {
     if (error.code() == PageErrc::endMarkInside) {
         return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
@@ -82,6 +106,9 @@ std::string failure(std::string what, const FileError& error, const std::filesys
     if (error.code() == PageErrc::backupSelected) {
         return "left as it is: a backup (its name ends in \"~\") keeps a page's old text and is "
                "never rewritten; name the page itself, or put the old text back with restore";
+    }
+    if (error.code() == PageErrc::backupNotOurs || error.code() == PageErrc::backupCannotBeTold) {
+        return foreignBackup(error);
     }
     if (error.action() == FileAction::rename || error.action() == FileAction::putBackOldText ||
         error.path() != page) {

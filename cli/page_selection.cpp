@@ -2,6 +2,7 @@
 
 #include "cli/page_paths.h"
 #include "pageio/file_mask.h"
+#include "pageio/page_backup.h"
 #include "pageio/page_replace.h"
 
 #include <algorithm>
@@ -109,16 +110,28 @@ bool excluded(const Walk& walk, const std::string& relative, const std::string& 
     return false;
 }
 
-bool hasBackup(const fs::path& page) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(backupPathFor(page), error));
+// The names of the folder's pages that have a backup there, either kind (NAME~, NAME.~N~); only
+// a walk for the pages with a backup asks.
+std::unordered_set<std::string> backedUpNames(const Walk& walk,
+                                              const std::vector<fs::directory_entry>& entries) {
+    std::unordered_set<std::string> pages;
+    if (walk.takes == WalkTakes::pagesWithBackup) {
+        for (const fs::directory_entry& entry : entries) {
+            std::string page = pageNameOfBackup(entry.path().filename().native());
+            if (!page.empty()) {
+                pages.insert(std::move(page));
+            }
+        }
+    }
+    return pages;
 }
 
-bool isTaken(const Walk& walk, const fs::directory_entry& entry, const std::string& name) {
+bool isTaken(const Walk& walk, const std::unordered_set<std::string>& backedUp,
+             const std::string& name) {
     if (name.ends_with('~') || isTemporaryName(name) || !walk.mask.matches(name)) {
         return false;
     }
-    return walk.takes == WalkTakes::pages || hasBackup(entry.path());
+    return walk.takes == WalkTakes::pages || backedUp.contains(name);
 }
 
 [[noreturn]] void cannotRead(const fs::path& folder, const std::error_code& error) {
@@ -152,7 +165,9 @@ std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
 
 void walkFolder(const Walk& walk, const WalkTop& top, const fs::path& folder,
                 const fs::path& below) {
-    for (const fs::directory_entry& entry : entriesOf(folder)) {
+    const std::vector<fs::directory_entry> entries = entriesOf(folder);
+    const std::unordered_set<std::string> backedUp = backedUpNames(walk, entries);
+    for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().native();
         const std::string relative = (below / name).native();
         std::error_code error;
@@ -169,7 +184,7 @@ void walkFolder(const Walk& walk, const WalkTop& top, const fs::path& folder,
         }
         if (folderEntry) {
             walkFolder(walk, top, entry.path(), below / name);
-        } else if (fs::is_regular_file(status) && isTaken(walk, entry, name)) {
+        } else if (fs::is_regular_file(status) && isTaken(walk, backedUp, name)) {
             walk.pages.add({entry.path(), top.named / relative, top.folder}, false);
         }
     }

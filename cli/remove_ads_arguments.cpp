@@ -20,6 +20,7 @@ RemoveAdsArguments::RemoveAdsArguments(CLI::App& command)
                     "The comment that closes the block, without its \"<\" and \">\" (default \"" +
                         endText_ + "\")")
         ->type_name("TEXT");
+    backups_.addTo(command);
     preview_.addTo(command);
     verbosity_.addTo(command);
     addPageSelection(command, selection_,
@@ -46,6 +47,7 @@ RemoveAdsRequest RemoveAdsArguments::request() const {
     request.pages = selectPages(selection_);
     request.preview = preview_.mode();
     request.verbosity = verbosity_.verbosity();
+    request.backups = backups_.mode();
     return request;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adremover/ad_block.h"
+#include "cli/backup_arguments.h"
 #include "cli/page_selection.h"
 #include "cli/preview_arguments.h"
 #include "cli/verbosity_arguments.h"
@@ -18,6 +19,7 @@ struct RemoveAdsRequest {
     std::vector<std::filesystem::path> pages; // absolute, in the order given
     PreviewMode preview = PreviewMode::none;
     Verbosity verbosity = Verbosity::normal;
+    BackupMode backups = BackupMode::simple;
 };
 
 // The options of the `remove-ads` subcommand, registered on `command` (the subcommand's own
@@ -41,6 +43,7 @@ class RemoveAdsArguments {
     PageSelection selection_;
     PreviewArguments preview_;
     VerbosityArguments verbosity_;
+    BackupArguments backups_;
 };
 
 // Parses the arguments that follow "remove-ads" on a command line (tests use this).

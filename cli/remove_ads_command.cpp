@@ -3,6 +3,7 @@
 #include "adremover/ad_removal.h"
 #include "cli/interrupt_signals.h"
 #include "cli/preview.h"
+#include "pageio/page_replace.h"
 
 #include <string>
 
@@ -39,7 +40,8 @@ int previewRemoveAds(const RemoveAdsRequest& request) {
     AdRemoval command(request.markers, RemovalSetup{});
     return runPreview(
         request.preview, request.verbosity, request.pages,
-        [&command](const std::filesystem::path& page, ByteWriter& out) {
+        [&command, &request](const std::filesystem::path& page, ByteWriter& out) {
+            requireSelectedReplaceable(page, request.backups);
             const RemovalOutcome outcome = command.cutInto(page, out);
             if (outcome.status != RemovalStatus::removed) {
                 return PreviewedPage{outcome.error, {}};
@@ -69,6 +71,7 @@ int runRemoveAds(const RemoveAdsRequest& request) {
     setup.batch.onFailure = FailurePolicy::goOnAfterFailure;
     setup.batch.flushGroupSize = kFlushGroupSize;
     setup.batch.stop = &interruptFlag();
+    setup.batch.backups = request.backups;
     AdRemoval command(request.markers, setup);
     countOutcomes(command.run(request.pages), report);
     report.finish();

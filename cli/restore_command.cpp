@@ -26,8 +26,9 @@ std::string restoreSummaryLine(const RunCounts& counts) {
            std::to_string(counts.failed) + " not restored";
 }
 
-std::string restoredPageLine(const std::filesystem::path& page, std::uint64_t, std::uint64_t) {
-    return pageLine(page, "restored from " + page.filename().string() + "~");
+std::string restoredPageLine(const std::filesystem::path& page,
+                             const std::filesystem::path& backup) {
+    return pageLine(page, "restored from " + backup.filename().string());
 }
 
 std::string previewSummaryLine(const RunCounts& counts) {
@@ -107,7 +108,8 @@ int previewRestore(const RestoreRequest& request) {
 
 } // namespace
 
-const RunSummary kRestoreSummary{restoreSummaryLine, false, false, restoredPageLine};
+// The line per page restored names its backup, which the report does not know: it is printed here.
+const RunSummary kRestoreSummary{restoreSummaryLine, false, false};
 
 int runRestore(const RestoreRequest& request) {
     if (request.preview != PreviewMode::none) {
@@ -117,12 +119,17 @@ int runRestore(const RestoreRequest& request) {
     try {
         restoreBackups(
             request.pages, kFlushGroupSize,
-            [&report](const std::filesystem::path& page, const std::exception_ptr& error) {
+            [&report, &request](const std::filesystem::path& page,
+                                const std::filesystem::path& backup,
+                                const std::exception_ptr& error) {
                 if (error != nullptr) {
                     report.pageFailed(page, errorText(error, page));
-                } else {
-                    report.pageDone(page);
+                    return;
                 }
+                if (request.verbosity == Verbosity::verbose) {
+                    report.printLine(restoredPageLine(page, backup));
+                }
+                report.pageDone(page);
             },
             &interruptFlag());
     } catch (const std::exception& error) {

@@ -5,8 +5,8 @@
 
 namespace qb::cli {
 
-// `restore`'s summary: "restored 2 pages, 1 not restored"; with -v a line per page restored,
-// "PAGE: restored from NAME~".
+// `restore`'s summary: "restored 2 pages, 1 not restored". With -v the run adds a line per page
+// restored, "PAGE: restored from NAME~" (or "NAME.~N~").
 extern const RunSummary kRestoreSummary;
 
 // Runs a parsed `restore` command line: puts each page's backup back in place of the page, in

@@ -61,6 +61,14 @@ int fchmod(int fd, mode_t mode) noexcept {
     return faulted("fchmod") ? -1 : ::fchmod(fd, mode);
 }
 
+int fchown(int fd, uid_t owner, gid_t group) noexcept {
+    return faulted("fchown") ? -1 : ::fchown(fd, owner, group);
+}
+
+int fstat(int fd, struct stat* status) noexcept {
+    return faulted("fstat") ? -1 : ::fstat(fd, status);
+}
+
 int close(int fd) noexcept {
     if (faulted("close")) {
         // Linux releases the descriptor even when close reports an error.
@@ -99,6 +107,14 @@ int unlink(const char* path) noexcept {
 
 int mkdir(const char* path, mode_t mode) noexcept {
     return faulted("mkdir") ? -1 : ::mkdir(path, mode);
+}
+
+int setxattr(const char* path, const char* name, const void* value, std::size_t size) noexcept {
+    return faulted("setxattr") ? -1 : ::setxattr(path, name, value, size, 0);
+}
+
+ssize_t getxattr(const char* path, const char* name, void* value, std::size_t size) noexcept {
+    return faulted("getxattr") ? -1 : ::getxattr(path, name, value, size);
 }
 
 } // namespace qb::fileops

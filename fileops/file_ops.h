@@ -6,6 +6,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 
 namespace qb::fileops {
 
@@ -61,6 +62,8 @@ int fsync(int fd) noexcept;
 int syncfs(int fd) noexcept;
 int fdatasync(int fd) noexcept;
 int fchmod(int fd, mode_t mode) noexcept;
+int fchown(int fd, uid_t owner, gid_t group) noexcept;
+int fstat(int fd, struct stat* status) noexcept;
 int close(int fd) noexcept;
 int stat(const char* path, struct stat* status) noexcept;
 int lstat(const char* path, struct stat* status) noexcept;
@@ -71,5 +74,8 @@ int renameNoReplace(const char* from, const char* to) noexcept;
 int link(const char* from, const char* to) noexcept;
 int unlink(const char* path) noexcept;
 int mkdir(const char* path, mode_t mode) noexcept;
+// Extended attributes of a file, a link followed: set (flags 0: create or replace) and read.
+int setxattr(const char* path, const char* name, const void* value, std::size_t size) noexcept;
+ssize_t getxattr(const char* path, const char* name, void* value, std::size_t size) noexcept;
 
 } // namespace qb::fileops

@@ -95,6 +95,14 @@ class PageErrorCategory : public std::error_category {
             return "end-of-file mark (byte 26) before the page's end";
         case PageErrc::backupSelected:
             return "a backup, not a page";
+        case PageErrc::backupNotOurs:
+            return "backup not made by Quillbrook";
+        case PageErrc::backupCannotBeTold:
+            return "backup on a file system without marks: not known to be Quillbrook's";
+        case PageErrc::pageWriteProtected:
+            return "page is write-protected";
+        case PageErrc::ownerNotKept:
+            return "the page's owner and group cannot be kept";
         }
         return "unknown page error";
     }

@@ -131,6 +131,19 @@ enum class PageErrc {
     endMarkInside,       // a byte 26 (U+001A) that is not the page's last character: the
                          // detail's bytePosition (in the file) says where
     backupSelected,      // a backup (a name ending in "~") selected as a page
+    // The backup path() names carries no mark of Quillbrook's (pageio/page_backup.h): an
+    // editor's, or one an earlier version made. It is neither kept as the page's backup nor put
+    // back.
+    backupNotOurs,
+    // The same, where the backup's file system keeps no marks at all (no extended attributes),
+    // so that whether Quillbrook made it cannot be told.
+    backupCannotBeTold,
+    // The page's mode gives its owner no write permission (a "don't touch"), or the process may
+    // not write it.
+    pageWriteProtected,
+    // The page's new file could not be given the page's owner and group (a user who is not
+    // root cannot give a file to another user, or to a group they are not in).
+    ownerNotKept,
 };
 
 const std::error_category& pageErrorCategory() noexcept;

@@ -3,6 +3,7 @@
 #include "fileops/file_ops.h"
 #include "pageio/byte_writer.h"
 #include "pageio/file_error.h"
+#include "pageio/page_permissions.h"
 
 #include <cerrno>
 #include <charconv>
@@ -173,13 +174,15 @@ bool backupExists(const std::filesystem::path& backup) {
     return true;
 }
 
-// Gives the prepared backup its name. A backup that another program put there meanwhile is the
-// older one and stays; ours is then dropped.
+// Gives the prepared backup its name. A backup of Quillbrook's that another run put there
+// meanwhile is the older one and stays; ours is then dropped. Any other file there is not a
+// backup to keep the page's first text: the swap is undone (see swapWithCopiedBackup).
 void nameBackup(const std::filesystem::path& backupTemp, const std::filesystem::path& backup) {
     if (fileops::renameNoReplace(backupTemp.c_str(), backup.c_str()) == 0) {
         return;
     }
     if (errno == EEXIST) {
+        requireOwnBackup(backup, FileAction::replacePage);
         discardTemporary(backupTemp);
         return;
     }
@@ -212,6 +215,8 @@ void swapOver(const std::filesystem::path& page, const PageState& read,
         renameEntry(temp, page);
     } catch (...) {
         if (!madeForSwap.empty()) {
+            // Made through a hard link, the backup's mark is on the page's own file too.
+            unmarkBackup(madeForSwap);
             discardTemporary(madeForSwap);
         }
         throw;
@@ -232,6 +237,122 @@ bool syncfsReportsErrors() noexcept {
         return major > 5 || (major == 5 && minor >= 8);
     }();
     return reports;
+}
+
+// Gives the page's new file the page's owner and group where it was not created with them (made
+// by root, or in a folder whose group its new files take). One that cannot be given them
+// (PageErrc::ownerNotKept: the page belongs to another user, or to a group the process is not
+// in) is refused rather than changing the page's owner or group.
+void giveOwnerOf(int fd, const struct stat& page, const std::filesystem::path& temp) {
+    struct stat made {};
+    if (fileops::fstat(fd, &made) != 0) {
+        throw FileError::fromErrno(FileAction::create, temp);
+    }
+    if ((made.st_uid == page.st_uid && made.st_gid == page.st_gid) ||
+        fileops::fchown(fd, page.st_uid, page.st_gid) == 0) {
+        return;
+    }
+    if (errno == EPERM) {
+        throw FileError(FileAction::create, temp, PageErrc::ownerNotKept);
+    }
+    throw FileError::fromErrno(FileAction::create, temp);
+}
+
+// Removes a backup made for a swap that did not happen, with its mark (made through a hard link,
+// the mark is on the page's own file too).
+void discardBackup(const std::filesystem::path& backup) noexcept {
+    unmarkBackup(backup);
+    discardTemporary(backup);
+}
+
+// Marks the backup just made for this swap and swaps the new text in; the backup goes again
+// when either fails.
+void swapWithNewBackup(const std::filesystem::path& page, const PageState& read,
+                       const std::filesystem::path& temp, const std::filesystem::path& backup) {
+    try {
+        markAsBackup(backup);
+    } catch (...) {
+        discardBackup(backup);
+        throw;
+    }
+    swapOver(page, read, temp, backup);
+}
+
+// The next free page name + ".~N~": one more than the highest there.
+std::filesystem::path nextNumberedBackup(const std::filesystem::path& page) {
+    return numberedBackupPathFor(page, highestBackupNumber(page) + 1);
+}
+
+// A numbered backup takes its name with a rename that never replaces; a number another program
+// took meanwhile is passed over.
+void nameNumberedBackup(const std::filesystem::path& backupTemp,
+                        const std::filesystem::path& page) {
+    constexpr int kTries = 16;
+    for (int tries = 1;; ++tries) {
+        const auto backup = nextNumberedBackup(page);
+        if (fileops::renameNoReplace(backupTemp.c_str(), backup.c_str()) == 0) {
+            return;
+        }
+        if (errno == EEXIST && tries < kTries) {
+            continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            throw FileError::fromErrno(FileAction::rename, backup,
+                                       FileErrorDetail::renamedFrom(backupTemp));
+        }
+        // A file system that cannot rename without replacing: the name was free a moment ago.
+        renameEntry(backupTemp, backup);
+        return;
+    }
+}
+
+// Where hard links cannot be made: the old text is copied under a temporary name, marked, and
+// takes its backup name (`nameBackup`) only once the new page is in place; if it cannot, the old
+// text goes back under the page's name (one rename) and the new page is not kept.
+void swapWithCopiedBackup(const std::filesystem::path& page, const PageState& read,
+                          const std::filesystem::path& temp,
+                          const std::function<void(const std::filesystem::path&)>& nameBackup) {
+    const auto backupTemp = backupTemporaryPathFor(page);
+    try {
+        prepareBackup(page, backupTemp);
+        markAsBackup(backupTemp);
+    } catch (...) {
+        discardTemporary(backupTemp);
+        throw;
+    }
+    swapOver(page, read, temp, backupTemp);
+    try {
+        nameBackup(backupTemp);
+    } catch (...) {
+        if (fileops::rename(backupTemp.c_str(), page.c_str()) != 0) {
+            throw FileError::fromErrno(FileAction::putBackOldText, backupTemp);
+        }
+        unmarkBackup(page);
+        throw;
+    }
+}
+
+// Keeps the text just before this swap as the next page name + ".~N~".
+void swapInNumbered(const std::filesystem::path& page, const PageState& read,
+                    const std::filesystem::path& temp) {
+    constexpr int kTries = 16;
+    for (int tries = 1;; ++tries) {
+        const auto backup = nextNumberedBackup(page);
+        if (fileops::link(page.c_str(), backup.c_str()) == 0) {
+            swapWithNewBackup(page, read, temp, backup);
+            return;
+        }
+        if (errno == EEXIST && tries < kTries) {
+            continue; // another program took that number meanwhile
+        }
+        if (!linkUnsupported(errno)) {
+            throw FileError::fromErrno(FileAction::backUp, backup);
+        }
+        break;
+    }
+    swapWithCopiedBackup(page, read, temp, [&page](const std::filesystem::path& backupTemp) {
+        nameNumberedBackup(backupTemp, page);
+    });
 }
 
 } // namespace
@@ -315,6 +436,24 @@ void createIntermediate(ByteWriter& out, const std::filesystem::path& intermedia
     createReplacingLeftOver(out, intermediate);
 }
 
+void requireReplaceableWith(const std::filesystem::path& page, const struct stat& status,
+                            BackupMode backups) {
+    requireReplaceable(page, status);
+    if (backups == BackupMode::simple) {
+        const auto backup = backupPathFor(page);
+        if (backupExists(backup)) {
+            requireOwnBackup(backup, FileAction::replacePage);
+        }
+    }
+}
+
+void requireSelectedReplaceable(const std::filesystem::path& selected, BackupMode backups) {
+    const PageTarget target = resolvePage(selected);
+    if (S_ISREG(target.status.st_mode)) {
+        requireReplaceableWith(target.path, target.status, backups);
+    }
+}
+
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus) {
     const auto temp = temporaryPathFor(page);
@@ -323,17 +462,16 @@ void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
     createReplacingLeftOver(out, temp, modeSet ? mode : 0600);
     out.flushInBackgroundEvery(kFlushStep);
     const int fd = out.descriptor();
-    static const bool asRoot = ::geteuid() == 0;
-    // Keep the page's owner when cleaning someone else's pages as root. Before the mode, since a
-    // change of owner drops the set-user-id and set-group-id bits.
-    if (asRoot && ::fchown(fd, pageStatus.st_uid, pageStatus.st_gid) != 0) {
-        // Not fatal: the new page then belongs to root, as a page root creates does.
-    }
-    if (!modeSet && fileops::fchmod(fd, mode) != 0) {
-        FileError failure = FileError::fromErrno(FileAction::create, temp);
+    try {
+        // The owner before the mode, since a change of owner drops the set-id bits.
+        giveOwnerOf(fd, pageStatus, temp);
+        if (!modeSet && fileops::fchmod(fd, mode) != 0) {
+            throw FileError::fromErrno(FileAction::create, temp);
+        }
+    } catch (...) {
         out.abandon();
         discardTemporary(temp);
-        throw failure;
+        throw;
     }
 }
 
@@ -342,12 +480,14 @@ void discardTemporary(const std::filesystem::path& temp) noexcept {
 }
 
 PendingReplacement::PendingReplacement(std::filesystem::path page, std::filesystem::path temp,
-                                       int tempFd, const struct stat& pageStatus)
-    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd), read_(pageStateOf(pageStatus)) {}
+                                       int tempFd, const struct stat& pageStatus,
+                                       BackupMode backups)
+    : page_(std::move(page)), temp_(std::move(temp)), fd_(tempFd), read_(pageStateOf(pageStatus)),
+      backups_(backups) {}
 
 PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
     : page_(std::move(other.page_)), temp_(std::move(other.temp_)), fd_(other.fd_),
-      read_(other.read_), flushed_(other.flushed_) {
+      read_(other.read_), backups_(other.backups_), flushed_(other.flushed_) {
     other.fd_ = -1;
     other.temp_.clear();
 }
@@ -359,6 +499,7 @@ PendingReplacement& PendingReplacement::operator=(PendingReplacement&& other) no
         temp_ = std::move(other.temp_);
         fd_ = other.fd_;
         read_ = other.read_;
+        backups_ = other.backups_;
         flushed_ = other.flushed_;
         other.fd_ = -1;
         other.temp_.clear();
@@ -388,12 +529,17 @@ void PendingReplacement::swapIn() {
     if (fileops::close(fd) != 0) {
         throw FileError::fromErrno(FileAction::close, temp_);
     }
+    if (backups_ == BackupMode::numbered) {
+        swapInNumbered(page_, read_, temp_);
+        temp_.clear();
+        return;
+    }
     const auto backup = backupPathFor(page_);
     // The usual case, no backup yet: the old text is linked under the backup's name, which never
     // replaces anything there, and the new page is swapped in. Until then page and backup hold
     // the same text, which is what a backup holds before the page is first changed.
     if (fileops::link(page_.c_str(), backup.c_str()) == 0) {
-        swapOver(page_, read_, temp_, backup);
+        swapWithNewBackup(page_, read_, temp_, backup);
         temp_.clear();
         return;
     }
@@ -401,33 +547,19 @@ void PendingReplacement::swapIn() {
         throw FileError::fromErrno(FileAction::backUp, backup);
     }
     if (backupExists(backup)) {
-        // The backup holds the page as it was before it was first changed: it stays, and only
-        // the page takes its new text.
+        // A backup of Quillbrook's holds the page as it was before it was first changed: it
+        // stays, and only the page takes its new text. A file of another program's is no
+        // backup of this page's text, and the page is not replaced.
+        requireOwnBackup(backup, FileAction::replacePage);
         swapOver(page_, read_, temp_, {});
         temp_.clear();
         return;
     }
-    // A file system without hard links: the old text is copied under a temporary name first
-    // and takes the backup's name only once the new page is in place.
-    const auto backupTemp = backupTemporaryPathFor(page_);
-    try {
-        prepareBackup(page_, backupTemp);
-    } catch (...) {
-        discardTemporary(backupTemp);
-        throw;
-    }
-    swapOver(page_, read_, temp_, backupTemp);
-    temp_.clear();
-    try {
+    // A file system without hard links.
+    swapWithCopiedBackup(page_, read_, temp_, [&backup](const std::filesystem::path& backupTemp) {
         nameBackup(backupTemp, backup);
-    } catch (...) {
-        // Without its backup the new page is not kept: the old text goes back under the page's
-        // name (one rename).
-        if (fileops::rename(backupTemp.c_str(), page_.c_str()) != 0) {
-            throw FileError::fromErrno(FileAction::putBackOldText, backupTemp);
-        }
-        throw;
-    }
+    });
+    temp_.clear();
 }
 
 void PendingReplacement::discard() noexcept {

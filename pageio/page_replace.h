@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pageio/page_backup.h"
 #include "pageio/page_checks.h"
 
 #include <filesystem>
@@ -35,10 +36,23 @@ void removeStaleScratchFiles(const std::filesystem::path& folder) noexcept;
 // link is followed).
 void createIntermediate(ByteWriter& out, const std::filesystem::path& intermediate);
 
+// What is looked at before a page is read for replacing, so that a page that would be refused
+// is refused before anything changes: its permissions (requireReplaceable,
+// pageio/page_permissions.h) and, keeping simple backups, page name + "~": free, or a backup of
+// Quillbrook's; a name taken by a folder, a link or a device (PageErrc::backupNameTaken) or a
+// file Quillbrook did not make (PageErrc::backupNotOurs, PageErrc::backupCannotBeTold) refuses
+// the page. The swap looks again.
+void requireReplaceableWith(const std::filesystem::path& page, const struct stat& status,
+                            BackupMode backups);
+// The same for an entry as selected (a link stands for the page it names), for a preview that
+// tells what a real run would refuse; an entry that is no regular file is left to the reading.
+void requireSelectedReplaceable(const std::filesystem::path& selected, BackupMode backups);
+
 // Creates the temporary file of `page` for writing. The new file is created exclusively, so no
-// link is ever followed, and it gets the page's permissions; a left-over file or link of that
-// name (from an interrupted run) that makes the creation fail is removed and the file created
-// again.
+// link is ever followed, and it gets the page's owner, group and permissions (a FileError,
+// FileAction::create, when they cannot be given: the file is then removed); a left-over file or
+// link of that name (from an interrupted run) that makes the creation fail is removed and the
+// file created again.
 void createTemporaryFor(ByteWriter& out, const std::filesystem::path& page,
                         const struct stat& pageStatus);
 
@@ -51,7 +65,7 @@ class PendingReplacement {
     // `pageStatus` is the page as it was when its reading started: the page is not replaced if
     // it has changed since.
     PendingReplacement(std::filesystem::path page, std::filesystem::path temp, int tempFd,
-                       const struct stat& pageStatus);
+                       const struct stat& pageStatus, BackupMode backups = BackupMode::simple);
     ~PendingReplacement();
     PendingReplacement(PendingReplacement&& other) noexcept;
     PendingReplacement& operator=(PendingReplacement&& other) noexcept;
@@ -66,12 +80,15 @@ class PendingReplacement {
     // Waits until the new text is on the disk.
     void flush();
     // Gives the temporary file the page's name, in one rename: the page name always holds either
-    // the complete old page or the complete new one. Page name + "~" keeps the page as it was
-    // before it was first changed: when it does not exist the old page becomes the backup, and
-    // an existing backup (a regular file) is left untouched. A backup name taken by a folder, a
-    // link or a device (PageErrc::backupNameTaken), or a page that another program has changed
+    // the complete old page or the complete new one. Keeping simple backups, page name + "~"
+    // keeps the page as it was before it was first changed: when it does not exist the old page
+    // becomes the backup, and an existing backup of Quillbrook's is left untouched. Keeping
+    // numbered backups, the old page becomes page name + ".~N~", N one more than the highest
+    // there. Each backup made is marked as Quillbrook's (markAsBackup). A backup name taken by a
+    // folder, a link or a device (PageErrc::backupNameTaken), a "~" file Quillbrook did not make
+    // (PageErrc::backupNotOurs, backupCannotBeTold), or a page that another program has changed
     // since its reading started (PageErrc::changedWhileCleaned), is refused and the page is not
-    // replaced. On failure the page and its backup are left as they were.
+    // replaced. On failure the page and its backups are left as they were.
     void swapIn();
     // Gives up: the temporary file is removed and the page stays as it was.
     void discard() noexcept;
@@ -84,6 +101,7 @@ class PendingReplacement {
     std::filesystem::path temp_;
     int fd_;
     PageState read_;
+    BackupMode backups_;
     bool flushed_ = false; // on the disk already, by a flush of its whole file system
 };
 

@@ -2,6 +2,7 @@
 
 #include "fileops/file_ops.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
 
@@ -88,6 +89,7 @@ FoldersByDevice renameBackups(std::vector<GroupPage>& group) {
                 std::make_exception_ptr(FileError::fromErrno(FileAction::restorePage, plan.page));
             continue;
         }
+        unmarkBackup(plan.page);
         folders[plan.backupStatus.st_dev].insert(plan.page.parent_path());
     }
     return folders;
@@ -114,7 +116,7 @@ void restoreGroup(std::span<const std::filesystem::path> selected, const Restore
         folderFailure = std::current_exception();
     }
     for (const GroupPage& entry : group) {
-        told(*entry.selected, entry.error);
+        told(*entry.selected, entry.plan.backup, entry.error);
     }
     if (folderFailure != nullptr) {
         std::rethrow_exception(folderFailure);
@@ -126,7 +128,8 @@ void restoreGroup(std::span<const std::filesystem::path> selected, const Restore
 PlannedRestore planRestore(const std::filesystem::path& selected) {
     PlannedRestore plan;
     plan.page = pageFor(selected);
-    plan.backup = backupPathFor(plan.page);
+    const std::uint64_t newest = highestBackupNumber(plan.page);
+    plan.backup = newest != 0 ? numberedBackupPathFor(plan.page, newest) : backupPathFor(plan.page);
     if (::lstat(plan.backup.c_str(), &plan.backupStatus) != 0) {
         if (errno == ENOENT) {
             throw FileError(FileAction::restorePage, plan.page, PageErrc::noBackup);
@@ -136,6 +139,7 @@ PlannedRestore planRestore(const std::filesystem::path& selected) {
     if (!S_ISREG(plan.backupStatus.st_mode)) {
         throw FileError(FileAction::restorePage, plan.page, PageErrc::backupNameTaken);
     }
+    requireOwnBackup(plan.backup, FileAction::restorePage);
     return plan;
 }
 
@@ -153,9 +157,8 @@ void restoreBackups(std::span<const std::filesystem::path> selected, std::size_t
 void restoreBackup(const std::filesystem::path& selected) {
     std::exception_ptr failure;
     restoreBackups(std::span(&selected, 1), 1,
-                   [&failure](const std::filesystem::path&, const std::exception_ptr& error) {
-                       failure = error;
-                   });
+                   [&failure](const std::filesystem::path&, const std::filesystem::path&,
+                              const std::exception_ptr& error) { failure = error; });
     if (failure != nullptr) {
         std::rethrow_exception(failure);
     }

@@ -4,6 +4,7 @@
 // pages in two folders loses none of them either, whichever operation fails.
 #include "fileops/file_ops.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "pageio/page_restore.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,7 @@ TEST(PageRestoreFaults, EveryFailingOperationIsAnErrorAndLosesNothing) {
             TempDir dir;
             writeFile(dir / "a.htm", "cleaned");
             writeFile(dir / "a.htm~", "original");
+            markAsBackup(dir / "a.htm~");
             fileops::FaultPlan plan;
             plan.failAt = k;
             plan.error = error;
@@ -68,6 +70,7 @@ TEST(PageRestoreFaults, AGroupLosesNoPageWhicheverOperationFails) {
                 std::filesystem::create_directories((dir / name).parent_path());
                 writeFile(dir / name, "cleaned " + name);
                 writeFile(dir / (name + "~"), "original " + name);
+                markAsBackup(dir / (name + "~"));
                 pages.push_back(dir / name);
             }
             fileops::FaultPlan plan;
@@ -80,6 +83,7 @@ TEST(PageRestoreFaults, AGroupLosesNoPageWhicheverOperationFails) {
                 try {
                     restoreBackups(pages, 8,
                                    [&told](const std::filesystem::path& page,
+                                           const std::filesystem::path&,
                                            const std::exception_ptr& failure) {
                                        told[page] = failure == nullptr;
                                    });
@@ -120,12 +124,14 @@ TEST(PageRestoreStop, NoGroupStartsOnceAsked) {
         pages.push_back(dir / ("p" + std::to_string(i) + ".htm"));
         writeFile(pages.back(), "cleaned");
         writeFile(pages.back().string() + "~", "original");
+        markAsBackup(pages.back().string() + "~");
     }
     std::atomic<bool> stop{false};
     std::vector<std::filesystem::path> told;
     restoreBackups(
         pages, 3,
-        [&](const std::filesystem::path& page, const std::exception_ptr& error) {
+        [&](const std::filesystem::path& page, const std::filesystem::path&,
+            const std::exception_ptr& error) {
             EXPECT_EQ(error, nullptr) << page;
             told.push_back(page);
             stop = true;

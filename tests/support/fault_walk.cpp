@@ -1,6 +1,7 @@
 #include "support/fault_walk.h"
 
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,7 @@ std::vector<fs::path> writePages(const TempDir& dir, const FaultedCommand& comma
         }
         if (command.olderBackup) {
             writeFile(pages.back().string() + "~", kOlderBackup);
+            markAsBackup(pages.back().string() + "~");
         }
     }
     return pages;
@@ -75,8 +77,11 @@ void expectOldOrNew(const FaultedCommand& command, const TempDir& dir, const Fau
         // The side file is gone exactly when the outcome says so.
         EXPECT_EQ(outcome->deletedFile.empty(), sideFileKept) << page;
     }
+    // The page never carries the backups' mark, whatever failed.
+    EXPECT_NE(backupMarkOf(page), BackupMark::ours) << page;
     if (now == newText) {
         ++replaced;
+        EXPECT_EQ(backupMarkOf(backup), BackupMark::ours) << page;
         // An older backup stays; otherwise the old text became the backup.
         EXPECT_EQ(readFile(backup), command.olderBackup ? kOlderBackup : command.oldText(i))
             << page;
