@@ -34,12 +34,13 @@ bool openPage(PageEntry& entry, TextReader& in) {
         return false;
     }
     requireRegularFile(entry.job.selected, target.status);
-    requireReplaceableWith(target.path, target.status, entry.backups);
     entry.job.page = target.path;
     entry.job.scratchFolder = target.path.parent_path();
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
     entry.status = target.status;
     in.open(target.path, entry.outcome.bytesBefore);
+    // Once the page is known to be readable, whether it may be replaced: before anything changes.
+    requireReplaceableWith(target.path, target.status, entry.backups);
     entry.encoding = pageEncoding(target.path, in);
     in.decodeAs(entry.encoding);
     return true;

@@ -34,15 +34,16 @@ std::optional<PageErrc> replacementRefusal(const struct stat& page, const Creden
 }
 
 void requireReplaceable(const std::filesystem::path& page, const struct stat& status) {
-    static const Credentials process = processCredentials();
-    if (const auto refusal = replacementRefusal(status, process)) {
-        throw FileError(FileAction::replacePage, page, *refusal);
-    }
+    // Whether the process may write the page at all comes first: it is the plainer reason.
     if (::faccessat(AT_FDCWD, page.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno == EACCES || errno == EPERM) {
             throw FileError(FileAction::replacePage, page, PageErrc::pageWriteProtected);
         }
         throw FileError::fromErrno(FileAction::replacePage, page);
+    }
+    static const Credentials process = processCredentials();
+    if (const auto refusal = replacementRefusal(status, process)) {
+        throw FileError(FileAction::replacePage, page, *refusal);
     }
 }
 

@@ -1,6 +1,7 @@
 // The command over a list of pages: order, messages, the input error path ending the command,
 // folders and wide encodings, and a real page with a hosting provider's block.
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "removal_harness.h"
 #include "support/wide_text.h"
 
@@ -24,6 +25,7 @@ TEST_F(RemovalTest, NothingSelectedStillEndsWithTheClosingMessage) {
 TEST_F(RemovalTest, AnOlderBackupIsKept) {
     const auto a = page("a.htm", kWithBlock);
     writeFile(dir / "a.htm~", "the backup of an earlier run");
+    markAsBackup(dir / "a.htm~");
     run({a});
     EXPECT_EQ(readFile(a), kFreed);
     EXPECT_EQ(readFile(dir / "a.htm~"), "the backup of an earlier run");

@@ -3,6 +3,7 @@
 // fault table in tests/pageio.)
 #include "fileops/file_ops.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "removal_harness.h"
 
 #include <fstream>
@@ -86,6 +87,7 @@ TEST_F(RemovalTest, APageWrittenMeanwhileIsNotReplaced) {
     const auto a = page("a.htm", oldText(0));
     writeFile(dir / picture(0), "gif");
     writeFile(dir / "a.htm~", kOlderBackup);
+    markAsBackup(dir / "a.htm~");
     fileops::FaultPlan plan;
     plan.beforeOperation = [&](const char* operation) {
         if (std::string_view(operation) == "stat" && readFile(a) == oldText(0)) {

@@ -5,6 +5,7 @@
 #include "cleaning/messages.h"
 #include "fileops/file_ops.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "support/temp_dir.h"
 #include "support/wide_text.h"
 
@@ -156,6 +157,7 @@ TEST_F(CleaningCommandTest, TheGaugeClimbsWithTheShareOfThePageRead) {
 TEST_F(CleaningCommandTest, AnOlderBackupIsKept) {
     const auto a = page("a.htm", "<  b>new old</b>");
     writeFile(dir / "a.htm~", "the backup of an earlier cleaning");
+    markAsBackup(dir / "a.htm~");
     command().run({a});
     EXPECT_EQ(readFile(a), "<b>new old</b>");
     EXPECT_EQ(readFile(dir / "a.htm~"), "the backup of an earlier cleaning");
@@ -318,6 +320,7 @@ TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
         std::filesystem::remove(dir / "a.htm~");
         if (olderBackup) {
             writeFile(dir / "a.htm~", "an older backup");
+            markAsBackup(dir / "a.htm~");
         }
         fileops::FaultPlan plan;
         plan.onlyOperation = "link";
@@ -332,6 +335,7 @@ TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
         }
         EXPECT_EQ(readFile(a), "<a>");
         EXPECT_EQ(readFile(dir / "a.htm~"), olderBackup ? "an older backup" : "<  a>");
+        EXPECT_EQ(backupMarkOf(dir / "a.htm~"), BackupMark::ours);
         EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
         EXPECT_EQ(plan.calls, olderBackup ? 1u : 2u);
     }
@@ -339,8 +343,9 @@ TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
 
 // The new page keeps the old one's permissions, whether the file is created with them or they
 // are set afterwards (a mode the creation mask cuts, a set-id bit).
+// (A page whose owner may not write it is refused: tests/cli/backups_test.cpp.)
 TEST_F(CleaningCommandTest, EachPageKeepsItsPermissions) {
-    for (const mode_t mode : {0640u, 0600u, 0444u, 0664u, 0777u, 04755u, 02644u}) {
+    for (const mode_t mode : {0640u, 0600u, 0664u, 0777u, 04755u, 02644u}) {
         SCOPED_TRACE(mode);
         const auto a = page("a" + std::to_string(mode) + ".htm", "<  a>");
         ASSERT_EQ(::chmod(a.c_str(), mode), 0);

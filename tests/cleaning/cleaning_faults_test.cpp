@@ -3,6 +3,7 @@
 #include "cleaning/cleaning_command.h"
 #include "cleaning/messages.h"
 #include "fileops/file_ops.h"
+#include "pageio/page_backup.h"
 #include "support/fault_walk.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
@@ -35,6 +36,8 @@ struct Scenario {
     bool scratchFile;         // the first sweep's result goes through its scratch file
     bool flushWhileRewriting; // a group is flushed and swapped in while the next is rewritten
     std::size_t jobs;         // threads that rewrite pages
+    bool numberedBackups = false;
+    bool otherOwner = false; // as root, the pages belong to another user and group
 };
 
 constexpr auto kStop = FailurePolicy::stopAtFirstFailure;
@@ -60,6 +63,10 @@ const Scenario kScenarios[] = {
      3},
     {"groups of whole pages on two threads, older backups", false, true, 5, 2, kGoOn, false, true,
      2},
+    {"one page of another owner, numbered backup", false, false, 1, 1, kStop, false, false, 1, true,
+     true},
+    {"a group of another owner's pages, numbered backups beside older ones", true, true, 3, 3,
+     kGoOn, false, true, 2, true, true},
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* os) {
@@ -78,6 +85,7 @@ std::vector<ToldPage> runCleaning(const Scenario& s, const std::vector<fs::path>
     CommandSetup setup;
     setup.messages = &recorder;
     setup.batch = {s.onFailure, s.flushGroupSize, s.flushWhileRewriting, s.jobs};
+    setup.batch.backups = s.numberedBackups ? BackupMode::numbered : BackupMode::simple;
     if (s.scratchFile) {
         setup.firstResultMemory = 0;
     }
@@ -96,6 +104,8 @@ FaultedCommand cleaningOver(const Scenario& s) {
     FaultedCommand command;
     command.pages = s.pages;
     command.olderBackup = s.olderBackup;
+    command.numberedBackups = s.numberedBackups;
+    command.otherOwner = s.otherOwner;
     command.oldText = oldText;
     command.run = [s](const std::vector<fs::path>& pages, test::Recorder& recorder) {
         return runCleaning(s, pages, recorder);
@@ -135,6 +145,7 @@ TEST(BackgroundFlush, AFailureLeavesTheLargePageAsItWasAndIsTold) {
             const auto page = dir / "large.htm";
             writeFile(page, large);
             writeFile(page.string() + "~", kOlderBackup);
+            markAsBackup(page.string() + "~");
             fileops::FaultPlan plan;
             plan.onlyOperation = "fdatasync";
             plan.failAt = failing ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "cleaning/messages.h"
 #include "fileops/file_ops.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
@@ -185,6 +186,7 @@ TEST_F(PageCommandTest, APageWrittenMeanwhileIsNotReplaced) {
             writeFile(page, kOld + "<p class=MsoNormal><span lang=RU>x</span><span>y</span></p>");
             if (olderBackup) {
                 writeFile(pages / "page.htm~", "an older backup");
+                markAsBackup(pages / "page.htm~");
             }
             fileops::FaultPlan plan;
             if (c.when == nullptr) {

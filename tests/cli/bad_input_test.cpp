@@ -178,6 +178,9 @@ TEST_P(BadInputs, AreCleanedOrRefusedClearlyAndLoseNothing) {
             options.gid = 65534;
             if (input.access == Access::unreadablePage) {
                 ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+            } else {
+                // The page is nobody's own, so that only the folder stops the replacement.
+                ASSERT_EQ(::chown(page.c_str(), 65534, 65534), 0);
             }
         }
         ::chmod(page.c_str(), input.access == Access::unreadablePage ? 0 : 0644);

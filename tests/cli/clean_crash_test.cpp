@@ -137,7 +137,7 @@ TEST_P(CleanCrash, KilledRunLeavesTheOldOrTheNewPageWhole) {
         const bool olderBackup = run % 2 == 1;
         if (olderBackup) {
             for (const auto& page : pages) {
-                writeFile(page.string() + "~", "an older backup");
+                writeBackup(page.string() + "~", "an older backup");
             }
         }
         const auto wait = std::chrono::microseconds(delay(random));

@@ -69,7 +69,7 @@ JobsRun cleanWith(const std::vector<std::string>& switches, const std::string& j
         large += pageNumber(static_cast<int>(large.size() % 13));
     }
     writeFile(dir / "large.htm", large);
-    writeFile(dir / "one/4.htm~", "an older backup");
+    writeBackup(dir / "one/4.htm~", "an older backup");
     std::filesystem::create_symlink("nowhere.htm", dir / "dangling.htm");
     arguments.insert(arguments.begin() + 150, "large.htm");
     arguments.insert(arguments.begin() + 40, "one/missing.htm");

@@ -1,6 +1,7 @@
 // Helpers shared by the tests that run the built quillbrook-cli.
 #pragma once
 
+#include "pageio/page_backup.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -21,6 +22,12 @@ inline ProcessResult runCli(std::vector<std::string> arguments,
                             const ProcessOptions& options = {}) {
     arguments.insert(arguments.begin(), QB_CLI_PATH);
     return runProcess(arguments, options);
+}
+
+// A backup as Quillbrook makes it: the file, with Quillbrook's mark.
+inline void writeBackup(const std::filesystem::path& path, std::string_view text) {
+    writeFile(path, text);
+    markAsBackup(path);
 }
 
 // A page a command cannot handle, for tables of failing pages.

@@ -73,7 +73,7 @@ std::vector<Case> cases() {
          "/pages/a.htm: not a text page: byte 1234 is an end-of-file mark (byte 26) before the "
          "page's end, so the file is binary or damaged; the page is left as it was"},
         {"restore: no backup", file(FileError(FileAction::restorePage, page, PageErrc::noBackup)),
-         "/pages/a.htm: not restored: there is no backup (the page's name + \"~\")"},
+         "/pages/a.htm: not restored: there is no backup (the page's name + \"~\" or + \".~N~\")"},
         {"restore: a folder",
          file(FileError(FileAction::restorePage, page,
                         std::make_error_code(std::errc::is_a_directory))),

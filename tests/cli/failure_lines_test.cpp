@@ -54,7 +54,7 @@ std::vector<FailingPage> failingPages() {
         {"RestoreWithoutBackup",
          {"restore"},
          page("<p>x</p>"),
-         "not restored: there is no backup (the page's name + \"~\")"},
+         "not restored: there is no backup (the page's name + \"~\" or + \".~N~\")"},
         {"PageWithoutTheAdBlock",
          {"remove-ads"},
          page("<p>x</p>"),

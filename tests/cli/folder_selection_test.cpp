@@ -203,6 +203,8 @@ TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     writeIn(dir / "site/b.htm", "never cleaned");
     writeIn(dir / "site/sub/c.htm", "cleaned c");
     writeIn(dir / "site/sub/c.htm~", "original c");
+    markAsBackup(dir / "site/a.htm~");
+    markAsBackup(dir / "site/sub/c.htm~");
     writeIn(dir / "site/d.doc", "cleaned d");
     writeIn(dir / "site/d.doc~", "original d");
     writeIn(dir / "site/e.txt", "a text file");
@@ -221,6 +223,7 @@ TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     EXPECT_EQ(listFolder(dir / "site/sub"), "c.htm");
 
     writeIn(dir / "site/a.htm~", "original a again");
+    markAsBackup(dir / "site/a.htm~");
     writeFile(dir / "x.htm", "no backup");
     const ProcessResult named = runIn(dir, {"restore", "-r", "site", "x.htm"});
     EXPECT_EQ(named.exitCode, 1) << named.err;
@@ -272,7 +275,7 @@ TEST(FolderSelection, ABackupNamedAsAPageIsRefused) {
         SCOPED_TRACE(command);
         TempDir dir;
         const std::string page = "<p><span>b</span><!-- ADV BEGIN -->ad<!-- ADV END --></p>";
-        writeFile(dir / "a.htm~", kPage);
+        writeBackup(dir / "a.htm~", kPage);
         writeFile(dir / "b.htm", page);
         const ProcessResult result = runIn(dir, {command, "a.htm~", "b.htm"});
         EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -315,7 +318,7 @@ class SelectionUsageErrors : public ::testing::TestWithParam<std::vector<std::st
 TEST_P(SelectionUsageErrors, ExitWithTwoAndTouchNothing) {
     TempDir dir;
     writePages(dir.path(), {"a.htm", "site/b.htm"});
-    writeFile(dir / "site/b.htm~", "old");
+    writeBackup(dir / "site/b.htm~", "old");
     ProcessOptions options;
     options.workingDir = dir.path();
     options.input = std::string(kPage);

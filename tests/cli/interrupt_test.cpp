@@ -280,7 +280,7 @@ TEST(Interrupt, RestoreFinishesItsGroupAndStops) {
     TempDir io;
     for (std::size_t i = 0; i < kPages; ++i) {
         writeFile(dir / ("p" + std::to_string(1000 + i) + ".htm"), "cleaned");
-        writeFile(dir / ("p" + std::to_string(1000 + i) + ".htm~"), "original");
+        writeBackup(dir / ("p" + std::to_string(1000 + i) + ".htm~"), "original");
     }
     const Started run = startCli({"restore", "-r", dir.path().string()}, io.path(), 1);
     ASSERT_GT(run.pid, 0);

@@ -43,7 +43,7 @@ std::vector<std::string> writeSite(const std::filesystem::path& folder, const Pa
         writeFile(folder / name, bytes);
         paths.push_back((folder / name).string());
     }
-    writeFile(folder / "c.htm~", "an older backup");
+    writeBackup(folder / "c.htm~", "an older backup");
     return paths;
 }
 

@@ -40,9 +40,9 @@ TEST(Restore, ThroughALinkAndForAPageThatIsGone) {
     TempDir dir;
     std::filesystem::create_directory(dir / "site");
     writeFile(dir / "site/a.htm", "cleaned");
-    writeFile(dir / "site/a.htm~", kOriginal);
+    writeBackup(dir / "site/a.htm~", kOriginal);
     std::filesystem::create_symlink("site/a.htm", dir / "link.htm");
-    writeFile(dir / "b.htm~", "b's original");
+    writeBackup(dir / "b.htm~", "b's original");
 
     const ProcessResult result = runIn(dir, {"restore", "link.htm", "b.htm"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -66,7 +66,7 @@ class RestoreRefuses : public ::testing::TestWithParam<Unrestorable> {};
 TEST_P(RestoreRefuses, ReportsThePageAndLeavesItAlone) {
     TempDir dir;
     writeFile(dir / "ok.htm", "cleaned");
-    writeFile(dir / "ok.htm~", "original");
+    writeBackup(dir / "ok.htm~", "original");
     GetParam().make(dir);
     const std::string before =
         std::filesystem::is_regular_file(dir / "x.htm") ? readFile(dir / "x.htm") : std::string();
@@ -123,7 +123,7 @@ TEST(Restore, PagesInGroupsAreEachTheirBackupWithItsModeOwnerAndTime) {
             continue; // no backup
         }
         const std::filesystem::path backup = page.string() + "~";
-        writeFile(backup, "original " + std::to_string(i));
+        writeBackup(backup, "original " + std::to_string(i));
         ::chmod(backup.c_str(), i % 2 == 0 ? 0640 : 0604);
         const long nanoseconds = 1000 * static_cast<long>(i);
         const struct timespec past[2] = {{978307200, nanoseconds}, {978307200, nanoseconds}};
@@ -168,7 +168,7 @@ struct EditedSite {
         writeFile(dir / "a.htm", kOriginal);
         EXPECT_EQ(runIn(dir, {"clean", "a.htm"}).exitCode, 0);
         writeFile(dir / "a.htm", readFile(dir / "a.htm") + "\n<p>a hand edit</p>\n");
-        writeFile(dir / "b.htm~", "<p>b</p>\n");
+        writeBackup(dir / "b.htm~", "<p>b</p>\n");
         writeFile(dir / "c.htm", "<p>c</p>");
     }
 };

@@ -172,8 +172,9 @@ std::vector<ReportCase> reportCases() {
          "/p/ad.htm: block removed, 60 -> 11 bytes\n",
          "block removed from 1 page, 0 without the block, 0 failed; 0 files deleted\n", 0,
          Verbosity::verbose},
+        // restore prints its line per page itself, naming the backup put back.
         {"RestoreVerbose", kRestoreSummary, 1, true,
-         [](RunReport& report) { report.pageDone("/p/a.htm"); }, "/p/a.htm: restored from a.htm~\n",
+         [](RunReport& report) { report.pageDone("/p/a.htm"); }, "",
          "restored 1 page, 0 not restored\n", 0, Verbosity::verbose},
         // A preview's data names the pages that would change; -v adds those that would not.
         {"DryRunVerbose", previewSummary(PreviewMode::dryRun), 2, true,

@@ -27,7 +27,7 @@ void writeStreamPages(const std::filesystem::path& dir) {
     writeFile(dir / "u.htm", "no markup here\r\n");
     writeFile(dir / "ad.htm", "<p>a</p><!-- ADV BEGIN -->ad<!-- ADV END -->\r\n<p>b</p>");
     writeFile(dir / "b.htm", "<p>one two</p>");
-    writeFile(dir / "b.htm~", "<p>one <span>two</span></p>");
+    writeBackup(dir / "b.htm~", "<p>one <span>two</span></p>");
 }
 
 std::string withPaths(std::string text, const std::filesystem::path& dir) {
@@ -87,7 +87,7 @@ const std::vector<StreamCase>& streamCases() {
         {"RestoreQuietFailure",
          {"restore", "-q", "{b}", "{m}"},
          "",
-         "{m}: not restored: there is no backup (the page's name + \"~\")\n",
+         "{m}: not restored: there is no backup (the page's name + \"~\" or + \".~N~\")\n",
          1},
         {"RestoreDryRun",
          {"restore", "--dry-run", "{b}"},

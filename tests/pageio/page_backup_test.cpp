@@ -23,10 +23,16 @@ TEST(BackupNames, NumberedAndSimpleNamesStandForTheirPage) {
         std::uint64_t number; // backupNumberOf the page "a.htm"
     };
     const Case cases[] = {
-        {"a.htm~", "a.htm", 0},     {"a.htm.~1~", "a.htm", 1}, {"a.htm.~12~", "a.htm", 12},
-        {"a.htm.~0~", "a.htm.~0", 0}, {"a.htm.~01~", "a.htm.~01", 0},
-        {"a.htm.~x~", "a.htm.~x", 0}, {"a.htm.~~", "a.htm.~", 0}, {"b.htm.~3~", "b.htm", 0},
-        {"a.htm", "", 0},           {"~", "", 0},
+        {"a.htm~", "a.htm", 0},
+        {"a.htm.~1~", "a.htm", 1},
+        {"a.htm.~12~", "a.htm", 12},
+        {"a.htm.~0~", "a.htm.~0", 0},
+        {"a.htm.~01~", "a.htm.~01", 0},
+        {"a.htm.~x~", "a.htm.~x", 0},
+        {"a.htm.~~", "a.htm.~", 0},
+        {"b.htm.~3~", "b.htm", 0},
+        {"a.htm", "", 0},
+        {"~", "", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pageNameOfBackup(c.name), c.page) << c.name;
@@ -86,9 +92,9 @@ TEST(RestoreNewest, NumberedBackupsFromTheHighestThenTheSimpleOne) {
 // A backup Quillbrook did not make is never put over the page, whichever kind is the newest.
 TEST(RestoreNewest, ABackupNotOursIsRefusedAndBothFilesStay) {
     struct Case {
-        const char* backup;     // the newest backup, another program's
-        const char* olderOwn;   // an older backup of ours, or none
-        bool noMarks;           // the file system keeps no extended attributes
+        const char* backup;   // the newest backup, another program's
+        const char* olderOwn; // an older backup of ours, or none
+        bool noMarks;         // the file system keeps no extended attributes
         PageErrc code;
     };
     for (const Case c : {Case{"a.htm~", nullptr, false, PageErrc::backupNotOurs},

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qb::test {
 
@@ -26,6 +28,9 @@ std::vector<fs::path> writePages(const TempDir& dir, const FaultedCommand& comma
         if (command.olderBackup) {
             writeFile(pages.back().string() + "~", kOlderBackup);
             markAsBackup(pages.back().string() + "~");
+        }
+        if (command.otherOwner && ::geteuid() == 0) {
+            EXPECT_EQ(::chown(pages.back().c_str(), kOtherOwner, kOtherOwner), 0);
         }
     }
     return pages;
@@ -69,6 +74,13 @@ void expectOldOrNew(const FaultedCommand& command, const TempDir& dir, const Fau
                     std::size_t& replaced, bool& failureTold) {
     const std::string now = readFile(page);
     const std::string backup = page.string() + "~";
+    const std::string numbered = page.string() + ".~1~";
+    struct stat status {};
+    EXPECT_EQ(::stat(page.c_str(), &status), 0);
+    if (command.otherOwner && ::geteuid() == 0) {
+        EXPECT_EQ(status.st_uid, kOtherOwner) << page;
+        EXPECT_EQ(status.st_gid, kOtherOwner) << page;
+    }
     const bool sideFileKept = command.sideFile && fs::exists(dir / command.sideFile(i));
     const auto outcome = std::find_if(run.outcomes.begin(), run.outcomes.end(),
                                       [&](const ToldPage& o) { return o.page == page; });
@@ -81,16 +93,23 @@ void expectOldOrNew(const FaultedCommand& command, const TempDir& dir, const Fau
     EXPECT_NE(backupMarkOf(page), BackupMark::ours) << page;
     if (now == newText) {
         ++replaced;
-        EXPECT_EQ(backupMarkOf(backup), BackupMark::ours) << page;
-        // An older backup stays; otherwise the old text became the backup.
-        EXPECT_EQ(readFile(backup), command.olderBackup ? kOlderBackup : command.oldText(i))
-            << page;
+        if (command.numberedBackups) {
+            EXPECT_EQ(readFile(numbered), command.oldText(i)) << page;
+            EXPECT_EQ(backupMarkOf(numbered), BackupMark::ours) << page;
+            EXPECT_EQ(fs::exists(backup), command.olderBackup) << page;
+        } else {
+            EXPECT_EQ(backupMarkOf(backup), BackupMark::ours) << page;
+            // An older backup stays; otherwise the old text became the backup.
+            EXPECT_EQ(readFile(backup), command.olderBackup ? kOlderBackup : command.oldText(i))
+                << page;
+        }
         if (announced) {
             EXPECT_TRUE(outcome->replaced) << page;
         }
         return;
     }
     EXPECT_EQ(now, command.oldText(i)) << page;
+    EXPECT_FALSE(fs::exists(numbered)) << page;
     if (command.sideFile) {
         EXPECT_TRUE(sideFileKept) << page;
     }

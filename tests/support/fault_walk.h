@@ -39,6 +39,12 @@ struct FaultRun {
 struct FaultedCommand {
     std::size_t pages = 1;
     bool olderBackup = false; // each page already has a backup of an earlier run
+    // The run keeps numbered backups: the old text becomes name + ".~1~", and an older backup
+    // name + "~" is left as it is.
+    bool numberedBackups = false;
+    // As root, the pages belong to another user and group (kOtherOwner), which their new files
+    // must keep.
+    bool otherOwner = false;
     // The text of page i before the run.
     std::function<std::string(std::size_t page)> oldText;
     // The name of a file beside page i that the command deletes once the page is replaced (the
@@ -54,6 +60,8 @@ struct FaultedCommand {
 
 // What a backup of an earlier run holds.
 inline const std::string kOlderBackup = "the backup of an earlier run";
+// The user and group of the pages of FaultedCommand::otherOwner.
+inline constexpr unsigned kOtherOwner = 4242;
 
 // Writes the command's pages into `dir`, with their side files and older backups.
 std::vector<std::filesystem::path> writePages(const TempDir& dir, const FaultedCommand& command);
