@@ -710,6 +710,26 @@ click Exit.</translation>
         <source>Файл &quot;%1&quot; не удалён: %2, а без корзины удаление нельзя было бы отменить. Файл оставлен на месте.</source>
         <translation>The file &quot;%1&quot; was not deleted: %2, and without the trash the delete could not be undone. The file was left where it is.</translation>
     </message>
+    <message>
+        <source>этот файл сделал не Quillbrook (на нём нет отметки Quillbrook: это копия, которую сохранил редактор, или копия прежней версии программы), поэтому он не считается резервной копией страницы; страница и файл оставлены как были</source>
+        <translation>Quillbrook did not make this file (it carries no Quillbrook mark: an editor&apos;s backup, or one an earlier version of the program kept), so it is not taken for the page&apos;s backup; the page and the file were left as they were</translation>
+    </message>
+    <message>
+        <source>файловая система не хранит отметок (расширенных атрибутов), и нельзя узнать, сделал ли этот файл Quillbrook; страница и файл оставлены как были</source>
+        <translation>the file system keeps no marks (extended attributes), so whether Quillbrook made this file cannot be told; the page and the file were left as they were</translation>
+    </message>
+    <message>
+        <source>страница защищена от записи; она оставлена как была. Чтобы её обработать, разрешите запись в неё</source>
+        <translation>the page is write-protected; it was left as it was. To clean it, allow writing to it</translation>
+    </message>
+    <message>
+        <source>страница принадлежит другому пользователю или группе, в которую вы не входите, и новая версия не сохранила бы её владельца и группу; страница оставлена как была</source>
+        <translation>the page belongs to another user, or to a group you are not in, and its new version would not keep that owner and group; the page was left as it was</translation>
+    </message>
+    <message>
+        <source>. Уберите этот файл из папки страницы (например, в корзину), и страница будет обработана.</source>
+        <translation>. Move this file out of the page&apos;s folder (to the trash, for one), and the page will be cleaned.</translation>
+    </message>
 </context>
 <context>
     <name>qb::app::HelpTexts</name>
