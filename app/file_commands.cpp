@@ -87,7 +87,10 @@ std::string nameWithoutTildes(const std::string& name) {
 // A file whose name ends in "~" is put back as its page only when Quillbrook made it: another
 // program's "~" file is not known to hold the page's text.
 void requireOwnBackupNamed(const fs::path& page, const fs::path& target) {
-    if (!page.filename().native().ends_with('~')) {
+    std::error_code error;
+    // A name that is not there is left to the rename to report.
+    if (!page.filename().native().ends_with('~') ||
+        !fs::is_regular_file(fs::symlink_status(page, error))) {
         return;
     }
     switch (qb::backupMarkOf(page)) {

@@ -1,11 +1,13 @@
 #include "app/file_commands.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -148,6 +150,7 @@ struct TildeCase {
 TEST(RemoveTildes, RenamesUnlessTheNameIsTakenOrGone) {
     const std::vector<TildeCase> cases = {
         {"a backup", {{"a.htm~", "old"}}, "a.htm~", {{"a.htm", "old"}}},
+        {"a numbered backup", {{"h.htm.~2~", "old"}}, "h.htm.~2~", {{"h.htm", "old"}}},
         {"every tilde goes", {{"b~.htm~~", "old"}}, "b~.htm~~", {{"b.htm", "old"}}},
         {"the page's name is taken",
          {{"c.htm", "new"}, {"c.htm~", "old"}},
@@ -168,6 +171,12 @@ TEST(RemoveTildes, RenamesUnlessTheNameIsTakenOrGone) {
         SCOPED_TRACE(c.what);
         TempDir folder;
         lay(folder.path(), c.before);
+        // The "~" files are Quillbrook's backups.
+        for (const Entry& entry : c.before) {
+            if (entry.text != nullptr && std::string_view(entry.name).ends_with('~')) {
+                qb::markAsBackup(folder / entry.name);
+            }
+        }
         int errorNumber = 0;
         try {
             removeTildes(folder / c.page);
@@ -190,7 +199,25 @@ TEST(RemoveTildes, RenamesUnlessTheNameIsTakenOrGone) {
             }
         }
         EXPECT_EQ(listFolder(folder.path()), expected);
+        if (errorNumber == 0 && c.after.size() == 1 && c.after[0].text != nullptr) {
+            EXPECT_EQ(qb::backupMarkOf(folder / c.after[0].name), qb::BackupMark::notOurs);
+        }
     }
+}
+
+// A "~" file Quillbrook did not make (an editor's backup) is not known to hold the page's text:
+// it keeps its name, and the refusal names it.
+TEST(RemoveTildes, AnotherProgramsBackupKeepsItsName) {
+    TempDir folder;
+    writeFile(folder / "a.htm~", "the editor's");
+    try {
+        removeTildes(folder / "a.htm~");
+        ADD_FAILURE() << "renamed another program's file";
+    } catch (const qb::FileError& error) {
+        EXPECT_EQ(error.code(), qb::PageErrc::backupNotOurs);
+        EXPECT_EQ(error.detail().from, folder / "a.htm~");
+    }
+    EXPECT_EQ(listFolder(folder.path()), "a.htm~");
 }
 
 } // namespace
