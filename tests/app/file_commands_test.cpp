@@ -199,7 +199,8 @@ TEST(RemoveTildes, RenamesUnlessTheNameIsTakenOrGone) {
             }
         }
         EXPECT_EQ(listFolder(folder.path()), expected);
-        if (errorNumber == 0 && c.after.size() == 1 && c.after[0].text != nullptr) {
+        if (errorNumber == 0 && c.after.size() == 1 && c.after[0].text != nullptr &&
+            c.after[0].name != std::string_view(c.page)) {
             EXPECT_EQ(qb::backupMarkOf(folder / c.after[0].name), qb::BackupMark::notOurs);
         }
     }

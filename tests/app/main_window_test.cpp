@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/pie_gauge.h"
 #include "app_test_support.h"
+#include "pageio/page_backup.h"
 
 #include <QAction>
 #include <QLabel>
@@ -728,8 +729,12 @@ class MainWindowTest : public QObject {
     fs::path path(const std::string& name) const {
         return fs::path(folder_->path().toStdString()) / name;
     }
+    // A name ending in "~" stands for a backup Quillbrook made, with its mark.
     void write(const std::string& name, const std::string& content) {
         std::ofstream(path(name), std::ios::binary) << content;
+        if (name.ends_with('~')) {
+            qb::markAsBackup(path(name));
+        }
     }
     void listFolder() { list_->setDirectory(folder_->path().toStdString()); }
     int rowOf(const char* name) const {

@@ -2,11 +2,13 @@
 // ends, and the report of a run stopped at a failing page, over real pages in a temporary folder
 // and a bare window with a file list, a gauge and one button.
 #include "app/command_thread.h"
+#include "app/error_reasons.h"
 #include "app/file_list.h"
 #include "app/page_commands.h"
 #include "app/pie_gauge.h"
 #include "app_test_support.h"
 #include "pageio/file_error.h"
+#include "pageio/page_backup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -211,6 +213,26 @@ class PageCommandsTest : public QObject {
         QVERIFY(!fs::exists(path("b.htm~~")));
     }
 
+    // A "~" file Quillbrook did not make (an editor's backup) refuses its page, as on the command
+    // line: both files stay as they are, and the message names the file and the way out.
+    void anEditorsBackupRefusesThePage() {
+        write("a.htm", "<p><span>a</span></p>");
+        std::ofstream(path("a.htm~"), std::ios::binary) << "the editor's";
+        select({"a.htm"});
+        QString message;
+        try {
+            commands_->apply(qb::CleaningOptions());
+        } catch (const qb::FileError& error) {
+            message = errorMessage(error);
+        }
+        QVERIFY2(message.contains(QString::fromStdString(path("a.htm~").string())),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("сделал не Quillbrook")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Уберите этот файл")), qPrintable(message));
+        QCOMPARE(readFile(path("a.htm")), std::string("<p><span>a</span></p>"));
+        QCOMPARE(readFile(path("a.htm~")), std::string("the editor's"));
+    }
+
     // A run whose last page fails reports the error with the note under it.
     void aFailingLastPageReportsTheNoteWithTheError() {
         write("a.htm", "<p>a</p>");
@@ -361,8 +383,12 @@ class PageCommandsTest : public QObject {
     fs::path path(const std::string& name) const {
         return fs::path(folder_->path().toStdString()) / name;
     }
+    // A name ending in "~" stands for a backup Quillbrook made, with its mark.
     void write(const std::string& name, const std::string& content) {
         std::ofstream(path(name), std::ios::binary) << content;
+        if (name.ends_with('~')) {
+            qb::markAsBackup(path(name));
+        }
     }
     std::string readFile(const fs::path& file) const {
         std::ifstream in(file, std::ios::binary);
