@@ -1,6 +1,5 @@
 #include "cleaning/first_sweep.h"
 
-#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/tag_dispatch.h"
 #include "cleaning/unchanged_tags.h"
@@ -17,30 +16,6 @@ bool endsName(char c) {
 }
 
 } // namespace
-
-void SweepState::copyThroughTagEnd() {
-    current = in.copyUntil(out, '>');
-    if (current == '>') {
-        out.writeByte('>');
-    }
-}
-
-void SweepState::skipThroughTagEnd() {
-    current = in.skipUntil('>');
-}
-
-void SweepState::keepThroughTagEnd(const AttributeKeeping& keeping) {
-    current = keepAttributesToTagEnd(in, keeping) == AttributeSearch::tagEnd ? '>' : kEndMark;
-    if (current == '>') {
-        out.writeByte('>');
-    }
-}
-
-void SweepState::writeTerminator() {
-    if (terminator != kEndMark) {
-        out.writeByte(terminator);
-    }
-}
 
 namespace {
 
@@ -62,19 +37,6 @@ void readNameStoppingAfterSpan(SweepState& s) {
 }
 
 } // namespace
-
-void SweepState::copyTagUnchanged() {
-    const std::string_view name = nameAsRead();
-    out.writeChars(name);
-    if (terminator == '>') {
-        out.writeByte('>');
-        return;
-    }
-    writeTerminator();
-    if (terminator != kEndMark) {
-        copyThroughTagEnd();
-    }
-}
 
 namespace {
 
@@ -134,6 +96,14 @@ void readTagNameByteWise(SweepState& s, bool stopAfterSpan) {
 
 } // namespace
 
+bool opensTag(SweepState& s) {
+    if (tagStartBefore(s.in.readable(2)) == TagStart::tag) {
+        return true;
+    }
+    s.out.writeByte('<');
+    return false;
+}
+
 void readTagName(SweepState& s, bool stopAfterSpan) {
     if (!readBufferedTagName(s, stopAfterSpan)) {
         readTagNameByteWise(s, stopAfterSpan);
@@ -157,17 +127,12 @@ void FirstSweep::run() {
 }
 
 std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
-    // A name read after blanks, or starting with ">", is written back differently from how it
-    // stands; a name starting with "span" ends there.
-    if (tag.empty() || tag.front() == ' ' || tag.front() == '>' || tag.starts_with("span") ||
-        tag.starts_with("SPAN")) {
+    // A name starting with "span" ends there.
+    if (tag.starts_with("span") || tag.starts_with("SPAN")) {
         return 0;
     }
-    std::size_t end = 1;
-    while (end < tag.size() && !endsName(tag[end])) {
-        ++end;
-    }
-    if (end == tag.size()) {
+    const std::size_t end = tagNameLength(tag);
+    if (end == std::string_view::npos) {
         return 0;
     }
     // The general rule copies the tag, unless it looks for a class among its attributes.
@@ -178,16 +143,13 @@ std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
         firstSweepRule(tag.substr(0, end), s_.options) != ElementRule::general) {
         return 0;
     }
-    if (tag[end] != '>') {
-        end = tag.find('>', end);
-        if (end == std::string_view::npos) {
-            return 0;
-        }
-    }
-    return end + 1;
+    return tagLength(tag, end);
 }
 
 void FirstSweep::readTagAndDispatch() {
+    if (!opensTag(s_)) {
+        return;
+    }
     readTagName(s_, true);
     const ElementRule rule = firstSweepRule(s_.tagName, s_.options);
     if (writesOpeningBracketAtOnce(rule)) {

@@ -89,6 +89,13 @@ class TextReader {
     }
     // Reads `count` bytes of buffered() without looking at them again.
     void consume(std::size_t count) noexcept { pos_ += count; }
+    // Makes `count` bytes readable in the buffer, growing it as needed, and returns buffered():
+    // fewer bytes only where the input ends. Views of buffered bytes taken before are no longer
+    // valid.
+    std::string_view readable(std::size_t count) {
+        ensureReadable(count);
+        return buffered();
+    }
 
     // Consumes bytes of value 32 or less. True when the end of the input was met; otherwise the
     // first byte above 32 stays unread.

@@ -240,7 +240,7 @@ class MainWindowTest : public QObject {
     }
 
     void applyWithLinkCheckingStartsWithTheConnectivityMessage() {
-        write("a.htm", "<html><body><  p>no links here</p></body></html>");
+        write("a.htm", "<html><body><p  >no links here</p></body></html>");
         listFolder();
         click(0);
         qb::CleaningOptions options;
@@ -440,8 +440,8 @@ class MainWindowTest : public QObject {
 
     // A failure at the last selected page leaves nothing after it: the report is the error alone.
     void aFailureAtTheLastPageIsReportedAlone() {
-        write("a.htm", "<  p>a</p>");
-        write("b.htm", "<  p>b</p>");
+        write("a.htm", "<p  >a</p>");
+        write("b.htm", "<p  >b</p>");
         fs::create_directory(path("b.htm~"));
         listFolder();
         click(rowOf("a.htm"));

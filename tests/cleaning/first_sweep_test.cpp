@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SweepCase{"page without a tag is copied byte for byte", allBytesExceptEndMarkAndBracket(),
                   allBytesExceptEndMarkAndBracket()},
-        SweepCase{"spaces after the bracket are dropped", "a<  p>b", "a<p>b"},
+        SweepCase{"a bracket that starts no tag is text", "a<  p>b <> c<=d <3 <$x << </ x> e",
+                  "a<  p>b <> c<=d <3 <$x << </ x> e"},
+        SweepCase{"text after a bare bracket is kept", "<p>a < b and c > d</p>",
+                  "<p>a < b and c > d</p>"},
         SweepCase{"mixed-case name passes the general rule", "<Html><Body>", "<Html><Body>"},
         SweepCase{"attributes pass unchanged", "<td width=5 class=x>y</td>",
                   "<td width=5 class=x>y</td>"},
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"page ending inside a tag", "text<p", "text<p"},
         SweepCase{"page ending inside attributes", "<td width=5", "<td width=5"},
         SweepCase{"page ending right after the bracket", "abc<", "abc<"},
-        SweepCase{"a name that begins with > is dropped", "<>x y>z", "< y>z"},
+        SweepCase{"an end tag starts with a letter", "a</3 b>c</p>", "a</3 b>c</p>"},
         SweepCase{"an end mark ending the page is dropped", "<b>bold</b>\x1a", "<b>bold</b>"},
         SweepCase{"an end mark ending the page inside a tag", "<td wid\x1a", "<td wid"},
         SweepCase{"span tags removed, content kept", "<p><span style=x>Hi</span> you</p>",
@@ -83,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "<span lang=RU>Hi</SPAN>", false},
         SweepCase{"bare span kept", "<span>Hi</span>", "<span>Hi</span>", false},
         SweepCase{"span at the end of the input", "a<span", "a"},
+        SweepCase{"a hiding span stays, with the end tag that closes it",
+                  "<p><span style=\"color:red; display: none\">x</span> shown</p>",
+                  "<p><span style=\"color:red; display: none\">x</span> shown</p>"},
+        SweepCase{"spans inside and around a hiding span",
+                  "<span class=a><SPAN style='mso-hide:all'><span>1</span>2</SPAN>3</span>"
+                  "<span hidden>h</span></span>",
+                  "<span style='mso-hide:all'>12</SPAN>3<span hidden>h</span>"},
         SweepCase{"span end tag with a blank", "x</span >y", "xy"}),
     [](const auto& param) { return caseName(param.param.name); });
 

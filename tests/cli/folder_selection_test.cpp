@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Cleaning changes it, and it has no link, so that its link report holds only its heading.
-constexpr std::string_view kPage = "<  p class=x>text</p>";
+constexpr std::string_view kPage = "<p   class=x>text</p>";
 constexpr std::string_view kCleanedPage = "<p>text</p>";
 
 ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {

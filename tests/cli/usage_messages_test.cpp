@@ -40,9 +40,9 @@ class UsageMessages : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageMessages, SayWhatIsWrongAndTouchNothing) {
     TempDir dir;
-    writeFile(dir / "a.htm", "<  p class=x>a</p><!-- ADV BEGIN -->ad<!-- ADV END -->");
+    writeFile(dir / "a.htm", "<p   class=x>a</p><!-- ADV BEGIN -->ad<!-- ADV END -->");
     fs::create_directory(dir / "site");
-    writeFile(dir / "site/b.htm", "<  p>b</p>");
+    writeFile(dir / "site/b.htm", "<p  >b</p>");
     writeFile(dir / "site/b.htm~", "<p>old b</p>");
     writeFile(dir / "Ссылки.txt", "an earlier link report\r\n");
     fs::create_symlink("a.htm", dir / "link.htm");
