@@ -2,6 +2,7 @@
 
 #include "cleaning/element_rules.h"
 #include "cleaning/tag_dispatch.h"
+#include "cleaning/tokenizer_rules.h"
 #include "cleaning/unchanged_tags.h"
 
 namespace qb {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kSweepProgressCap = 95;
 
 bool endsName(char c) {
-    return c == ' ' || c == '>' || c == '\r' || c == kEndMark;
+    return c == '>' || c == kEndMark || isTokenizerBlank(c);
 }
 
 } // namespace

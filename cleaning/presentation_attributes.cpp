@@ -1,5 +1,6 @@
 #include "cleaning/presentation_attributes.h"
 
+#include "cleaning/tokenizer_rules.h"
 #include "pageio/byte_writer.h"
 
 #include <algorithm>
@@ -59,15 +60,11 @@ constexpr std::array kHiding{
     HidingDeclaration{"mso-hide", "all"},
 };
 
-bool isCssBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isCssBlank(text.front())) {
+    while (!text.empty() && isTokenizerBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && isCssBlank(text.back())) {
+    while (!text.empty() && isTokenizerBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;

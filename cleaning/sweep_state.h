@@ -44,7 +44,7 @@ struct SweepState {
     // a rule that needs it after that keeps a copy.
     std::string_view tagName;
     std::string nameStore;
-    char terminator = 0;  // what ended the name: space, ">", CR or the end mark
+    char terminator = 0;  // what ended the name: a blank, ">" or the end mark
     bool handled = false; // an element rule took the current tag
 
     // The name as written back: empty when the name's first character is ">" (only the first

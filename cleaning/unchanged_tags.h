@@ -10,10 +10,10 @@
 namespace qb {
 
 // The length of a tag name at the start of `tag` (the bytes after its "<"): its first byte,
-// whatever it is, then bytes up to a space, ">" or CR; npos when the name goes on past `tag`.
+// whatever it is, then bytes up to a blank or ">"; npos when the name goes on past `tag`.
 inline std::size_t tagNameLength(std::string_view tag) {
     std::size_t end = 1;
-    while (end < tag.size() && tag[end] != ' ' && tag[end] != '>' && tag[end] != '\r') {
+    while (end < tag.size() && tag[end] != '>' && !isTokenizerBlank(tag[end])) {
         ++end;
     }
     return end < tag.size() ? end : std::string_view::npos;

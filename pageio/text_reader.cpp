@@ -261,7 +261,8 @@ char TextReader::readName(std::string& name) {
         const std::size_t available = limit_ - pos_;
         std::size_t run = std::min(skipFirst, available);
         skipFirst = 0;
-        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r') {
+        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r' &&
+               begin[run] != '\n' && begin[run] != '\t' && begin[run] != '\f') {
             ++run;
         }
         name.append(begin, run);

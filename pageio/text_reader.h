@@ -117,8 +117,8 @@ class TextReader {
     }
 
     // Reads a tag's name and appends it to `name`: the next byte, whatever it is, then bytes up to
-    // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
-    // (kEndMark). Call only when the input is not at its end.
+    // a blank (space, tab, LF, FF, CR) or ">", which is read and returned but not appended, or to
+    // the end of the input (kEndMark). Call only when the input is not at its end.
     char readName(std::string& name);
     // Reads bytes without keeping them until `stop` has been read (returned) or the input ends
     // (kEndMark).

@@ -2,7 +2,8 @@
 # scripts/check_site_function.sh CLI TREE: cleans copies of the site under TREE with the command
 # line CLI (quillbrook-cli) under the default switches and under "--overrides all", and tells
 # with qb_site_check what each cleaned copy lost of what makes the site work (link values,
-# fragment links that found their target, form fields). TREE itself is only read.
+# fragment links that found their target, form fields) and which pages' visible text changed.
+# TREE itself is only read.
 #
 # qb_site_check is looked for in $QB_SITE_CHECK, then beside CLI's build (../tests/qb_site_check),
 # then on the PATH. Exits 1 when a cleaned copy lost anything or a cleaning run could not go

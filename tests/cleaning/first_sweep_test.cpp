@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"attributes pass unchanged", "<td width=5 class=x>y</td>",
                   "<td width=5 class=x>y</td>"},
         SweepCase{"a CR ends the name and is kept", "<p\r\nclass=x>", "<p\r\nclass=x>"},
-        SweepCase{"tab and LF stay inside the name", "<p\tx\ny z>", "<p\tx\ny z>"},
+        SweepCase{"tab and LF end the name too", "<p\tx\ny z>", "<p\tx\ny z>"},
         SweepCase{"page ending inside a tag", "text<p", "text<p"},
         SweepCase{"page ending inside attributes", "<td width=5", "<td width=5"},
         SweepCase{"page ending right after the bracket", "abc<", "abc<"},
@@ -119,7 +119,8 @@ TEST(ReadTagName, KeysAndTerminators) {
         {"p\rx", true, "p>", '\r', "x"},
         {"", true, ">", kEndMark, ""},
         {"   ", true, ">", kEndMark, ""},
-        {"\r\n>", true, "\r\n>", '>', ""},
+        {"p\tclass=x>", true, "p>", '\t', "class=x>"},
+        {"a\nhref=x>", true, "a>", '\n', "href=x>"},
         {">x y>", true, ">x>", ' ', "y>"},
     };
     // Read from the buffer in one piece and byte by byte, the name, its end and what is left
