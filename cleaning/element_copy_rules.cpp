@@ -65,6 +65,14 @@ void inlineGraphicsRule(SweepState& s) {
     }
 }
 
+void rawTextRule(SweepState& s) {
+    std::string name(s.tagName);
+    for (char& c : name) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    copyElement(s, {name, "/" + name + ">"});
+}
+
 void commentOrDeclarationRule(SweepState& s) {
     s.handled = true;
     if (!s.tagName.starts_with("!--")) {

@@ -25,6 +25,9 @@ void tableRule(SweepState& s);
 // their end tag. Their attributes are geometry and notation (viewBox, d, points), not style
 // overrides.
 void inlineGraphicsRule(SweepState& s);
+// "textarea>", "title>" and "xmp>" (either case): their text is shown as it stands, tags and all
+// (a text area's is the value its form sends), so it is copied untouched through their end tag.
+void rawTextRule(SweepState& s);
 // Any other key starting with "!": a comment, copied whole through the end a browser finds for
 // it ("-->", "--!>"), or a declaration, copied through its first ">".
 void commentOrDeclarationRule(SweepState& s);

@@ -183,6 +183,9 @@ void FirstSweep::readTagAndDispatch() {
     case ElementRule::inlineGraphics:
         inlineGraphicsRule(s_);
         return;
+    case ElementRule::rawText:
+        rawTextRule(s_);
+        return;
     case ElementRule::table:
         tableRule(s_);
         return;

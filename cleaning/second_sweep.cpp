@@ -12,12 +12,12 @@ namespace qb {
 namespace {
 
 // Whether a tag whose name starts with `c` may be one the sweep changes, or one that starts an
-// element it copies whole: "p", "!--[if", "style", "script", "noscript", "svg", "math" (in lower
-// or upper case), a comment ("!--", which may hold ">" before its end) or an instruction ("?"; a
-// PHP block may hold ">" before its end).
+// element it copies whole: "p", "!--[if", "style", "script", "noscript", "svg", "math",
+// "textarea", "title", "xmp" (in lower or upper case), a comment ("!--", which may hold ">" before
+// its end) or an instruction ("?"; a PHP block may hold ">" before its end).
 bool mayBeChanged(char c) {
     return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == 'n' || c == 'N' ||
-           c == 'm' || c == 'M' || c == '?';
+           c == 'm' || c == 'M' || c == '?' || c == 't' || c == 'T' || c == 'x' || c == 'X';
 }
 
 } // namespace
@@ -65,6 +65,8 @@ void SecondSweep::readTagAndDispatch() {
         noscriptRule(s_);
     } else if (name == "svg" || name == "SVG" || name == "math" || name == "MATH") {
         inlineGraphicsRule(s_);
+    } else if (firstSweepRule(name, s_.options) == ElementRule::rawText) {
+        rawTextRule(s_);
     } else if (isInstructionName(name)) {
         instructionRule(s_);
     } else {

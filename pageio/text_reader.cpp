@@ -324,6 +324,18 @@ bool TextReader::comesNext(std::string_view lower) {
     return true;
 }
 
+bool TextReader::comesNextAsName(std::string_view lower) {
+    if (!comesNext(lower)) {
+        return false;
+    }
+    if (!ensureReadable(lower.size() + 1)) {
+        return true;
+    }
+    const char after = buffer_[pos_ + lower.size()];
+    return after == ' ' || after == '\t' || after == '\n' || after == '\f' || after == '\r' ||
+           after == '/' || after == '>';
+}
+
 char TextReader::skipUntil(char stop) {
     for (;;) {
         if (!fill()) {

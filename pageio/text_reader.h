@@ -139,6 +139,9 @@ class TextReader {
     // Whether the next bytes are `lower`, ASCII letters of either case alike; reads nothing. May
     // move the buffered bytes, so views of them taken before are no longer valid.
     bool comesNext(std::string_view lower);
+    // Whether the next bytes are the tag name `lower` as a browser ends a name: `lower` in either
+    // letter case, then a blank (space, tab, LF, FF, CR), "/", ">" or the end of the input.
+    bool comesNextAsName(std::string_view lower);
 
     // Steps back over the byte that readChar has just returned (not the end mark), so that it is
     // read again.

@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"page ending inside a script", "<script>var a = '<b>'; // no end",
                  "<script>var a = '<b>'; // no end"},
         CopyCase{"page ending right after the script name", "x<script", "x<script"},
+        CopyCase{"text areas, titles and xmp copied whole",
+                 "<TEXTAREA name=t style=x><span>a</span></TEXTAREA><title><span>T</title>"
+                 "<xmp><p class=x></xmp><span>y</span>",
+                 "<textarea name=t style=x><span>a</span></textarea><title><span>T</title>"
+                 "<xmp><p class=x></xmp>y"},
         CopyCase{"noscript copied whole", "<NOSCRIPT><span>no</span></NOSCRIPT><span>y</span>",
                  "<noscript><span>no</span></noscript>y"},
         CopyCase{"table copied whole while tables are kept",

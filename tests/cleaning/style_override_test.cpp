@@ -218,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"paragraphs keep a hiding style and quoted brackets",
                   "<p class=Main style='display:none' title=\"a>b\">a",
                   "<p style='display:none' title=\"a>b\">a"},
+        SheetCase{"a text area's text untouched", "<textarea><p class=Main>a</textarea><p class=x>",
+                  "<textarea><p class=Main>a</textarea><p>"},
         SheetCase{"a style inside a comment untouched",
                   "<!-- <p class=x> <style>h1 \r\n{ y;}\r\n</style> -->",
                   "<!-- <p class=x> <style>h1 \r\n{ y;}\r\n</style> -->"},
