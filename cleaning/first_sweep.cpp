@@ -5,6 +5,8 @@
 #include "cleaning/tokenizer_rules.h"
 #include "cleaning/unchanged_tags.h"
 
+#include <utility>
+
 namespace qb {
 
 namespace {
@@ -98,10 +100,12 @@ void readTagNameByteWise(SweepState& s, bool stopAfterSpan) {
 } // namespace
 
 bool opensTag(SweepState& s) {
-    if (tagStartBefore(s.in.readable(2)) == TagStart::tag) {
+    const std::string_view after = s.in.readable(2);
+    if (tagStartBefore(after) == TagStart::tag) {
         return true;
     }
     s.out.writeByte('<');
+    s.textBracketPending = after.starts_with('<') || after.starts_with("/<");
     return false;
 }
 
@@ -120,7 +124,17 @@ void FirstSweep::run() {
             s_.gauge.advanceBelow(kSweepProgressCap);
             s_.handled = false;
         }
-        s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
+        if (s_.textBracketPending) {
+            // The tag right after a "<" (or "</") that is text is read here, never copied in a
+            // run, so that its rule knows.
+            s_.current = s_.in.readChar();
+            if (s_.current == '/') {
+                s_.out.writeByte('/');
+                s_.current = s_.in.readChar();
+            }
+        } else {
+            s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
+        }
         if (s_.current == '<') {
             readTagAndDispatch();
         }
@@ -148,6 +162,7 @@ std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
 }
 
 void FirstSweep::readTagAndDispatch() {
+    s_.followsTextBracket = std::exchange(s_.textBracketPending, false);
     if (!opensTag(s_)) {
         return;
     }

@@ -37,8 +37,12 @@ SpanKeeping keepingOf(std::string_view rest) {
 
 void spanStartRule(SweepState& s) {
     s.handled = true;
-    // The name stopped right after "span": the rest of the tag starts at the reader.
-    if (!s.options.removeSpanDiv) {
+    // The name stopped right after "span": the rest of the tag starts at the reader. A span
+    // right after a "<" that is text stays, or that "<" would start a tag with what follows.
+    if (!s.options.removeSpanDiv || s.followsTextBracket) {
+        if (s.options.removeSpanDiv) {
+            s.openSpans.open(true);
+        }
         s.out.writeChars("<span");
         s.copyThroughTagEnd();
         return;
@@ -64,7 +68,7 @@ void spanStartRule(SweepState& s) {
 
 void spanEndRule(SweepState& s) {
     s.handled = true;
-    if (s.openSpans.close()) {
+    if (s.openSpans.close() || s.followsTextBracket) {
         s.out.writeByte('<');
         s.copyTagUnchanged();
         return;

@@ -46,6 +46,10 @@ struct SweepState {
     std::string nameStore;
     char terminator = 0;  // what ended the name: a blank, ">" or the end mark
     bool handled = false; // an element rule took the current tag
+    // A "<" (or "</") that is text was just written and the next tag follows it at once; and
+    // whether the tag being handled is that one: dropping it would let the "<" start a tag.
+    bool textBracketPending = false;
+    bool followsTextBracket = false;
 
     // The name as written back: empty when the name's first character is ">" (only the first
     // character can be one), the whole name otherwise.

@@ -35,7 +35,8 @@ inline std::size_t tagLength(std::string_view tag, std::size_t nameLength) {
 // buffer up to the next tag a rule has to see, in one run. `unchangedLength(tag)` looks at the
 // buffered bytes after a "<" and gives the length of the tag through its ">" when the sweep
 // would copy it as it stands, or 0 when a rule must take it (or it is not whole in the buffer). A
-// "<" that starts no tag is text, copied with it. Returns "<" once the "<" of a tag a rule must
+// "<" that starts no tag is text, copied with it, unless another "<" follows it at once (after a
+// "/" or not). Returns "<" once the "<" of a tag a rule must
 // take (or of one the buffer cannot tell) has been read (and not written), or the end mark at the
 // end of the input: the same as reading up to "<" and copying each unchanged tag in turn.
 template <typename UnchangedLength>
@@ -49,7 +50,9 @@ char copyUntilRuleTag(TextReader& in, ByteWriter& out, UnchangedLength unchanged
         }
         const std::string_view after = ahead.substr(bracket + 1);
         const TagStart start = tagStartBefore(after);
-        if (start == TagStart::text) {
+        // A "<" that is text goes with the text, unless a tag follows it at once ("<<", "</<"),
+        // which the sweep must read knowing it.
+        if (start == TagStart::text && !after.starts_with('<') && !after.starts_with("/<")) {
             copied = bracket + 1;
             continue;
         }
