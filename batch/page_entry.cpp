@@ -39,7 +39,7 @@ bool openPage(PageEntry& entry, TextReader& in) {
     entry.outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
     entry.status = target.status;
     in.open(target.path, entry.outcome.bytesBefore);
-    entry.encoding = pageEncoding(target.path, in);
+    entry.encoding = textPageEncoding(target.path, in);
     in.decodeAs(entry.encoding);
     return true;
 }

@@ -35,6 +35,8 @@ std::string pageReason(PageErrc code) {
         return "an end-of-file mark (byte 26) before the page's end";
     case PageErrc::backupSelected:
         return "a backup (its name ends in \"~\"), not a page";
+    case PageErrc::notText:
+        return "binary data, not a text page";
     }
     return "unknown error";
 }
@@ -69,11 +71,23 @@ std::string textFault(TextFault fault) {
     return "invalid text";
 }
 
+// A file that is not text: "not a text page: it starts as gzip data; ...".
+std::string notTextFailure(const FileErrorDetail& detail) {
+    const std::string sign = detail.format != nullptr
+                                 ? "it starts as " + std::string(detail.format) + " data"
+                                 : "byte " + std::to_string(detail.bytePosition) +
+                                       " is binary data, which no text holds";
+    return "not a text page: " + sign + "; the file is left as it was";
+}
+
 // What failed and why: "cannot open: Permission denied", naming the file concerned when it is
 // not the page; a rename and putting back the old text always name it. A page with an
-// end-of-file mark inside and a backup named as a page are worded on their own, whatever was
-// being done.
+// end-of-file mark inside, a file that is not text and a backup named as a page are worded on
+// their own, whatever was being done.
 std::string failure(std::string what, const FileError& error, const std::filesystem::path& page) {
+    if (error.code() == PageErrc::notText) {
+        return notTextFailure(error.detail());
+    }
     if (error.code() == PageErrc::endMarkInside) {
         return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
                " is an end-of-file mark (byte 26) before the page's end, so the file is binary "

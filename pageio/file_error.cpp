@@ -66,8 +66,12 @@ std::string describe(FileAction action, const std::filesystem::path& path,
         line += " \"" + detail.from.string() + "\" to";
     }
     line += " \"" + path.string() + "\": " + code.message();
-    if (code == PageErrc::endMarkInside) {
+    if (code == PageErrc::endMarkInside ||
+        (code == PageErrc::notText && detail.format == nullptr)) {
         line += " (byte " + std::to_string(detail.bytePosition) + ")";
+    }
+    if (code == PageErrc::notText && detail.format != nullptr) {
+        line += " (" + std::string(detail.format) + ")";
     }
     if (detail.fault != TextFault::none) {
         line += " (" + std::string(nameOf(detail.encoding)) + ", byte " +
@@ -95,6 +99,8 @@ class PageErrorCategory : public std::error_category {
             return "end-of-file mark (byte 26) before the page's end";
         case PageErrc::backupSelected:
             return "a backup, not a page";
+        case PageErrc::notText:
+            return "binary data, not a text page";
         }
         return "unknown page error";
     }

@@ -41,9 +41,9 @@ run() {
   cp -RL "$tree" "$before"
   cp -RL "$tree" "$after"
   chmod -R u+w "$before" "$after"
-  echo "== $name: $cli clean -r --mask '*.htm*;*.php' $*"
+  echo "== $name: $cli clean -r $*"
   local cleaned=0
-  "$cli" clean -r --mask '*.htm*;*.php' "$@" "$after" >"$work/$name/clean.log" 2>&1 || cleaned=$?
+  "$cli" clean -r "$@" "$after" >"$work/$name/clean.log" 2>&1 || cleaned=$?
   if [ "$cleaned" -ne 0 ]; then
     # Status 1: some pages failed and were left as they were, which loses nothing.
     echo "$name: the cleaning run ended with status $cleaned; its last lines:"

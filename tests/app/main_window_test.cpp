@@ -123,7 +123,7 @@ class MainWindowTest : public QObject {
                  QStringList{QStringLiteral("ОШИБКА ВВОДА!\nВ файле «a.htm» нет начала блока «<!-- "
                                             "ADV BEGIN -->».\nОбработка остановлена на этом "
                                             "файле.\nРеклама удалена из файлов до него: 0.\nФайлы "
-                                            "не удалялись.")});
+                                            "в корзину не перемещались.")});
         QCOMPARE(readFile(path("a.htm")), std::string("<p>one</p><p>two</p>"));
     }
 

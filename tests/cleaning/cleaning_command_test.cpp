@@ -206,7 +206,8 @@ TEST_F(CleaningCommandTest, WideEncodingsAreCleanedInTheirOwnEncoding) {
 // unchanged, with nothing left beside it, and the error says where the byte stands, also when
 // the rules had already written a good part of the page.
 TEST_F(CleaningCommandTest, TextAfterAByte26RefusesThePage) {
-    const std::string binary("GIF89a\x01\x00\x1a\x00<p>\x00", 14);
+    // (Binary data with other bytes no text holds is refused before it is read: text_sniff.h.)
+    const std::string binary = "<b>tex</\x1a>";
     const std::string late = std::string(300 * 1024, 'x') + "<p class=a>\x1a</p>";
     const std::string ended = "<p  >x\x1a";
     const auto a = page("binary.htm", binary);

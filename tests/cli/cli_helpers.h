@@ -3,6 +3,7 @@
 
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/trash_home.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace qb::test {
+
+// What the programs the tests run move to the trash goes to this program's own.
+inline const TrashHome kCliTrashHome;
 
 inline ProcessResult runCli(std::vector<std::string> arguments,
                             const ProcessOptions& options = {}) {

@@ -355,7 +355,7 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     const std::string sizes =
         std::to_string(kAdPage.size()) + " -> " + std::to_string(kAdFreePage.size()) + " bytes";
     const std::string deletes =
-        ", deletes " + (std::filesystem::canonical(dir.path()) / "ad.gif").string();
+        ", moves " + (std::filesystem::canonical(dir.path()) / "ad.gif").string() + " to the trash";
     EXPECT_EQ(dryRun.exitCode, 3);
     EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\n");
     EXPECT_NE(dryRun.err.find(b + ": "), std::string::npos) << dryRun.err;
@@ -372,7 +372,7 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     EXPECT_EQ(readFile(dir / "a.htm"), kAdFreePage);
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out, expectedDiff(a, dir / "a.htm~", dir / "a.htm", "block removed"));
-    EXPECT_NE(diff.err.find(a + ": deletes "), std::string::npos) << diff.err;
+    EXPECT_NE(diff.err.find(a + ": moves "), std::string::npos) << diff.err;
     EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm");
 }
 

@@ -92,13 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "/site: is a folder: use -r to take the pages under it"},
         UsageCase{"TheLinkReportNamedAsAPage",
                   {"clean", "--check-links", "a.htm", "Ссылки.txt"},
-                  "/Ссылки.txt: is the link report this run writes, not a page"},
+                  "Ссылки.txt: is a page of this run, which --report would write over"},
         UsageCase{"TheLinkReportByAnotherName",
                   {"clean", "--check-links", "--report", "site/../a.htm", "a.htm"},
-                  "/a.htm: is the link report this run writes, not a page"},
+                  "a.htm: is a page of this run, which --report would write over"},
         UsageCase{"TheLinkReportThroughALink",
                   {"clean", "--check-links", "--report", "link.htm", "-r", "site", "a.htm"},
-                  "/a.htm: is the link report this run writes, not a page"}),
+                  "a.htm: is a page of this run, which --report would write over"},
+        UsageCase{"TheLinkReportNamedLikeAPage",
+                  {"links", "--output", "new.html", "a.htm"},
+                  "new.html: is named like a page (the mask \"*.htm;*.html;*.shtml;*.xhtml;*.php\" "
+                  "takes it): give --output a FILE of another name"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
