@@ -2,9 +2,12 @@
 
 #include "adremover/ad_texts.h"
 #include "adremover/deletable_file.h"
-#include "fileops/file_ops.h"
+#include "adremover/file_use.h"
 #include "pageio/page_checks.h"
+#include "pageio/trash.h"
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
 namespace qb {
@@ -25,13 +28,58 @@ std::vector<RemovalOutcome> AdRemoval::run(const std::vector<std::filesystem::pa
     }
     cuts_.assign(pages.size(), PageCut{});
     outcomes_.clear();
-    if (!batch_.run(pages, *this).stoppedEarly) {
+    outcomeOf_.assign(pages.size(), pages.size());
+    bool stoppedEarly = false;
+    try {
+        stoppedEarly = batch_.run(pages, *this).stoppedEarly;
+    } catch (...) {
+        trashUnusedFiles(pages);
+        throw;
+    }
+    trashUnusedFiles(pages);
+    if (!stoppedEarly) {
         show(Notice::adsRemoved, kAdsRemovedMessage);
     }
     return std::move(outcomes_);
 }
 
-RemovalOutcome AdRemoval::cutInto(const std::filesystem::path& page, ByteWriter& out) {
+void AdRemoval::trashUnusedFiles(const std::vector<std::filesystem::path>& pages) noexcept {
+    std::vector<std::filesystem::path> candidates;
+    for (const PageCut& cut : cuts_) {
+        if (!cut.candidate.empty() &&
+            std::ranges::find(candidates, cut.candidate) == candidates.end()) {
+            candidates.push_back(cut.candidate);
+        }
+    }
+    if (candidates.empty()) {
+        return;
+    }
+    std::set<std::filesystem::path> used;
+    try {
+        used = filesInUse(pages, candidates, markers_);
+    } catch (...) {
+        return; // nothing can be told: every file stays
+    }
+    std::set<std::filesystem::path> trashed;
+    for (std::size_t i = 0; i < cuts_.size(); ++i) {
+        const std::filesystem::path& file = cuts_[i].candidate;
+        if (file.empty() || used.contains(file) || trashed.contains(file)) {
+            continue;
+        }
+        try {
+            moveToTrash(file);
+        } catch (...) {
+            continue; // the file is a convenience to remove: it stays, and the page is done
+        }
+        trashed.insert(file);
+        if (outcomeOf_[i] < outcomes_.size()) {
+            outcomes_[outcomeOf_[i]].deletedFile = file;
+        }
+    }
+}
+
+RemovalOutcome AdRemoval::cutInto(const std::filesystem::path& page, ByteWriter& out,
+                                  const std::vector<std::filesystem::path>& runPages) {
     cuts_.assign(1, PageCut{});
     PageOutcome outcome;
     RemovalOutcome removal;
@@ -46,7 +94,15 @@ RemovalOutcome AdRemoval::cutInto(const std::filesystem::path& page, ByteWriter&
     if (!namedPath.empty()) {
         // The file is looked for beside the page that a selected link names, as in a run.
         if (const auto file = deletableFile(resolvePage(page).path, namedPath)) {
-            removal.fileToDelete = *file;
+            auto [known, added] = judged_.try_emplace(*file, true);
+            if (added) {
+                const std::vector<std::filesystem::path> pages =
+                    runPages.empty() ? std::vector<std::filesystem::path>{page} : runPages;
+                known->second = filesInUse(pages, {*file}, markers_).contains(*file);
+            }
+            if (!known->second) {
+                removal.fileToDelete = *file;
+            }
         }
     }
     return removal;
@@ -73,9 +129,7 @@ void AdRemoval::replaced(const PageJob& job, PageOutcome& outcome) {
         return;
     }
     if (const auto file = deletableFile(job.page, cut.namedPath)) {
-        if (fileops::unlink(file->c_str()) == 0) {
-            cut.deletedFile = *file;
-        }
+        cut.candidate = *file;
     }
 }
 
@@ -84,7 +138,6 @@ void AdRemoval::announce(const PageJob& job, const PageOutcome& outcome) {
     RemovalOutcome removal;
     removal.page = outcome.page;
     removal.error = outcome.error;
-    removal.deletedFile = cut.deletedFile;
     switch (outcome.status) {
     case PageStatus::cleaned:
     case PageStatus::unchanged: // never so: a cut block takes its markers with it
@@ -97,6 +150,7 @@ void AdRemoval::announce(const PageJob& job, const PageOutcome& outcome) {
         removal.status = cut.blockMissing ? RemovalStatus::blockNotFound : RemovalStatus::failed;
         break;
     }
+    outcomeOf_[job.index] = outcomes_.size();
     outcomes_.push_back(removal);
     if (setup_.messages == nullptr) {
         return;

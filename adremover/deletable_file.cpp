@@ -1,5 +1,6 @@
 #include "adremover/deletable_file.h"
 
+#include "pageio/file_mask.h"
 #include "pageio/page_replace.h"
 
 #include <algorithm>
@@ -59,6 +60,10 @@ std::optional<fs::path> deletableFile(const fs::path& page, std::string_view nam
     }
     const fs::path file = fs::canonical(entry, error);
     if (error || !isInside(folder, file) || !fs::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    static const FileMask pageMask;
+    if (pageMask.matches(entry.filename().native()) || pageMask.matches(file.filename().native())) {
         return std::nullopt;
     }
     const fs::path pageEntry = folder / page.filename();

@@ -83,6 +83,9 @@ QString pageReason(PageErrc code) {
         return ErrorReasons::tr(
             "страница принадлежит другому пользователю или группе, в которую вы не входите, и "
             "новая версия не сохранила бы её владельца и группу; страница оставлена как была");
+    case PageErrc::notText:
+        return ErrorReasons::tr("это двоичные данные, а не текстовая страница; файл оставлен "
+                                "как был");
     }
     return ErrorReasons::tr("неизвестная ошибка");
 }
@@ -120,8 +123,19 @@ QString pathText(const std::filesystem::path& path) {
 }
 
 QString readFailed(const FileError& error) {
-    return error.code() == PageErrc::endMarkInside ? ErrorReasons::tr("Страница не обработана")
-                                                   : ErrorReasons::tr("Не удалось прочитать файл");
+    return error.code() == PageErrc::endMarkInside || error.code() == PageErrc::notText
+               ? ErrorReasons::tr("Страница не обработана")
+               : ErrorReasons::tr("Не удалось прочитать файл");
+}
+
+// A file that is not text: what shows it, then the reason.
+QString notTextReason(const FileErrorDetail& detail) {
+    const QString sign =
+        detail.format != nullptr
+            ? ErrorReasons::tr("файл начинается с сигнатуры формата %1")
+                  .arg(QString::fromLatin1(detail.format))
+            : ErrorReasons::tr("байт %1 — двоичные данные").arg(detail.bytePosition);
+    return sign + QStringLiteral(": ") + pageReason(PageErrc::notText);
 }
 
 QString renameFailed(const FileError& error) {
@@ -218,6 +232,9 @@ QString fileErrorMessage(const FileError& error) {
         return head + pageReason(static_cast<PageErrc>(code.value())) +
                ErrorReasons::tr(". Уберите этот файл из папки страницы (например, в корзину), и "
                                 "страница будет обработана.");
+    }
+    if (code == PageErrc::notText) {
+        return head + notTextReason(error.detail());
     }
     if (code.category() == pageErrorCategory()) {
         return head + pageReason(static_cast<PageErrc>(code.value()));

@@ -730,6 +730,18 @@ click Exit.</translation>
         <source>. Уберите этот файл из папки страницы (например, в корзину), и страница будет обработана.</source>
         <translation>. Move this file out of the page&apos;s folder (to the trash, for one), and the page will be cleaned.</translation>
     </message>
+    <message>
+        <source>это двоичные данные, а не текстовая страница; файл оставлен как был</source>
+        <translation>it is binary data, not a text page; the file was left as it was</translation>
+    </message>
+    <message>
+        <source>файл начинается с сигнатуры формата %1</source>
+        <translation>the file starts with the signature of the %1 format</translation>
+    </message>
+    <message>
+        <source>байт %1 — двоичные данные</source>
+        <translation>byte %1 is binary data</translation>
+    </message>
 </context>
 <context>
     <name>qb::app::HelpTexts</name>
@@ -836,12 +848,12 @@ click Exit.</translation>
         <translation>Advertising removed from the files before it: %1.</translation>
     </message>
     <message>
-        <source>Файлы не удалялись.</source>
-        <translation>No files were deleted.</translation>
+        <source>Файлы в корзину не перемещались.</source>
+        <translation>No files were moved to the trash.</translation>
     </message>
     <message>
-        <source>Удалены файлы: %1.</source>
-        <translation>Files deleted: %1.</translation>
+        <source>В корзину перемещены файлы: %1.</source>
+        <translation>Files moved to the trash: %1.</translation>
     </message>
     <message>
         <source>Обработка остановлена по вашей команде.

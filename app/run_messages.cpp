@@ -52,10 +52,9 @@ QString blockMissingMessage(const std::vector<qb::RemovalOutcome>& outcomes) {
     QStringList lines{coreMessage(qb::kInputErrorMessage), missingMarkerLine(outcomes.back()),
                       RunMessageTexts::tr("Обработка остановлена на этом файле."),
                       RunMessageTexts::tr("Реклама удалена из файлов до него: %1.").arg(cut)};
-    lines.append(
-        deleted.isEmpty()
-            ? RunMessageTexts::tr("Файлы не удалялись.")
-            : RunMessageTexts::tr("Удалены файлы: %1.").arg(deleted.join(QStringLiteral(", "))));
+    lines.append(deleted.isEmpty() ? RunMessageTexts::tr("Файлы в корзину не перемещались.")
+                                   : RunMessageTexts::tr("В корзину перемещены файлы: %1.")
+                                         .arg(deleted.join(QStringLiteral(", "))));
     return lines.join(QLatin1Char('\n'));
 }
 

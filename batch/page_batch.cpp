@@ -27,7 +27,7 @@ bool PageBatch::rewriteInto(const std::filesystem::path& selected, PageRewrite& 
     outcome.bytesBefore = static_cast<std::uint64_t>(target.status.st_size);
     TextReader in;
     in.open(target.path, outcome.bytesBefore);
-    const WideEncoding encoding = pageEncoding(target.path, in);
+    const WideEncoding encoding = textPageEncoding(target.path, in);
     in.decodeAs(encoding);
     out.encodeAs(encoding);
     const bool rewritten = command.rewrite(job, in, out, outcome);

@@ -41,7 +41,7 @@ bool openPage(PageEntry& entry, TextReader& in) {
     in.open(target.path, entry.outcome.bytesBefore);
     // Once the page is known to be readable, whether it may be replaced: before anything changes.
     requireReplaceableWith(target.path, target.status, entry.backups);
-    entry.encoding = pageEncoding(target.path, in);
+    entry.encoding = textPageEncoding(target.path, in);
     in.decodeAs(entry.encoding);
     return true;
 }

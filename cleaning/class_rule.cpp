@@ -1,47 +1,21 @@
-#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
+#include "cleaning/presentation_attributes.h"
 #include "cleaning/selector_tables.h"
 #include "cleaning/sweep_state.h"
+#include "cleaning/tag_attributes.h"
 
 namespace qb {
 
 namespace {
 
-// Reads the class attribute's value, starting with the character that ended the tag name (a
-// space normally, which is not taken; a CR is). The value ends at a space or ">". A value that
-// starts with a double quote or an apostrophe runs to its closing quote, spaces included; a ">"
-// ends it wherever it stands. Returns the character that ended it: " ", ">" or the end mark.
-char readClassValue(SweepState& s, std::string& value) {
-    char c = s.current;
-    char quote = 0;
-    bool quoteSeen = false; // only the value's first character (after a CR) may open a quote
-    for (;;) {
-        if (quote != 0 || (c != '=' && c != ' ')) {
-            value.push_back(c);
-            if (!quoteSeen && c != '\r') {
-                quoteSeen = true;
-                if (c == '"' || c == '\'') {
-                    quote = c;
-                }
-            } else if (quote != 0 && c == quote) {
-                quote = 0;
-            }
-        }
-        c = s.in.readChar();
-        if (c == kEndMark || c == '>' || (c == ' ' && quote == 0)) {
-            return c;
-        }
-    }
-}
-
-void recordClass(SweepState& s, std::string_view tag, const std::string& value) {
+void recordClass(SweepState& s, std::string_view tag, std::string_view value) {
     if (s.tables == nullptr) {
         return;
     }
     if (tag == "p" || tag == "P") {
-        s.tables->paragraphClasses.countUse("p." + value);
+        s.tables->paragraphClasses.countUse("p." + std::string(value));
     } else {
-        s.tables->usedSelectors.add(std::string(tag) + "." + value);
+        s.tables->usedSelectors.add(std::string(tag) + "." + std::string(value));
     }
 }
 
@@ -50,26 +24,28 @@ void recordClass(SweepState& s, std::string_view tag, const std::string& value) 
 void classRule(SweepState& s) {
     // Reading on may move the reader's buffer under the tag name: keep a copy.
     const std::string tag(s.tagName);
-    const AttributeKeeping keeping{KeptSet::tag, &s.out};
-    const AttributeSearch found = findAttribute(s.in, "class", {}, keeping);
-    if (found == AttributeSearch::tagEnd) {
-        s.out.writeByte('>');
+    const bool onBody = tag == "body" || tag == "BODY";
+    const std::optional<std::string_view> rest = s.wholeTagRest();
+    if (!rest) {
+        s.copyRestAsItStands();
         return;
     }
-    if (found == AttributeSearch::pageEnd) {
-        return;
+    // The first class stays, written " class=" and its value as the page wrote it (quotes
+    // included), and is recorded; presentation goes, everything else stays in page order.
+    bool classFound = false;
+    TagAttributes attributes(*rest);
+    while (const std::optional<TagAttribute> attribute = attributes.next()) {
+        if (!classFound && isNamedInEitherCase(attribute->name, "class")) {
+            classFound = true;
+            s.out.writeChars(" class=");
+            s.out.writeBytes(attribute->value);
+            recordClass(s, tag, attribute->value);
+        } else {
+            writeKept(s.out, *attribute, onBody);
+        }
     }
-    s.out.writeChars(" class");
-    std::string value;
-    s.current = readClassValue(s, value);
-    s.out.writeByte('=');
-    s.out.writeChars(value);
-    recordClass(s, tag, value);
-    if (s.current == ' ') {
-        s.keepThroughTagEnd(keeping);
-    } else if (s.current == '>') {
-        s.out.writeByte('>');
-    }
+    s.out.writeByte('>');
+    s.finishTag(*rest);
 }
 
 } // namespace qb

@@ -1,7 +1,10 @@
 #include "cleaning/element_rules.h"
+#include "cleaning/scanned_copy.h"
 #include "cleaning/sweep_state.h"
+#include "cleaning/tokenizer_rules.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <string_view>
 
@@ -62,9 +65,38 @@ void inlineGraphicsRule(SweepState& s) {
     }
 }
 
+void rawTextRule(SweepState& s) {
+    std::string name(s.tagName);
+    for (char& c : name) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    copyElement(s, {name, "/" + name + ">"});
+}
+
 void commentOrDeclarationRule(SweepState& s) {
     s.handled = true;
-    s.copyTagUnchanged();
+    if (!s.tagName.starts_with("!--")) {
+        s.copyTagUnchanged();
+        return;
+    }
+    // A comment runs through its "-->" (or "--!>", or is "<!-->" or "<!--->"), whatever it holds:
+    // a ">" inside it ends nothing. Its name holds no ">", so only what ended the name can end it
+    // this early.
+    CommentEnd end;
+    const std::string_view opened = s.tagName.substr(3);
+    [[maybe_unused]] const std::size_t inName = end.find(opened);
+    assert(inName == std::string_view::npos);
+    s.out.writeChars(s.tagName);
+    if (s.terminator == kEndMark) {
+        s.current = kEndMark;
+        return;
+    }
+    s.out.writeByte(s.terminator);
+    if (end.find(std::string_view(&s.terminator, 1)) != std::string_view::npos) {
+        s.current = '>';
+        return;
+    }
+    s.current = passThrough(s.in, &s.out, end) ? '>' : kEndMark;
 }
 
 namespace {

@@ -25,7 +25,11 @@ void tableRule(SweepState& s);
 // their end tag. Their attributes are geometry and notation (viewBox, d, points), not style
 // overrides.
 void inlineGraphicsRule(SweepState& s);
-// Any other key starting with "!": a comment or a declaration, copied through its first ">".
+// "textarea>", "title>" and "xmp>" (either case): their text is shown as it stands, tags and all
+// (a text area's is the value its form sends), so it is copied untouched through their end tag.
+void rawTextRule(SweepState& s);
+// Any other key starting with "!": a comment, copied whole through the end a browser finds for
+// it ("-->", "--!>"), or a declaration, copied through its first ">".
 void commentOrDeclarationRule(SweepState& s);
 // A key starting with "?": an instruction, copied whole. A PHP block ("<?php" in any letter
 // case, "<?=", or "<?" and a blank) runs through the next "?>", or to the end of the page when
@@ -39,15 +43,17 @@ void lowerCaseTagRule(SweepState& s);
 // filter, and the element ends with "</style>".
 void styleElementRule(SweepState& s);
 
-// "img>" / "IMG>": the tag keeps its source attribute only.
+// "img>" / "IMG>": the tag loses its presentation attributes (presentation_attributes.h); its
+// first source attribute comes out as " src" and what followed it.
 void imageRule(SweepState& s);
-// "a>" / "A>": the tag keeps its first href or name attribute only; while links are checked,
-// a quoted value is probed and listed in the link report.
+// "a>" / "A>": the tag loses its presentation attributes; its first href or name comes out as
+// " href" or " name" and what followed it. While links are checked, every href and name value in
+// double quotes is probed and listed in the link report.
 void anchorRule(SweepState& s);
 
-// Tags no element rule takes, while style overrides are removed: the tag keeps its name and its
-// class attribute only, and the class is recorded. Called after the name has been written, when
-// the terminator is not ">".
+// Tags no element rule takes, while style overrides are removed: the tag loses its presentation
+// attributes but its first class, which is recorded. Called after the name has been written,
+// when the terminator is neither ">" nor the end mark.
 void classRule(SweepState& s);
 
 } // namespace qb

@@ -1,9 +1,11 @@
 #include "cleaning/first_sweep.h"
 
-#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/tag_dispatch.h"
+#include "cleaning/tokenizer_rules.h"
 #include "cleaning/unchanged_tags.h"
+
+#include <utility>
 
 namespace qb {
 
@@ -13,34 +15,10 @@ namespace {
 constexpr int kSweepProgressCap = 95;
 
 bool endsName(char c) {
-    return c == ' ' || c == '>' || c == '\r' || c == kEndMark;
+    return c == '>' || c == kEndMark || isTokenizerBlank(c);
 }
 
 } // namespace
-
-void SweepState::copyThroughTagEnd() {
-    current = in.copyUntil(out, '>');
-    if (current == '>') {
-        out.writeByte('>');
-    }
-}
-
-void SweepState::skipThroughTagEnd() {
-    current = in.skipUntil('>');
-}
-
-void SweepState::keepThroughTagEnd(const AttributeKeeping& keeping) {
-    current = keepAttributesToTagEnd(in, keeping) == AttributeSearch::tagEnd ? '>' : kEndMark;
-    if (current == '>') {
-        out.writeByte('>');
-    }
-}
-
-void SweepState::writeTerminator() {
-    if (terminator != kEndMark) {
-        out.writeByte(terminator);
-    }
-}
 
 namespace {
 
@@ -62,19 +40,6 @@ void readNameStoppingAfterSpan(SweepState& s) {
 }
 
 } // namespace
-
-void SweepState::copyTagUnchanged() {
-    const std::string_view name = nameAsRead();
-    out.writeChars(name);
-    if (terminator == '>') {
-        out.writeByte('>');
-        return;
-    }
-    writeTerminator();
-    if (terminator != kEndMark) {
-        copyThroughTagEnd();
-    }
-}
 
 namespace {
 
@@ -134,6 +99,16 @@ void readTagNameByteWise(SweepState& s, bool stopAfterSpan) {
 
 } // namespace
 
+bool opensTag(SweepState& s) {
+    const std::string_view after = s.in.readable(2);
+    if (tagStartBefore(after) == TagStart::tag) {
+        return true;
+    }
+    s.out.writeByte('<');
+    s.textBracketPending = after.starts_with('<') || after.starts_with("/<");
+    return false;
+}
+
 void readTagName(SweepState& s, bool stopAfterSpan) {
     if (!readBufferedTagName(s, stopAfterSpan)) {
         readTagNameByteWise(s, stopAfterSpan);
@@ -149,7 +124,17 @@ void FirstSweep::run() {
             s_.gauge.advanceBelow(kSweepProgressCap);
             s_.handled = false;
         }
-        s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
+        if (s_.textBracketPending) {
+            // The tag right after a "<" (or "</") that is text is read here, never copied in a
+            // run, so that its rule knows.
+            s_.current = s_.in.readChar();
+            if (s_.current == '/') {
+                s_.out.writeByte('/');
+                s_.current = s_.in.readChar();
+            }
+        } else {
+            s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
+        }
         if (s_.current == '<') {
             readTagAndDispatch();
         }
@@ -157,17 +142,12 @@ void FirstSweep::run() {
 }
 
 std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
-    // A name read after blanks, or starting with ">", is written back differently from how it
-    // stands; a name starting with "span" ends there.
-    if (tag.empty() || tag.front() == ' ' || tag.front() == '>' || tag.starts_with("span") ||
-        tag.starts_with("SPAN")) {
+    // A name starting with "span" ends there.
+    if (tag.starts_with("span") || tag.starts_with("SPAN")) {
         return 0;
     }
-    std::size_t end = 1;
-    while (end < tag.size() && !endsName(tag[end])) {
-        ++end;
-    }
-    if (end == tag.size()) {
+    const std::size_t end = tagNameLength(tag);
+    if (end == std::string_view::npos) {
         return 0;
     }
     // The general rule copies the tag, unless it looks for a class among its attributes.
@@ -178,16 +158,14 @@ std::size_t FirstSweep::unchangedTagLength(std::string_view tag) const {
         firstSweepRule(tag.substr(0, end), s_.options) != ElementRule::general) {
         return 0;
     }
-    if (tag[end] != '>') {
-        end = tag.find('>', end);
-        if (end == std::string_view::npos) {
-            return 0;
-        }
-    }
-    return end + 1;
+    return tagLength(tag, end);
 }
 
 void FirstSweep::readTagAndDispatch() {
+    s_.followsTextBracket = std::exchange(s_.textBracketPending, false);
+    if (!opensTag(s_)) {
+        return;
+    }
     readTagName(s_, true);
     const ElementRule rule = firstSweepRule(s_.tagName, s_.options);
     if (writesOpeningBracketAtOnce(rule)) {
@@ -219,6 +197,9 @@ void FirstSweep::readTagAndDispatch() {
         return;
     case ElementRule::inlineGraphics:
         inlineGraphicsRule(s_);
+        return;
+    case ElementRule::rawText:
+        rawTextRule(s_);
         return;
     case ElementRule::table:
         tableRule(s_);

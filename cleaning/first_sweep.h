@@ -24,6 +24,10 @@ class FirstSweep {
     SweepState& s_;
 };
 
+// Whether the "<" just read starts a tag: a letter, "/" and a letter, "!" or "?" follow it. When
+// none does, the "<" is text: it is written, and the sweep goes on copying text.
+bool opensTag(SweepState& state);
+
 // Reads a tag's name after its "<" into state.tagName and state.terminator. `stopAfterSpan`
 // ends the name right after "span" or "SPAN" without reading on (the first sweep does that).
 void readTagName(SweepState& state, bool stopAfterSpan);

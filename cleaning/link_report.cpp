@@ -19,12 +19,17 @@ bool isReady(const std::shared_future<bool>& answer) {
 
 void LinkReport::create(const std::filesystem::path& path) {
     pending_.clear();
-    out_.create(path);
+    file_.create(path);
 }
 
 void LinkReport::close() {
-    writeCompleted(true);
-    out_.close();
+    try {
+        writeCompleted(true);
+    } catch (...) {
+        file_.abandon();
+        throw;
+    }
+    file_.finish();
 }
 
 void LinkReport::writeHeading(std::string_view pagePath) {
@@ -60,11 +65,12 @@ void LinkReport::writeCompleted(bool wait) {
         if (line.answer && !wait && !isReady(*line.answer)) {
             return;
         }
-        out_.writeBytes(line.text);
+        ByteWriter& out = file_.out();
+        out.writeBytes(line.text);
         if (line.answer && line.answer->get()) {
-            out_.writeBytes(kAnswered);
+            out.writeBytes(kAnswered);
         }
-        out_.writeBytes(kLineEnd);
+        out.writeBytes(kLineEnd);
         pending_.pop_front();
     }
 }

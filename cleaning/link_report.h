@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pageio/byte_writer.h"
+#include "pageio/whole_file_writer.h"
 
 #include <deque>
 #include <filesystem>
@@ -33,11 +33,13 @@ class LinkReport {
   public:
     static constexpr std::string_view kFileName = "Ссылки.txt";
 
-    // Creates the report empty (an existing one is overwritten).
+    // Starts the report. An existing one stays as it was until the new one is complete
+    // (pageio/whole_file_writer.h).
     void create(const std::filesystem::path& path);
-    // Waits for the outstanding answers, writes every line and closes the file.
+    // Waits for the outstanding answers, writes every line, and puts the complete report in
+    // place of the earlier one.
     void close();
-    bool isOpen() const noexcept { return out_.isOpen(); }
+    bool isOpen() const noexcept { return file_.isOpen(); }
 
     // An empty line, eleven spaces + the page path + " :", and another empty line.
     void writeHeading(std::string_view pagePath);
@@ -55,7 +57,7 @@ class LinkReport {
     // Writes the complete lines at the front; with `wait`, waits for every answer first.
     void writeCompleted(bool wait);
 
-    ByteWriter out_{4096};
+    WholeFileWriter file_;
     std::deque<PendingLine> pending_;
 };
 

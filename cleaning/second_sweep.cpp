@@ -1,8 +1,8 @@
 #include "cleaning/second_sweep.h"
 
-#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/first_sweep.h"
+#include "cleaning/presentation_attributes.h"
 #include "cleaning/tag_dispatch.h"
 #include "cleaning/unchanged_tags.h"
 #include "style/selector_filter.h"
@@ -12,13 +12,12 @@ namespace qb {
 namespace {
 
 // Whether a tag whose name starts with `c` may be one the sweep changes, or one that starts an
-// element it copies whole: "p", "!--[if", "style", "script", "noscript", "svg", "math" (in lower
-// or upper case) or an instruction ("?"; a PHP block may hold ">" before its end). A name read
-// after blanks, or starting with ">", is written back differently from how it stands, so those take
-// the long way too.
+// element it copies whole: "p", "!--[if", "style", "script", "noscript", "svg", "math",
+// "textarea", "title", "xmp" (in lower or upper case), a comment ("!--", which may hold ">" before
+// its end) or an instruction ("?"; a PHP block may hold ">" before its end).
 bool mayBeChanged(char c) {
     return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == 'n' || c == 'N' ||
-           c == 'm' || c == 'M' || c == '?' || c == ' ' || c == '>';
+           c == 'm' || c == 'M' || c == '?' || c == 't' || c == 'T' || c == 'x' || c == 'X';
 }
 
 } // namespace
@@ -30,8 +29,8 @@ void SecondSweep::run() {
         if (tag.empty() || mayBeChanged(tag.front())) {
             return 0;
         }
-        const std::size_t tagEnd = tag.find('>');
-        return tagEnd == std::string_view::npos ? 0 : tagEnd + 1;
+        const std::size_t nameLength = tagNameLength(tag);
+        return nameLength == std::string_view::npos ? 0 : tagLength(tag, nameLength);
     };
     while (!s_.in.atEnd()) {
         s_.current = copyUntilRuleTag(s_.in, s_.out, unchangedLength);
@@ -42,6 +41,9 @@ void SecondSweep::run() {
 }
 
 void SecondSweep::readTagAndDispatch() {
+    if (!opensTag(s_)) {
+        return;
+    }
     readTagName(s_, false);
     s_.out.writeByte('<');
     // Names are compared as views, length first. Keep mayBeChanged in step with these names.
@@ -53,6 +55,8 @@ void SecondSweep::readTagAndDispatch() {
         paragraphRule();
     } else if (name == "!--[if" || name == "!--[IF") {
         conditionalCommentRule(s_);
+    } else if (name.starts_with('!')) {
+        commentOrDeclarationRule(s_);
     } else if (name == "style" || name == "STYLE") {
         styleRule();
     } else if (name == "script" || name == "SCRIPT") {
@@ -61,6 +65,8 @@ void SecondSweep::readTagAndDispatch() {
         noscriptRule(s_);
     } else if (name == "svg" || name == "SVG" || name == "math" || name == "MATH") {
         inlineGraphicsRule(s_);
+    } else if (firstSweepRule(name, s_.options) == ElementRule::rawText) {
+        rawTextRule(s_);
     } else if (isInstructionName(name)) {
         instructionRule(s_);
     } else {
@@ -73,25 +79,36 @@ void SecondSweep::paragraphRule() {
     if (s_.terminator == kEndMark) {
         return;
     }
-    // A paragraph loses its class and its other attributes, but keeps those a site works by.
-    if (s_.terminator != '>' && !skipClassOnly() &&
-        keepAttributesToTagEnd(s_.in, {KeptSet::tag, &s_.out}) == AttributeSearch::pageEnd) {
+    if (s_.terminator == '>' || skipClassOnly()) {
+        s_.out.writeByte('>');
         return;
     }
+    // A paragraph loses its class and its presentation; everything else stays, in page order.
+    const std::optional<std::string_view> rest = s_.wholeTagRest();
+    if (!rest) {
+        s_.copyRestAsItStands();
+        return;
+    }
+    TagAttributes attributes(*rest);
+    while (const std::optional<TagAttribute> attribute = attributes.next()) {
+        writeKept(s_.out, *attribute, false);
+    }
     s_.out.writeByte('>');
+    s_.finishTag(*rest);
 }
 
 bool SecondSweep::skipClassOnly() {
     // Nearly every paragraph the first sweep wrote holds its class alone: "class=" and a value
-    // without blanks (which no attribute can follow) through the tag's end, whole in the buffer.
-    // It has nothing to keep and is read past at once.
+    // without blanks or quotes (which no attribute can follow) through the tag's end, whole in
+    // the buffer. It has nothing to keep and is read past at once.
     constexpr std::string_view kClass = "class=";
     const std::string_view ahead = s_.in.buffered();
     if (!ahead.starts_with(kClass)) {
         return false;
     }
     std::size_t at = kClass.size();
-    while (at < ahead.size() && ahead[at] != '>' && static_cast<unsigned char>(ahead[at]) > ' ') {
+    while (at < ahead.size() && ahead[at] != '>' && ahead[at] != '"' && ahead[at] != '\'' &&
+           static_cast<unsigned char>(ahead[at]) > ' ') {
         ++at;
     }
     if (at == ahead.size() || ahead[at] != '>') {

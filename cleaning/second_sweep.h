@@ -6,7 +6,7 @@
 namespace qb {
 
 // The second sweep of a page while style overrides are removed. It reads the first sweep's
-// result: paragraph start tags lose their attributes but those a site works by, and every style
+// result: paragraph start tags lose their class and their presentation attributes, and every style
 // sheet keeps only the rules whose selectors are in use.
 class SecondSweep {
   public:

@@ -1,6 +1,7 @@
-#include "cleaning/attribute_search.h"
 #include "cleaning/element_rules.h"
+#include "cleaning/presentation_attributes.h"
 #include "cleaning/sweep_state.h"
+#include "cleaning/tag_attributes.h"
 
 #include <string>
 
@@ -8,71 +9,70 @@ namespace qb {
 
 namespace {
 
-// The first id of a span start tag, as the page wrote it after the name.
-class FirstId : public KeptAttributeListener {
-  public:
-    void kept(std::string_view /*name*/, std::string_view rest,
-              std::string_view /*value*/) override {
-        if (!found) {
-            found = true;
-            text.assign(rest);
+// What span removal keeps of a span start tag: the whole tag when the span hides what it holds
+// (its content would show without it), else an anchor for its first id, which a link may lead to.
+struct SpanKeeping {
+    bool hides = false;
+    std::optional<TagAttribute> id;
+};
+
+SpanKeeping keepingOf(std::string_view rest) {
+    SpanKeeping keeping;
+    // Every attribute that matters here holds a "d": "id", "hidden", "display", "mso-hide". A
+    // tag without one, as nearly every span is, keeps nothing.
+    if (rest.find('d') == std::string_view::npos && rest.find('D') == std::string_view::npos) {
+        return keeping;
+    }
+    TagAttributes attributes(rest);
+    while (const std::optional<TagAttribute> attribute = attributes.next()) {
+        keeping.hides = keeping.hides || hidesElement(*attribute);
+        if (!keeping.id && isNamedInEitherCase(attribute->name, "id")) {
+            keeping.id = attribute;
         }
     }
-
-    bool found = false;
-    std::string text;
-};
+    return keeping;
+}
 
 } // namespace
 
 void spanStartRule(SweepState& s) {
     s.handled = true;
-    s.current = s.in.readChar();
-    if (s.current == kEndMark) {
-        return;
-    }
-    const bool keep = !s.options.removeSpanDiv;
-    if (s.current == '>') {
-        if (keep) {
-            s.out.writeChars("<span>");
+    // The name stopped right after "span": the rest of the tag starts at the reader. A span
+    // right after a "<" that is text stays, or that "<" would start a tag with what follows.
+    if (!s.options.removeSpanDiv || s.followsTextBracket) {
+        if (s.options.removeSpanDiv) {
+            s.openSpans.open(true);
         }
-        return;
-    }
-    if (keep) {
         s.out.writeChars("<span");
-        s.out.writeByte(s.current);
         s.copyThroughTagEnd();
         return;
     }
-    // The start tag goes and the element's content stays. An id it carries may be what a link
-    // leads to: an empty anchor with that id stands where the span stood.
-    s.in.unreadLast();
-    // Nearly every span carries no id: a tag that lies whole in the buffer without a "d" in either
-    // case, so without an id, is skipped at once, as reading its attributes would.
-    const std::string_view ahead = s.in.buffered();
-    if (const std::size_t end = ahead.find('>'); end != std::string_view::npos) {
-        const std::string_view tag = ahead.substr(0, end);
-        if (tag.find('d') == std::string_view::npos && tag.find('D') == std::string_view::npos) {
-            s.in.consume(end + 1);
-            s.current = '>';
-            return;
-        }
-    }
-    FirstId id;
-    if (keepAttributesToTagEnd(s.in, {KeptSet::span, nullptr, &id}) != AttributeSearch::tagEnd) {
-        s.current = kEndMark;
+    const std::optional<std::string_view> rest = s.wholeTagRest();
+    if (!rest) {
+        // A span the page ends in shows nothing: it goes, as every removed span.
+        s.skipThroughTagEnd();
         return;
     }
-    s.current = '>';
-    if (id.found) {
+    const SpanKeeping keeping = keepingOf(*rest);
+    s.openSpans.open(keeping.hides);
+    if (keeping.hides) {
+        s.out.writeChars("<span");
+        s.out.writeBytes(*rest);
+    } else if (keeping.id) {
         s.out.writeChars("<a id");
-        s.out.writeChars(id.text);
+        s.out.writeBytes(keeping.id->rest);
         s.out.writeChars("></a>");
     }
+    s.finishTag(*rest);
 }
 
 void spanEndRule(SweepState& s) {
     s.handled = true;
+    if (s.openSpans.close() || s.followsTextBracket) {
+        s.out.writeByte('<');
+        s.copyTagUnchanged();
+        return;
+    }
     if (s.terminator != '>') {
         s.skipThroughTagEnd();
     }

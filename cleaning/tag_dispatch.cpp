@@ -33,6 +33,9 @@ constexpr std::array kDispatchTable{
     DispatchEntry{"noscript", "NOSCRIPT", Condition::none, ElementRule::noscript},
     DispatchEntry{"svg", "SVG", Condition::none, ElementRule::inlineGraphics},
     DispatchEntry{"math", "MATH", Condition::none, ElementRule::inlineGraphics},
+    DispatchEntry{"textarea", "TEXTAREA", Condition::none, ElementRule::rawText},
+    DispatchEntry{"title", "TITLE", Condition::none, ElementRule::rawText},
+    DispatchEntry{"xmp", "XMP", Condition::none, ElementRule::rawText},
     DispatchEntry{"table", "TABLE", Condition::removeStyleOverridesExceptTables,
                   ElementRule::table},
     DispatchEntry{"img", "IMG", Condition::none, ElementRule::image},
@@ -43,8 +46,8 @@ constexpr std::array kDispatchTable{
 // is only compared with the entries of its own length and first byte, and any other key goes to
 // the general rule at once, which is what nearly every tag of a page does (end tags included).
 constexpr std::size_t kLongestKey = 8;
-using EntryBits = std::uint16_t;
-static_assert(kDispatchTable.size() <= 16);
+using EntryBits = std::uint32_t;
+static_assert(kDispatchTable.size() <= 32);
 constexpr std::array<std::array<EntryBits, 256>, kLongestKey + 1> kBuckets = [] {
     std::array<std::array<EntryBits, 256>, kLongestKey + 1> buckets{};
     for (std::size_t i = 0; i < kDispatchTable.size(); ++i) {

@@ -19,6 +19,7 @@ enum class ElementRule {
     script,
     noscript,
     inlineGraphics,
+    rawText,
     table,
     image,
     anchor,

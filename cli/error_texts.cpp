@@ -48,6 +48,8 @@ std::string pageReason(PageErrc code) {
         return "the page belongs to another user or to a group you are not in, and its new "
                "version could not keep that owner and group; the page is left as it was: "
                "change it as its owner or as root";
+    case PageErrc::notText:
+        return "binary data, not a text page";
     }
     return "unknown error";
 }
@@ -82,10 +84,15 @@ std::string textFault(TextFault fault) {
     return "invalid text";
 }
 
-// What failed and why: "cannot open: Permission denied", naming the file concerned when it is
-// not the page; a rename and putting back the old text always name it. A page with an
-// end-of-file mark inside and a backup named as a page are worded on their own, whatever was
-// being done.
+// A file that is not text: "not a text page: it starts as gzip data; ...".
+std::string notTextFailure(const FileErrorDetail& detail) {
+    const std::string sign = detail.format != nullptr
+                                 ? "it starts as " + std::string(detail.format) + " data"
+                                 : "byte " + std::to_string(detail.bytePosition) +
+                                       " is binary data, which no text holds";
+    return "not a text page: " + sign + "; the file is left as it was";
+}
+
 // A "~" file that is not known to be Quillbrook's backup, named with why and the way out.
 std::string foreignBackup(const FileError& error) {
     std::string text = "left as it was: " + quoted(error.path()) + " is " + reason(error.code());
@@ -97,7 +104,14 @@ std::string foreignBackup(const FileError& error) {
                   "or keep the page's text as PAGE.~N~ with --backup numbered";
 }
 
+// What failed and why: "cannot open: Permission denied", naming the file concerned when it is
+// not the page; a rename and putting back the old text always name it. A page with an
+// end-of-file mark inside, a file that is not text and a backup named as a page are worded on
+// their own, whatever was being done.
 std::string failure(std::string what, const FileError& error, const std::filesystem::path& page) {
+    if (error.code() == PageErrc::notText) {
+        return notTextFailure(error.detail());
+    }
     if (error.code() == PageErrc::endMarkInside) {
         return "not a text page: byte " + std::to_string(error.detail().bytePosition) +
                " is an end-of-file mark (byte 26) before the page's end, so the file is binary "

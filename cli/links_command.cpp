@@ -5,6 +5,7 @@
 #include "cli/link_report_formats.h"
 #include "net/web_link_pool.h"
 #include "pageio/byte_writer.h"
+#include "pageio/whole_file_writer.h"
 
 #include <optional>
 #include <sstream>
@@ -78,17 +79,21 @@ std::vector<std::string> tellPages(const LinksRequest& request, const LinkCheckR
     return reasons;
 }
 
-// The report, whole, to standard output or to its file, once the check is over.
+// The report, whole, to standard output or to its file once the check is over; an earlier
+// report in that file stays until the new one is complete there.
 void writeReport(const LinksRequest& request, const CheckReport& check, RunReport& report) {
     std::ostringstream text;
     writeLinkReport(text, request.format, check);
-    ByteWriter out;
-    if (request.output.empty()) {
-        report.data().flush();
-        out.attach(STDOUT_FILENO, "standard output");
-    } else {
-        out.create(request.output);
+    if (!request.output.empty()) {
+        WholeFileWriter file;
+        file.create(request.output);
+        file.out().writeBytes(text.view());
+        file.finish();
+        return;
     }
+    report.data().flush();
+    ByteWriter out;
+    out.attach(STDOUT_FILENO, "standard output");
     out.writeBytes(text.view());
     out.close();
 }

@@ -19,35 +19,41 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderWithoutRecursive = "is a folder: use -r to take the pages under it";
-std::string outputNamed(const PageSelection& selection) {
-    return "is the link report this run writes, not a page: leave it out or give " +
-           selection.outputOption + " another FILE";
+std::string outputIsPage(const PageSelection& selection) {
+    return "is a page of this run, which " + selection.outputOption +
+           " would write over: give it another FILE";
+}
+std::string outputLikePage(std::string_view mask, const std::string& option) {
+    return "is named like a page (the mask \"" + std::string(mask) + "\" takes it): give " +
+           option + " a FILE of another name";
 }
 
 // The pages in order, each once: a page selected again (named twice, or named and found in a
 // folder, or through a link) keeps its first place. A page is known by its real path: its
 // folder's real path, resolved once per folder, and its name; for a link, the real path of what
 // it names. One that cannot be resolved (a missing folder, say) is known by the path given, and
-// is then reported by the command. The run's output file, known the same way, is never taken.
+// is then reported by the command. The run's output file, known the same way, is never a page of
+// the run: selecting it is a usage error.
 class PageList {
   public:
-    explicit PageList(const fs::path& output) {
-        if (!output.empty()) {
-            output_ = realPathOf(fs::absolute(output), true);
+    explicit PageList(const PageSelection& selection) : selection_(selection) {
+        if (!selection.output.empty()) {
+            output_ = realPathOf(fs::absolute(selection.output), true);
         }
     }
 
+    // The real path of the run's output file; empty for none.
+    const std::string& output() const noexcept { return output_; }
+
     // `mayBeLink` is false for the pages a walk finds, which it has seen are regular files.
-    // False, taking nothing, for the run's output file.
-    bool add(SelectedPage page, bool mayBeLink) {
+    void add(SelectedPage page, bool mayBeLink) {
         std::string real = realPathOf(page.path, mayBeLink);
-        if (real == output_) {
-            return false;
+        if (!output_.empty() && real == output_) {
+            throw CLI::ValidationError(page.named.string(), outputIsPage(selection_));
         }
         if (seen_.insert(std::move(real)).second) {
             pages_.push_back(std::move(page));
         }
-        return true;
     }
     std::vector<SelectedPage> take() { return std::move(pages_); }
 
@@ -75,6 +81,7 @@ class PageList {
         return known->second;
     }
 
+    const PageSelection& selection_;
     std::vector<SelectedPage> pages_;
     std::unordered_set<std::string> seen_;
     std::unordered_map<std::string, fs::path> folders_;
@@ -195,6 +202,33 @@ bool isFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
+bool isBelow(const std::string& path, const fs::path& folder) {
+    const std::string& top = folder.native();
+    return path.size() > top.size() && path.starts_with(top) &&
+           (top.ends_with('/') || path[top.size()] == '/');
+}
+
+// The run's output file may not look like a page: neither its name nor, for a link, the name of
+// what it leads to is one the pages' mask takes, nor, under a folder the run walks, one its own
+// mask takes (a later run would take it for a page there).
+void requireOutputUnlikePage(const PageSelection& selection, const Walk& walk,
+                             const std::string& realOutput,
+                             const std::vector<fs::path>& walkedFolders) {
+    const fs::path& output = selection.output;
+    const std::string name = output.filename().native();
+    const std::string realName = fs::path(realOutput).filename().native();
+    static const FileMask pageMask(kWalkPageMask);
+    const bool walked = std::ranges::any_of(
+        walkedFolders, [&](const fs::path& folder) { return isBelow(realOutput, folder); });
+    for (const FileMask* mask : {&pageMask, walked ? &walk.mask : nullptr}) {
+        if (mask != nullptr && (mask->matches(name) || mask->matches(realName))) {
+            throw CLI::ValidationError(
+                output.string(), outputLikePage(mask == &pageMask ? kWalkPageMask : selection.mask,
+                                                selection.outputOption));
+        }
+    }
+}
+
 } // namespace
 
 void addPageSelection(CLI::App& command, PageSelection& selection,
@@ -233,22 +267,29 @@ void addPageSelection(CLI::App& command, PageSelection& selection,
 }
 
 std::vector<SelectedPage> selectNamedPages(const PageSelection& selection, WalkTakes takes) {
-    PageList pages(selection.output);
+    PageList pages(selection);
     const Walk walk{FileMask(selection.mask), selection.excludes, takes, pages};
     std::vector<fs::path> absolute = absolutePages(selection.names);
+    std::vector<fs::path> walkedFolders; // by their real paths
     for (std::size_t i = 0; i < absolute.size(); ++i) {
         fs::path& path = absolute[i];
         if (!isFolder(path)) {
-            if (!pages.add({path, selection.names[i], {}}, true)) {
-                throw CLI::ValidationError(path.string(), outputNamed(selection));
-            }
+            pages.add({path, selection.names[i], {}}, true);
         } else if (selection.recursive) {
             // The pages under "." or "./site" are told as "/home/me/site/page.htm".
             const WalkTop top{withoutDots(path), selection.names[i]};
             walkFolder(walk, top, top.folder, {});
+            std::error_code error;
+            fs::path real = fs::canonical(path, error);
+            if (!error) {
+                walkedFolders.push_back(std::move(real));
+            }
         } else {
             throw CLI::ValidationError(path.string(), kFolderWithoutRecursive);
         }
+    }
+    if (!selection.output.empty()) {
+        requireOutputUnlikePage(selection, walk, pages.output(), walkedFolders);
     }
     return pages.take();
 }

@@ -11,7 +11,7 @@ namespace qb::cli {
 // The names a walk takes for pages when no --mask is given: HTML and PHP pages only. The
 // desktop program's mask (pageio/file_mask.h) also lists text files, which its user picks by
 // hand; a walk over a whole tree would clean every text file in it as HTML.
-inline constexpr std::string_view kWalkPageMask = "*.htm*;*.php";
+inline constexpr std::string_view kWalkPageMask = "*.htm;*.html;*.shtml;*.xhtml;*.php";
 
 // The pages a command line names, and how its folders are walked.
 struct PageSelection {
@@ -19,7 +19,7 @@ struct PageSelection {
     bool recursive = false;         // -r: a folder named stands for the pages under it
     std::string mask{kWalkPageMask};
     std::vector<std::string> excludes; // --exclude globs
-    // A file the run writes (clean's link report), never one of its pages; empty for none.
+    // A file the run writes (a link report), never one of its pages; empty for none.
     std::filesystem::path output;
     // The option that names `output`, for the message that refuses it as a page.
     std::string outputOption = "--report";
@@ -55,9 +55,11 @@ enum class WalkTakes { pages, pagesWithBackup };
 // not match "/") or as the bare name; a glob ending in "/" matches folders only, and a folder
 // left out is not walked. Throws std::runtime_error, before anything is touched, when a folder
 // cannot be read. A page selected twice (named twice, named and found in a folder, or also
-// through a link: the same real path) is taken once, at its first place. The run's output file
-// (by its real path too) is left out of a walk. Throws CLI::ValidationError, a usage error, for a
-// folder named without `recursive` and for the output file named as a page.
+// through a link: the same real path) is taken once, at its first place. Throws
+// CLI::ValidationError, a usage error, for a folder named without `recursive`, and for the run's
+// output file when it is a page of the run (named or found by a walk, by its real path) or has a
+// name the mask takes (its own or, for a link, that of the file it leads to): a report is never
+// written over a page.
 std::vector<std::filesystem::path> selectPages(const PageSelection& selection,
                                                WalkTakes takes = WalkTakes::pages);
 // The same pages, in the same order, each with how it was named.

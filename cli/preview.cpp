@@ -33,7 +33,7 @@ void showChange(PreviewMode mode, const std::filesystem::path& page, const Previ
         out << page.string() << ": " << comparison.bytesBefore << " -> " << comparison.bytesAfter
             << " bytes";
         if (!previewed.alsoDeletes.empty()) {
-            out << ", deletes " << previewed.alsoDeletes.string();
+            out << ", moves " << previewed.alsoDeletes.string() << " to the trash";
         }
         out << '\n';
         break;
@@ -43,7 +43,8 @@ void showChange(PreviewMode mode, const std::filesystem::path& page, const Previ
         report.data().flush();
         printPageDiff(page, scratch.descriptor(), newLabel);
         if (!previewed.alsoDeletes.empty()) {
-            report.printLine(page.string() + ": deletes " + previewed.alsoDeletes.string());
+            report.printLine(page.string() + ": moves " + previewed.alsoDeletes.string() +
+                             " to the trash");
         }
         break;
     case PreviewMode::check:

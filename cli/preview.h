@@ -17,7 +17,8 @@ namespace qb::cli {
 struct PreviewedPage {
     // Why a real run would leave the page as it is; null when it would not.
     std::exception_ptr refusal;
-    std::filesystem::path alsoDeletes; // a file a real run would delete once the page is in place
+    // A file a real run would move to the trash once the page is in place.
+    std::filesystem::path alsoDeletes;
 };
 
 // Writes a page's new text to `out` exactly as a real run of the command would make it, changing
@@ -37,9 +38,9 @@ ReportOutput previewOutput(PreviewMode mode, Verbosity verbosity);
 // Shows what a page command would change, page by page in order, and changes nothing: each
 // page's new text goes to a scratch file outside the pages' folders (see ScratchFile) and is
 // compared with the page. Standard output takes, by `mode`: a line per page that would change
-// ("PAGE: BEFORE -> AFTER bytes", and ", deletes FILE" for a file it would delete); a unified
+// ("PAGE: BEFORE -> AFTER bytes", and ", moves FILE to the trash" for such a file); a unified
 // diff of each such page headed "+++ PAGE (newLabel)" (see printPageDiff; the files it would
-// delete are told on standard error); or only the names of those pages. The totals go to
+// move to the trash are told on standard error); or only the names of those pages. The totals go to
 // standard error (none for --check); a page that would fail is named there with its reason.
 // A signal stops it between pages (InterruptSignals). Returns the exit status: 128 + the signal
 // when one stopped it; else 3 when a page would fail; else 1 when, for --dry-run and --check, a

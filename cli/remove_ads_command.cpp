@@ -18,10 +18,11 @@ std::string removeAdsSummaryLine(const RunCounts& counts) {
     return "block removed from " + counted(counts.done, "page", "pages") + ", " +
            std::to_string(counts.leftAsIs) + " without the block, " +
            std::to_string(counts.failed - counts.leftAsIs) + " failed; " +
-           counted(counts.filesDeleted, "file", "files") + " deleted";
+           counted(counts.filesDeleted, "file", "files") + " moved to the trash";
 }
 
-// What only the command's outcomes tell: the pages without the block and the files deleted.
+// What only the command's outcomes tell: the pages without the block and the files moved to the
+// trash.
 void countOutcomes(const std::vector<RemovalOutcome>& outcomes, RunReport& report) {
     for (const RemovalOutcome& outcome : outcomes) {
         if (outcome.status == RemovalStatus::blockNotFound) {
@@ -34,15 +35,15 @@ void countOutcomes(const std::vector<RemovalOutcome>& outcomes, RunReport& repor
 }
 
 // Cuts the block out of each page as a real run would and shows what would change, the file the
-// block names that a run would delete included; no file is deleted. A page without the block
-// would be left as it is, which is a failure of the run.
+// block names that a run would move to the trash included; no file is moved. A page without the
+// block would be left as it is, which is a failure of the run.
 int previewRemoveAds(const RemoveAdsRequest& request) {
     AdRemoval command(request.markers, RemovalSetup{});
     return runPreview(
         request.preview, request.verbosity, request.pages,
         [&command, &request](const std::filesystem::path& page, ByteWriter& out) {
             requireSelectedReplaceable(page, request.backups);
-            const RemovalOutcome outcome = command.cutInto(page, out);
+            const RemovalOutcome outcome = command.cutInto(page, out, request.pages);
             if (outcome.status != RemovalStatus::removed) {
                 return PreviewedPage{outcome.error, {}};
             }

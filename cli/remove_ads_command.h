@@ -6,7 +6,7 @@
 namespace qb::cli {
 
 // `remove-ads`'s summary: "block removed from 2 pages, 1 without the block, 0 failed; 1 file
-// deleted".
+// moved to the trash".
 extern const RunSummary kRemoveAdsSummary;
 
 // Runs a parsed `remove-ads` command line: frees each page of its block in place, reporting on

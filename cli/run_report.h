@@ -34,7 +34,7 @@ struct RunCounts {
     // Of the failed pages, those the command left as they were by its own rule (remove-ads:
     // the block is not in the page).
     std::size_t leftAsIs = 0;
-    std::size_t filesDeleted = 0;  // remove-ads: the files the blocks named
+    std::size_t filesDeleted = 0;  // remove-ads: the files the blocks named, moved to the trash
     std::size_t links = 0;         // links: the links checked
     std::size_t broken = 0;        // links: the broken ones among them
     std::uint64_t bytesBefore = 0; // the sizes of the pages done
@@ -108,7 +108,7 @@ class RunReport : public MessageSink {
     // Where a preview's data goes, the progress line cleared first.
     std::ostream& data();
     // What only the command knows of its pages: how many of the failed ones it left as they
-    // were, and the files it deleted.
+    // were, and the files it moved to the trash.
     void countLeftAsIs(std::size_t pages) noexcept { counts_.leftAsIs += pages; }
     void countFilesDeleted(std::size_t files) noexcept { counts_.filesDeleted += files; }
     // A run that reads its pages side by side and tells them once it is over: the pages done,

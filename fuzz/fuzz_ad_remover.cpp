@@ -21,6 +21,7 @@
 #include "pageio/page_replace.h"
 #include "pageio/text_reader.h"
 
+#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -96,6 +97,8 @@ struct PageFolder {
 // outside the folder, and a file beside the folder that must stay.
 PageFolder makePageFolder(std::string_view page) {
     const fs::path root = freshFolder("ads");
+    // A file a block names goes to the trash of this home, beside the pages, never the user's.
+    ::setenv("XDG_DATA_HOME", freshFolder("data").c_str(), 1);
     PageFolder made{root, root / "pages", root / "pages" / "page.htm"};
     fs::create_directories(made.folder / "sub");
     writeFile(made.page, page);

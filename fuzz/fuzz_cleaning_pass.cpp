@@ -16,11 +16,12 @@
 // the encoding of what its text in UTF-8 comes out as, and an input that is UTF-8 written in each
 // of the four encodings comes out as the encoding of what it comes out as itself, with the same
 // link report; neither the page nor the link report holds a byte 26; a page without "<" comes out
-// as it went in (up to its end mark); reading one byte at a time gives the same page and report; a
-// tag given attributes that only mention the names the rules look for (in longer names and in
-// values), placed before the page's own, keeps what it kept without them; attributes on the keep
-// lists placed there come out as they went in (names lowered), and again when the cleaned page is
-// cleaned once more; the page's text as a style sheet, behind paragraphs and a cell with classes,
+// as it went in (up to its end mark); the page's visible text (read as a browser reads the page)
+// comes out the same; reading one byte at a time gives the same page and report; a tag given
+// attributes that only mention the names the rules look for (in longer names and in values),
+// placed before the page's own, keeps them and what it kept without them; attributes that are no
+// presentation placed there come out as they went in, and again when the cleaned page is cleaned
+// once more; the page's text as a style sheet, behind paragraphs and a cell with classes,
 // comes out of a second clean as it came out of the first; and the time per byte stays bounded.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/first_sweep.h"
@@ -31,6 +32,7 @@
 #include "pageio/file_error.h"
 #include "pageio/page_checks.h"
 #include "pageio/page_replace.h"
+#include "support/visible_text.h"
 
 #include <future>
 
@@ -287,6 +289,8 @@ void checkPass(const PassInput& input) {
         }
     }
     require(!holdsEndMark(whole.text), "the cleaned page holds byte 26");
+    require(test::visibleText(whole.text) == test::visibleText(text),
+            "cleaning changed the page's visible text");
     if (input.page.find('<') == std::string_view::npos) {
         require(whole.text == beforeEndMark(input.page),
                 "a page without \"<\" did not come out byte for byte");
@@ -310,11 +314,16 @@ void checkPass(const PassInput& input) {
 constexpr std::string_view kDecoyAttributes =
     "xclass=src srcset=\"src SRC href\" hreflang = 'name class CLASS' ismap "
     "data-SRC=name lang=\"x\"title=href ";
+// The same as a rule that cuts a tag down writes them: each after one space.
+constexpr std::string_view kDecoysCutDown =
+    " xclass=src srcset=\"src SRC href\" hreflang = 'name class CLASS' ismap "
+    "data-SRC=name lang=\"x\" title=href";
 
 // The page behind the start of an image, anchor or other tag, once as it is and once with the
-// decoy attributes first: the image, anchor and class rules drop every attribute before the one
-// they keep, so both come out the same; a tag that the general rule copies as it stands (style
-// overrides kept) keeps the decoys where they were.
+// decoy attributes first: none of them is presentation or the rule's own attribute, so the tag
+// keeps them, right after its name, and comes out otherwise the same. A rule that cuts the tag
+// down writes each as a space and the attribute; a tag copied as it stands (style overrides kept,
+// or a tag the page ends inside) keeps them as they were.
 void checkDecoyAttributes(const PassInput& input) {
     static constexpr std::string_view kTags[] = {"img", "IMG", "a", "A", "div", "TD", "p"};
     const std::string_view tag = kTags[hashBytes(input.whole) % std::size(kTags)];
@@ -331,39 +340,35 @@ void checkDecoyAttributes(const PassInput& input) {
                                       ByteWriter::kDefaultBufferSize);
     const Cleaned with = runSweeps(decoyed, makeFolders(), TextReader::kDefaultBufferSize,
                                    ByteWriter::kDefaultBufferSize);
-    const bool linkTag = tag == "img" || tag == "IMG" || tag == "a" || tag == "A";
-    std::string expected = without.text;
-    if (!linkTag && !input.options.removesStyleOverrides()) {
-        expected.insert(start.size(), kDecoyAttributes);
-    }
-    require(with.text == expected,
+    std::string asWritten = without.text;
+    asWritten.insert(start.size(), kDecoyAttributes);
+    std::string cutDown = without.text;
+    cutDown.insert(start.size() - 1, kDecoysCutDown);
+    require(with.text == asWritten || with.text == cutDown,
             "attributes that only mention the attribute names changed what a tag kept");
     require(with.report == without.report,
             "attributes that only mention the attribute names changed the link report");
 }
 
-// Attributes the rule of each tag keeps, in the forms a page writes them (quoted either way,
-// unquoted, with blanks around "=", upper case, without a value); each list ends with a valued
-// attribute and a blank, so whatever the page puts after it starts a new attribute.
+// Attributes that are no presentation, in the forms a page writes them (quoted either way,
+// unquoted, with blanks around "=", upper case, without a value, a ">" inside quotes); each list
+// ends with a valued attribute and a blank, so whatever the page puts after it starts a new
+// attribute.
 struct KeptCase {
     std::string_view tag;
     std::string_view attributes;
-    std::string_view written; // by the tag's rule: the names lowered
-    bool generalRule;         // without style override removal the tag is copied as it stands
 };
 constexpr KeptCase kKeptCases[] = {
-    {"img", "id=\"k1\" ALT = 'k 2' usemap=#k3 ", " id=\"k1\" alt = 'k 2' usemap=#k3", false},
-    {"A", "ID=\"k1\" target = 'k 2' TARGET=k3 ", " id=\"k1\" target = 'k 2' target=k3", false},
-    {"div", "id=\"k1\" DISABLED NAME = 'k 2' for=k3 ", " id=\"k1\" disabled name = 'k 2' for=k3",
-     true},
-    {"TD", "colspan=\"2\" HEADERS = 'k 2' id=k3 ", " colspan=\"2\" headers = 'k 2' id=k3", true},
-    {"p", "id=\"k1\" dir = 'k 2' checked VALUE=k3 ", " id=\"k1\" dir = 'k 2' checked value=k3",
-     true},
+    {"img", "id=\"k1\" ALT = 'k>2' usemap=#k3 "},
+    {"A", "ID=\"k1\" onclick = 'a>b' TARGET=k3 "},
+    {"div", "id=\"k1\" DISABLED NAME = 'k 2' aria-label=\"k>3\" "},
+    {"TD", "colspan=\"2\" HEADERS = 'k 2' id=k3 "},
+    {"p", "id=\"k1\" dir = 'k 2' checked VALUE=k3 "},
 };
 
-// A tag with kept attributes, before the page's own: whatever the page holds, they come out
-// right after the tag's name as the page wrote them (names lowered), and cleaning the cleaned
-// page keeps them so.
+// A tag with attributes that are no presentation, before the page's own: whatever the page holds,
+// they come out right after the tag's name as the page wrote them, and cleaning the cleaned page
+// keeps them so.
 void checkKeptAttributes(const PassInput& input) {
     const KeptCase& c = kKeptCases[hashBytes(input.whole) % std::size(kKeptCases)];
     const std::string page =
@@ -373,10 +378,7 @@ void checkKeptAttributes(const PassInput& input) {
     once.page = page;
     const Cleaned cleaned = runSweeps(once, makeFolders(), TextReader::kDefaultBufferSize,
                                       ByteWriter::kDefaultBufferSize);
-    const std::string written =
-        c.generalRule && !input.options.removesStyleOverrides()
-            ? " " + std::string(c.attributes.substr(0, c.attributes.size() - 1))
-            : std::string(c.written);
+    const std::string written = " " + std::string(c.attributes.substr(0, c.attributes.size() - 1));
     const std::size_t at = 1 + c.tag.size();
     require(cleaned.text.compare(at, written.size(), written) == 0,
             "cleaning dropped or changed an attribute on a keep list");

@@ -1,6 +1,8 @@
 #include "linkcheck/page_text.h"
 
 #include "pageio/file_error.h"
+#include "pageio/page_checks.h"
+#include "pageio/text_sniff.h"
 #include "pageio/wide_decoder.h"
 #include "pageio/wide_encoding.h"
 
@@ -81,9 +83,12 @@ std::string readPageText(const std::filesystem::path& page) {
     }
     const WideEncoding encoding =
         encodingByMark(std::string_view(head, static_cast<std::size_t>(got)));
-    return encoding == WideEncoding::none
-               ? readAll(fd.get(), page, static_cast<std::size_t>(status.st_size))
-               : decodedText(encoding, fd.get(), page);
+    if (encoding != WideEncoding::none) {
+        return decodedText(encoding, fd.get(), page);
+    }
+    std::string text = readAll(fd.get(), page, static_cast<std::size_t>(status.st_size));
+    requireText(page, std::string_view(text).substr(0, kTextSniffLength));
+    return text;
 }
 
 } // namespace qb

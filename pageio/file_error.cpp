@@ -66,8 +66,12 @@ std::string describe(FileAction action, const std::filesystem::path& path,
         line += " \"" + detail.from.string() + "\" to";
     }
     line += " \"" + path.string() + "\": " + code.message();
-    if (code == PageErrc::endMarkInside) {
+    if (code == PageErrc::endMarkInside ||
+        (code == PageErrc::notText && detail.format == nullptr)) {
         line += " (byte " + std::to_string(detail.bytePosition) + ")";
+    }
+    if (code == PageErrc::notText && detail.format != nullptr) {
+        line += " (" + std::string(detail.format) + ")";
     }
     if (detail.fault != TextFault::none) {
         line += " (" + std::string(nameOf(detail.encoding)) + ", byte " +
@@ -103,6 +107,8 @@ class PageErrorCategory : public std::error_category {
             return "page is write-protected";
         case PageErrc::ownerNotKept:
             return "the page's owner and group cannot be kept";
+        case PageErrc::notText:
+            return "binary data, not a text page";
         }
         return "unknown page error";
     }

@@ -76,6 +76,9 @@ struct FileErrorDetail {
     std::uint64_t bytePosition = 0; // a text fault: the first bad byte, in the file or new text
     WideEncoding encoding = WideEncoding::none; // a text fault: the page's encoding
     TextFault fault = TextFault::none;
+    // PageErrc::notText: the format whose signature starts the file ("gzip"), or null when
+    // bytePosition holds a binary data byte.
+    const char* format = nullptr;
 
     static FileErrorDetail renamedFrom(std::filesystem::path from) {
         FileErrorDetail detail;
@@ -85,6 +88,12 @@ struct FileErrorDetail {
     static FileErrorDetail at(WideEncoding encoding, std::uint64_t position) {
         FileErrorDetail detail;
         detail.encoding = encoding;
+        detail.bytePosition = position;
+        return detail;
+    }
+    static FileErrorDetail notText(const char* format, std::uint64_t position) {
+        FileErrorDetail detail;
+        detail.format = format;
         detail.bytePosition = position;
         return detail;
     }
@@ -144,6 +153,8 @@ enum class PageErrc {
     // The page's new file could not be given the page's owner and group (a user who is not
     // root cannot give a file to another user, or to a group they are not in).
     ownerNotKept,
+    notText, // binary data, not a text page: the detail's format names the signature
+             // it starts with, else its bytePosition holds a binary data byte
 };
 
 const std::error_category& pageErrorCategory() noexcept;

@@ -3,8 +3,10 @@
 #include "fileops/file_ops.h"
 #include "pageio/file_error.h"
 #include "pageio/text_reader.h"
+#include "pageio/text_sniff.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 
@@ -32,6 +34,17 @@ PageTarget linkedPage(const std::filesystem::path& link) {
         throw FileError(FileAction::followLink, link, PageErrc::notRegularFile);
     }
     return target;
+}
+
+// The page's first bytes, up to `count` of them.
+template <std::size_t count>
+std::string_view headOf(const std::filesystem::path& page, const TextReader& in,
+                        std::array<char, count>& head) {
+    const ssize_t got = fileops::pread(in.descriptor(), head.data(), head.size(), 0);
+    if (got < 0) {
+        throw FileError::fromErrno(FileAction::read, page);
+    }
+    return {head.data(), static_cast<std::size_t>(got)};
 }
 
 } // namespace
@@ -62,16 +75,30 @@ void requireRegularFile(const std::filesystem::path& page, const struct stat& st
 
 WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& in) {
     std::array<char, 4> head{};
-    const ssize_t got = fileops::pread(in.descriptor(), head.data(), head.size(), 0);
-    if (got < 0) {
-        throw FileError::fromErrno(FileAction::read, page);
-    }
-    return encodingByMark(std::string_view(head.data(), static_cast<std::size_t>(got)));
+    return encodingByMark(headOf(page, in, head));
+}
+
+WideEncoding textPageEncoding(const std::filesystem::path& page, const TextReader& in) {
+    std::array<char, kTextSniffLength> head{};
+    const std::string_view bytes = headOf(page, in, head);
+    requireText(page, bytes);
+    return encodingByMark(bytes);
 }
 
 WideEncoding streamEncoding(TextReader& in) {
-    constexpr std::size_t kLongestMark = 4;
-    return encodingByMark(in.lookAhead(kLongestMark));
+    const std::string_view head = in.lookAhead(kTextSniffLength);
+    requireText(in.path(), head);
+    return encodingByMark(head);
+}
+
+void requireText(const std::filesystem::path& page, std::string_view head) {
+    if (encodingByMark(head) != WideEncoding::none) {
+        return;
+    }
+    if (const std::optional<BinarySign> sign = binarySign(head)) {
+        throw FileError(FileAction::read, page, PageErrc::notText,
+                        FileErrorDetail::notText(sign->format, sign->position));
+    }
 }
 
 PageState pageStateOf(const struct stat& status) noexcept {

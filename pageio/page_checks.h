@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace qb {
@@ -44,7 +45,17 @@ void requireRegularFile(const std::filesystem::path& page, const struct stat& st
 WideEncoding pageEncoding(const std::filesystem::path& page, const TextReader& in);
 // The same for a page read from a stream, which cannot be read twice (standard input): its
 // first bytes are looked at through `in` (TextReader::lookAhead), which still reads them first.
+// The stream must hold text, as requireText says.
 WideEncoding streamEncoding(TextReader& in);
+
+// Only text is rewritten: a file whose first bytes, `head` (kTextSniffLength of them, or the
+// whole file when it is shorter), show binary data (pageio/text_sniff.h: a compressed, archive,
+// image or PDF signature, or a binary data byte) is a FileError (FileAction::read,
+// PageErrc::notText), and nothing is touched. A page that starts with a UTF-16 or UTF-32
+// byte-order mark is text by its mark.
+void requireText(const std::filesystem::path& page, std::string_view head);
+// pageEncoding, for a page that must hold text (requireText).
+WideEncoding textPageEncoding(const std::filesystem::path& page, const TextReader& in);
 
 // What tells whether a page has changed since it was looked at: the same file (device, inode)
 // with the same size and modification time (to the nanosecond).

@@ -261,7 +261,8 @@ char TextReader::readName(std::string& name) {
         const std::size_t available = limit_ - pos_;
         std::size_t run = std::min(skipFirst, available);
         skipFirst = 0;
-        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r') {
+        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r' &&
+               begin[run] != '\n' && begin[run] != '\t' && begin[run] != '\f') {
             ++run;
         }
         name.append(begin, run);
@@ -321,6 +322,18 @@ bool TextReader::comesNext(std::string_view lower) {
         }
     }
     return true;
+}
+
+bool TextReader::comesNextAsName(std::string_view lower) {
+    if (!comesNext(lower)) {
+        return false;
+    }
+    if (!ensureReadable(lower.size() + 1)) {
+        return true;
+    }
+    const char after = buffer_[pos_ + lower.size()];
+    return after == ' ' || after == '\t' || after == '\n' || after == '\f' || after == '\r' ||
+           after == '/' || after == '>';
 }
 
 char TextReader::skipUntil(char stop) {

@@ -89,6 +89,13 @@ class TextReader {
     }
     // Reads `count` bytes of buffered() without looking at them again.
     void consume(std::size_t count) noexcept { pos_ += count; }
+    // Makes `count` bytes readable in the buffer, growing it as needed, and returns buffered():
+    // fewer bytes only where the input ends. Views of buffered bytes taken before are no longer
+    // valid.
+    std::string_view readable(std::size_t count) {
+        ensureReadable(count);
+        return buffered();
+    }
 
     // Consumes bytes of value 32 or less. True when the end of the input was met; otherwise the
     // first byte above 32 stays unread.
@@ -110,8 +117,8 @@ class TextReader {
     }
 
     // Reads a tag's name and appends it to `name`: the next byte, whatever it is, then bytes up to
-    // a space, ">" or CR, which is read and returned but not appended, or to the end of the input
-    // (kEndMark). Call only when the input is not at its end.
+    // a blank (space, tab, LF, FF, CR) or ">", which is read and returned but not appended, or to
+    // the end of the input (kEndMark). Call only when the input is not at its end.
     char readName(std::string& name);
     // Reads bytes without keeping them until `stop` has been read (returned) or the input ends
     // (kEndMark).
@@ -132,6 +139,9 @@ class TextReader {
     // Whether the next bytes are `lower`, ASCII letters of either case alike; reads nothing. May
     // move the buffered bytes, so views of them taken before are no longer valid.
     bool comesNext(std::string_view lower);
+    // Whether the next bytes are the tag name `lower` as a browser ends a name: `lower` in either
+    // letter case, then a blank (space, tab, LF, FF, CR), "/", ">" or the end of the input.
+    bool comesNextAsName(std::string_view lower);
 
     // Steps back over the byte that readChar has just returned (not the end mark), so that it is
     // read again.

@@ -22,6 +22,9 @@ packages=(
   # documentation trees (3,400 pages, about 90 MB installed, with their style sheets, scripts
   # and pictures).
   python3.11-doc octave-doc
+  # The SQLite documentation (770 pages with SQL samples full of "<", comments holding tags and
+  # handlers holding ">"), which scripts/check_site_function.sh cleans in the test command.
+  sqlite3-doc
   # Only for bench/tree_vs_copy.sh, which times the batch cleaner a user would otherwise pick.
   tidy
 )

@@ -2,7 +2,8 @@
 # scripts/check_site_function.sh CLI TREE: cleans copies of the site under TREE with the command
 # line CLI (quillbrook-cli) under the default switches and under "--overrides all", and tells
 # with qb_site_check what each cleaned copy lost of what makes the site work (link values,
-# fragment links that found their target, form fields). TREE itself is only read.
+# fragment links that found their target, form fields) and which pages' visible text changed.
+# TREE itself is only read.
 #
 # qb_site_check is looked for in $QB_SITE_CHECK, then beside CLI's build (../tests/qb_site_check),
 # then on the PATH. Exits 1 when a cleaned copy lost anything or a cleaning run could not go
@@ -40,9 +41,9 @@ run() {
   cp -RL "$tree" "$before"
   cp -RL "$tree" "$after"
   chmod -R u+w "$before" "$after"
-  echo "== $name: $cli clean -r --mask '*.htm*;*.php' $*"
+  echo "== $name: $cli clean -r $*"
   local cleaned=0
-  "$cli" clean -r --mask '*.htm*;*.php' "$@" "$after" >"$work/$name/clean.log" 2>&1 || cleaned=$?
+  "$cli" clean -r "$@" "$after" >"$work/$name/clean.log" 2>&1 || cleaned=$?
   if [ "$cleaned" -ne 0 ]; then
     # Status 1: some pages failed and were left as they were, which loses nothing.
     echo "$name: the cleaning run ended with status $cleaned; its last lines:"

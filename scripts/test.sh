@@ -4,7 +4,9 @@
 # warnings as errors, checks that no function outside the tests is longer than 60 lines, and runs
 # every test (the default preset: GCC with Debian's packaging flags), compares the command
 # line's local link check with an independent one over a damaged copy of two documentation
-# sites (scripts/check_link_site.sh),
+# sites (scripts/check_link_site.sh), cleans a copy of the SQLite documentation and checks that
+# every page keeps its visible text, links, fragment targets and form fields
+# (scripts/check_site_function.sh),
 # checks that the translations of the windows (the .ts files) have no text left to translate
 # and none that the sources no longer have, builds and checks the Debian packages from that build
 # (scripts/check_packages.sh), builds the programs once more in a plain Release build (GCC at
@@ -53,6 +55,10 @@ scripts/check_function_size.sh build/default
 run_tests default
 stage "link site check"
 scripts/check_link_site.sh build/default/cli/quillbrook-cli
+# A tree nobody here wrote, cleaned under the defaults and with overrides removed everywhere:
+# every page keeps its visible text, link values, working fragment links and form fields.
+stage "SQLite documentation cleaned"
+scripts/check_site_function.sh build/default/cli/quillbrook-cli /usr/share/doc/sqlite3
 # Translations: every text of the windows translated, none left over (cmake/translations.cmake).
 stage "translations"
 cmake --build --preset default --target check_translations

@@ -82,13 +82,14 @@ int SheetReading::run() {
 }
 
 // After "<" or the end mark: kEndOfInput, kEndTag for the "<" of the end tag "</style" (in any
-// letter case, as a browser reads it: a sheet that ran on past "</Style>" would take the rest of
-// the page with it), the "/" left unread, or "<", which is sheet text like any other byte.
+// letter case and followed by a blank, "/" or ">", as a browser reads it: a sheet that ran on past
+// "</Style>" would take the rest of the page with it, and "</styles" ends nothing), the "/" left
+// unread, or "<", which is sheet text like any other byte.
 int SheetReading::endOrLessThan(char c) {
     if (c == kEndMark) {
         return kEndOfInput;
     }
-    return in_.comesNext("/style") ? kEndTag : '<';
+    return in_.comesNextAsName("/style") ? kEndTag : '<';
 }
 
 // The sheet's line break is the first one met where blanks are skipped (between rules and

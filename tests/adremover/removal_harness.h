@@ -4,6 +4,7 @@
 #include "adremover/ad_removal.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/trash_home.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace qb::test {
+
+// The files the ad remover moves to the trash go to this program's own.
+inline const TrashHome kRemovalTrashHome;
 
 inline std::vector<std::string> onlyMessage(std::string_view text) {
     return {std::string(text)};

@@ -81,6 +81,17 @@ std::vector<Case> cases() {
          "Страница не обработана \"/pages/a.htm\": байт 1234 — метка конца файла (байт 26) стоит "
          "не в конце страницы: это не текстовая страница или она повреждена; страница оставлена "
          "как была."},
+        {"binary data",
+         FileError(FileAction::read, page, PageErrc::notText,
+                   qb::FileErrorDetail::notText(nullptr, 17)),
+         "Страница не обработана \"/pages/a.htm\": байт 17 — двоичные данные: это двоичные "
+         "данные, а не текстовая страница; файл оставлен как был."},
+        {"a compressed file",
+         FileError(FileAction::read, page, PageErrc::notText,
+                   qb::FileErrorDetail::notText("gzip", 0)),
+         "Страница не обработана \"/pages/a.htm\": файл начинается с сигнатуры формата gzip: это "
+         "двоичные "
+         "данные, а не текстовая страница; файл оставлен как был."},
         {"restore: no backup", FileError(FileAction::restorePage, page, PageErrc::noBackup),
          "Страница не восстановлена \"/pages/a.htm\": резервной копии (имя страницы + \"~\") "
          "нет."},

@@ -124,7 +124,7 @@ class MainWindowTest : public QObject {
                  QStringList{QStringLiteral("ОШИБКА ВВОДА!\nВ файле «a.htm» нет начала блока «<!-- "
                                             "ADV BEGIN -->».\nОбработка остановлена на этом "
                                             "файле.\nРеклама удалена из файлов до него: 0.\nФайлы "
-                                            "не удалялись.")});
+                                            "в корзину не перемещались.")});
         QCOMPARE(readFile(path("a.htm")), std::string("<p>one</p><p>two</p>"));
     }
 
@@ -241,7 +241,7 @@ class MainWindowTest : public QObject {
     }
 
     void applyWithLinkCheckingStartsWithTheConnectivityMessage() {
-        write("a.htm", "<html><body><  p>no links here</p></body></html>");
+        write("a.htm", "<html><body><p  >no links here</p></body></html>");
         listFolder();
         click(0);
         qb::CleaningOptions options;
@@ -441,8 +441,8 @@ class MainWindowTest : public QObject {
 
     // A failure at the last selected page leaves nothing after it: the report is the error alone.
     void aFailureAtTheLastPageIsReportedAlone() {
-        write("a.htm", "<  p>a</p>");
-        write("b.htm", "<  p>b</p>");
+        write("a.htm", "<p  >a</p>");
+        write("b.htm", "<p  >b</p>");
         fs::create_directory(path("b.htm~"));
         listFolder();
         click(rowOf("a.htm"));

@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "pageio/file_error.h"
 #include "pageio/page_backup.h"
+#include "support/trash_home.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// The files an ad removal moves to the trash go to this program's own.
+static const qb::test::TrashHome kPageCommandsTrashHome;
 
 using namespace qb::app;
 using namespace qb::app::test;
@@ -179,7 +183,7 @@ class PageCommandsTest : public QObject {
             << QStringList{QStringLiteral("ОШИБКА ВВОДА!\nВ файле «c.htm» нет начала блока "
                                           "«<!-- ADV BEGIN -->».\nОбработка остановлена на этом "
                                           "файле.\nРеклама удалена из файлов до него: 1.\nФайлы "
-                                          "не удалялись.\n%1")};
+                                          "в корзину не перемещались.\n%1")};
         QTest::newRow("ad removal: only a backup")
             << true << QStringList{"b.htm~"} << QStringList{"%1"};
     }
@@ -356,12 +360,12 @@ class PageCommandsTest : public QObject {
              {"a.htm", "b.htm", "c.htm", "d.htm"},
              QStringLiteral("ОШИБКА ВВОДА!\nВ файле «c.htm» нет начала блока «<!-- Реклама -->».\n"
                             "Обработка остановлена на этом файле.\nРеклама удалена из файлов до "
-                            "него: 2.\nУдалены файлы: ad1.gif, ad2.gif.")},
+                            "него: 2.\nВ корзину перемещены файлы: ad1.gif, ad2.gif.")},
             {{{"e.htm", "a" + start + "b"}, {"f.htm", "a" + start + end + "b"}},
              {"e.htm", "f.htm"},
              QStringLiteral("ОШИБКА ВВОДА!\nВ файле «e.htm» нет конца блока «<!-- Конец -->».\n"
                             "Обработка остановлена на этом файле.\nРеклама удалена из "
-                            "файлов до него: 0.\nФайлы не удалялись.")},
+                            "файлов до него: 0.\nФайлы в корзину не перемещались.")},
         };
         for (const Case& c : cases) {
             init();

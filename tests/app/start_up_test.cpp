@@ -118,7 +118,7 @@ class StartUpTest : public QObject {
             << QStringLiteral("<p>no block</p>")
             << QStringLiteral("ОШИБКА ВВОДА!\nВ файле «a.htm» нет начала блока «<!-- ADV BEGIN "
                               "-->».\nОбработка остановлена на этом файле.\nРеклама удалена из "
-                              "файлов до него: 0.\nФайлы не удалялись.");
+                              "файлов до него: 0.\nФайлы в корзину не перемещались.");
         QTest::newRow("removed") << QStringLiteral("<!-- ADV BEGIN --><!-- ADV END -->")
                                  << QStringLiteral("Реклама удалена!Для дальнейшей обработки\r\n"
                                                    "нажмите выйти.");

@@ -93,7 +93,7 @@ TEST_F(CleaningCommandTest, NothingSelectedTouchesNothingButCreatesTheEmptyRepor
 }
 
 TEST_F(CleaningCommandTest, CleansEachPageInPlaceAndKeepsTheOldOneAsBackup) {
-    const std::string oldA = "<  p>a</p>\r\n";
+    const std::string oldA = "<p  >a</p>\r\n";
     const std::string oldB = "no tags at all \xE0\xE1\xE2";
     const auto a = page("index.htm", oldA);
     const auto b = page("b.htm", oldB);
@@ -155,7 +155,7 @@ TEST_F(CleaningCommandTest, TheGaugeClimbsWithTheShareOfThePageRead) {
 }
 
 TEST_F(CleaningCommandTest, AnOlderBackupIsKept) {
-    const auto a = page("a.htm", "<  b>new old</b>");
+    const auto a = page("a.htm", "<b  >new old</b>");
     writeFile(dir / "a.htm~", "the backup of an earlier cleaning");
     markAsBackup(dir / "a.htm~");
     command().run({a});
@@ -166,7 +166,7 @@ TEST_F(CleaningCommandTest, AnOlderBackupIsKept) {
 
 TEST_F(CleaningCommandTest, AFolderEntryIsSkippedSilently) {
     std::filesystem::create_directory(dir / "sub");
-    const auto a = page("a.htm", "<  i>x");
+    const auto a = page("a.htm", "<i  >x");
     const auto outcomes = command().run({dir / "sub", a});
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].status, PageStatus::skipped);
@@ -189,7 +189,7 @@ TEST_F(CleaningCommandTest, LinkReportHeadsEachPageWithItsPath) {
 TEST_F(CleaningCommandTest, WideEncodingsAreCleanedInTheirOwnEncoding) {
     for (const auto& form : test::wideForms()) {
         SCOPED_TRACE(form.name);
-        const std::string text = test::encodeWide("<  p class=MsoNormal>\xD0\x96</p>", form);
+        const std::string text = test::encodeWide("<p   class=MsoNormal>\xD0\x96</p>", form);
         const auto p = page("wide.htm", text);
         command().run({p});
         EXPECT_EQ(readFile(p), test::encodeWide("<p>\xD0\x96</p>", form));
@@ -198,7 +198,7 @@ TEST_F(CleaningCommandTest, WideEncodingsAreCleanedInTheirOwnEncoding) {
         std::filesystem::remove(dir / "wide.htm~");
     }
     // A UTF-8 byte-order mark is single-byte text as far as the rules go.
-    const auto utf8 = page("utf8.htm", "\xEF\xBB\xBF<  p>");
+    const auto utf8 = page("utf8.htm", "\xEF\xBB\xBF<p  >");
     command().run({utf8});
     EXPECT_EQ(readFile(utf8), "\xEF\xBB\xBF<p>");
 }
@@ -208,9 +208,10 @@ TEST_F(CleaningCommandTest, WideEncodingsAreCleanedInTheirOwnEncoding) {
 // unchanged, with nothing left beside it, and the error says where the byte stands, also when
 // the rules had already written a good part of the page.
 TEST_F(CleaningCommandTest, TextAfterAByte26RefusesThePage) {
-    const std::string binary("GIF89a\x01\x00\x1a\x00<p>\x00", 14);
+    // (Binary data with other bytes no text holds is refused before it is read: text_sniff.h.)
+    const std::string binary = "<b>tex</\x1a>";
     const std::string late = std::string(300 * 1024, 'x') + "<p class=a>\x1a</p>";
-    const std::string ended = "<  p>x\x1a";
+    const std::string ended = "<p  >x\x1a";
     const auto a = page("binary.htm", binary);
     const auto b = page("late.htm", late);
     const auto c = page("ended.htm", ended);
@@ -233,8 +234,8 @@ TEST_F(CleaningCommandTest, TextAfterAByte26RefusesThePage) {
 }
 
 TEST_F(CleaningCommandTest, AFailureEndsTheCommandAfterThePagesBeforeIt) {
-    const auto a = page("a.htm", "<  a>");
-    const auto c = page("c.htm", "<  c>");
+    const auto a = page("a.htm", "<a  >");
+    const auto c = page("c.htm", "<c  >");
     try {
         command().run({a, dir / "missing.htm", c});
         FAIL() << "a missing page must end the command";
@@ -242,18 +243,18 @@ TEST_F(CleaningCommandTest, AFailureEndsTheCommandAfterThePagesBeforeIt) {
         EXPECT_EQ(e.path(), dir / "missing.htm");
     }
     EXPECT_EQ(readFile(a), "<a>");
-    EXPECT_EQ(readFile(c), "<  c>");
+    EXPECT_EQ(readFile(c), "<c  >");
     EXPECT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.gauge, 0);
 }
 
 TEST_F(CleaningCommandTest, ARenameThatFailsLeavesThePageAndNoTemporaryFile) {
     // The backup name is taken by a folder that is not empty, so the old page cannot be kept.
-    const auto a = page("a.htm", "<  a>");
+    const auto a = page("a.htm", "<a  >");
     std::filesystem::create_directory(dir / "a.htm~");
     writeFile(dir / "a.htm~" / "x", "x");
     EXPECT_THROW(command().run({a}), FileError);
-    EXPECT_EQ(readFile(a), "<  a>");
+    EXPECT_EQ(readFile(a), "<a  >");
     EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
     EXPECT_TRUE(recorder.messages.empty());
 }
@@ -261,7 +262,7 @@ TEST_F(CleaningCommandTest, ARenameThatFailsLeavesThePageAndNoTemporaryFile) {
 TEST_F(CleaningCommandTest, GroupedFlushesGoOnPastFailuresInOrder) {
     std::vector<std::filesystem::path> pages;
     for (int i = 0; i < 7; ++i) {
-        pages.push_back(page("p" + std::to_string(i) + ".htm", "<  p>" + std::to_string(i)));
+        pages.push_back(page("p" + std::to_string(i) + ".htm", "<p  >" + std::to_string(i)));
     }
     std::filesystem::create_directory(dir / "p3.htm~");
     writeFile(dir / "p3.htm~" / "x", "x");
@@ -274,7 +275,7 @@ TEST_F(CleaningCommandTest, GroupedFlushesGoOnPastFailuresInOrder) {
         EXPECT_EQ(outcomes[i].status, fails ? PageStatus::failed : PageStatus::cleaned) << i;
         EXPECT_EQ(outcomes[i].error == nullptr, !fails) << i;
     }
-    EXPECT_EQ(readFile(dir / "p3.htm"), "<  p>3");
+    EXPECT_EQ(readFile(dir / "p3.htm"), "<p  >3");
     EXPECT_EQ(readFile(dir / "p6.htm"), "<p>6");
     EXPECT_EQ(recorder.messages.size(), 6u);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -293,7 +294,7 @@ TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) 
             for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
                 std::filesystem::remove_all(entry.path());
             }
-            const auto a = page("a.htm", "<  a>");
+            const auto a = page("a.htm", "<a  >");
             writeFile(dir / "victim", "must stay");
             if (asLink) {
                 std::filesystem::create_symlink(dir / "victim", dir / leftOver);
@@ -302,7 +303,7 @@ TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) 
             }
             command().run({a});
             EXPECT_EQ(readFile(a), "<a>");
-            EXPECT_EQ(readFile(dir / "a.htm~"), "<  a>");
+            EXPECT_EQ(readFile(dir / "a.htm~"), "<a  >");
             EXPECT_EQ(readFile(dir / "victim"), "must stay");
             const bool backupLeftOver = std::string_view(leftOver).ends_with("~");
             EXPECT_EQ(listFolder(dir.path()),
@@ -316,7 +317,7 @@ TEST_F(CleaningCommandTest, ALeftOverTemporaryNameIsTakenOverAndNoLinkFollowed) 
 TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
     for (const bool olderBackup : {false, true}) {
         SCOPED_TRACE(olderBackup ? "older backup" : "no backup yet");
-        const auto a = page("a.htm", "<  a>");
+        const auto a = page("a.htm", "<a  >");
         std::filesystem::remove(dir / "a.htm~");
         if (olderBackup) {
             writeFile(dir / "a.htm~", "an older backup");
@@ -334,7 +335,7 @@ TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
             EXPECT_EQ(outcomes[0].status, PageStatus::cleaned);
         }
         EXPECT_EQ(readFile(a), "<a>");
-        EXPECT_EQ(readFile(dir / "a.htm~"), olderBackup ? "an older backup" : "<  a>");
+        EXPECT_EQ(readFile(dir / "a.htm~"), olderBackup ? "an older backup" : "<a  >");
         EXPECT_EQ(backupMarkOf(dir / "a.htm~"), BackupMark::ours);
         EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~");
         EXPECT_EQ(plan.calls, olderBackup ? 1u : 2u);
@@ -347,7 +348,7 @@ TEST_F(CleaningCommandTest, WithoutHardLinksTheBackupIsACopy) {
 TEST_F(CleaningCommandTest, EachPageKeepsItsPermissions) {
     for (const mode_t mode : {0640u, 0600u, 0664u, 0777u, 04755u, 02644u}) {
         SCOPED_TRACE(mode);
-        const auto a = page("a" + std::to_string(mode) + ".htm", "<  a>");
+        const auto a = page("a" + std::to_string(mode) + ".htm", "<a  >");
         ASSERT_EQ(::chmod(a.c_str(), mode), 0);
         command().run({a});
         EXPECT_EQ(readFile(a), "<a>");
@@ -358,7 +359,7 @@ TEST_F(CleaningCommandTest, EachPageKeepsItsPermissions) {
 }
 
 TEST_F(CleaningCommandTest, CleanIntoChangesNoFile) {
-    const auto a = page("a.htm", "<  a>");
+    const auto a = page("a.htm", "<a  >");
     ByteWriter out;
     out.create(dir / "out");
     command().cleanInto(a, out);

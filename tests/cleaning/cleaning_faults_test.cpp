@@ -74,7 +74,8 @@ void PrintTo(const Scenario& scenario, std::ostream* os) {
 }
 
 std::string oldText(std::size_t i) {
-    return "<  p style=\"color: red\">page " + std::to_string(i) + "</p>\r\n<  b>bold</b>\r\n";
+    return "<p   style=\"color: red\">page " + std::to_string(i) +
+           "</p>\r\n<b>bold</b><img border=0 src=x.gif>\r\n";
 }
 
 std::vector<ToldPage> runCleaning(const Scenario& s, const std::vector<fs::path>& pages,

@@ -45,30 +45,33 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"upper-case image", "<IMG>text", "<img>text"},
         LinkCase{"upper-case source attribute", "<IMG WIDTH=5 SRC=\"x.gif\">",
                  "<img src=\"x.gif\">"},
-        LinkCase{"mixed-case source is not recognised", "<img Src=\"x.gif\">t", "<img>t"},
-        LinkCase{"unquoted source kept through the bracket", "<img alt=x src=x.gif width=5>t",
-                 "<img alt=x src=x.gif width=5>t"},
+        LinkCase{"a mixed-case source is no rule's own but stays as it is", "<img Src=\"x.gif\">t",
+                 "<img Src=\"x.gif\">t"},
+        LinkCase{"unquoted source", "<img alt=x src=x.gif width=5>t", "<img alt=x src=x.gif>t"},
         LinkCase{"image ending inside its source", "<img src=\"x.g", "<img src=\"x.g"},
-        LinkCase{"image ending before its source", "<img width=5", "<img"},
+        LinkCase{"image the page ends in is copied as it stands", "<img width=5", "<img width=5"},
         LinkCase{"bare anchor", "<a>x</a>", "<a>x</a>"},
         LinkCase{"upper-case attribute names are found", "<A HREF=x>y</A>", "<a href=x>y</A>"},
         LinkCase{"upper-case anchor keeps its target frame",
                  "<A HREF=\"b.htm\" TARGET=main CLASS=x>y</A>",
-                 "<a href=\"b.htm\" target=main>y</A>"},
-        LinkCase{"mixed-case names are not found", "<a Href=\"x\" Id=i>y</a>", "<a>y</a>"},
-        LinkCase{"anchor keeps its quoted target", "<a class=x href=\"page.htm#top\" title=t>y</a>",
-                 "<a href=\"page.htm#top\">y</a>"},
+                 "<a href=\"b.htm\" TARGET=main>y</A>"},
+        LinkCase{"mixed-case names are not the rule's own but stay", "<a Href=\"x\" Id=i>y</a>",
+                 "<a Href=\"x\" Id=i>y</a>"},
+        LinkCase{"anchor keeps all but presentation",
+                 "<a class=x href=\"page.htm#top\" title=t style=\"color:red\">y</a>",
+                 "<a href=\"page.htm#top\" title=t>y</a>"},
         LinkCase{"unquoted target kept through the bracket", "<a href=page.htm>link text</a>",
                  "<a href=page.htm>link text</a>"},
         LinkCase{"name before href: both kept, in page order",
                  "<a name=\"n\" title=t href=\"h.htm\" id='i'>y</a>",
-                 "<a name=\"n\" href=\"h.htm\" id='i'>y</a>"},
+                 "<a name=\"n\" title=t href=\"h.htm\" id='i'>y</a>"},
         LinkCase{"attributes kept before the first href", "<a id=top style=x href=\"#\">y</a>",
                  "<a id=top href=\"#\">y</a>"},
         LinkCase{"image map: the image keeps usemap and id", "<img id=m usemap=\"#map\" border=0>",
                  "<img id=m usemap=\"#map\">"},
         LinkCase{"a name inside another value is not the attribute",
-                 "<a title=\"the href\" href=\"h\">y</a>", "<a href=\"h\">y</a>"},
+                 "<a title=\"the href\" href=\"h\">y</a>",
+                 "<a title=\"the href\" href=\"h\">y</a>"},
         LinkCase{"anchor ending inside its value", "<a href=\"x", "<a href=\"x"}),
     [](const auto& param) { return test::caseName(param.param.name); });
 
@@ -134,7 +137,7 @@ TEST_F(LinkReportTest, TheSecondOfNameAndHrefIsListedAsTheFirstIs) {
     const std::string page = "<a name=\"n1\" href=\"b.htm#n2\">1</a>"
                              "<A HREF=\"c.htm\" NAME='n3'>2</A><a id=\"i\" name=n4>3</a>";
     EXPECT_EQ(clean(page, true), "<a name=\"n1\" href=\"b.htm#n2\">1</a>"
-                                 "<a href=\"c.htm\" name='n3'>2</A><a id=\"i\" name=n4>3</a>");
+                                 "<a href=\"c.htm\" NAME='n3'>2</A><a id=\"i\" name=n4>3</a>");
     EXPECT_EQ(readFile(dir / "report.txt"), "\r\n           " + (dir / "a.htm").string() +
                                                 " :\r\n\r\n"
                                                 "ext  \"n1\"\r\n"

@@ -129,9 +129,39 @@ const PageCase kPageCases[] = {
 TEST(PageFunctionReader, FindsWhatEachChangeLost) {
     for (const PageCase& each : kPageCases) {
         SCOPED_TRACE(each.what);
+        SiteComparison comparison =
+            compareSites(SitePages{{"p.htm", each.before}}, SitePages{{"p.htm", each.after}});
+        // The changes of the table are about links, targets and fields; their text is the next
+        // test's.
+        std::erase_if(comparison.findings, [](const test::Finding& finding) {
+            return finding.kind == test::Loss::text;
+        });
+        EXPECT_EQ(findingsText(comparison), each.lost);
+    }
+}
+
+TEST(PageFunctionReader, TellsWhereAPagesVisibleTextFirstChanged) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+        std::string lost;
+    } cases[] = {
+        {"markup changed around the same words", "<p>a < b <span>and</span> c</p><!-- x -->",
+         "<p class=x>a < b and c</p>", ""},
+        {"words after a bare bracket eaten", "<p>a < b and c > d</p>", "<p>a <b> d</p>",
+         "p.htm: visible text changed: at byte 2:\\n  before: a < b and c > d\\n  after:  a d\n"},
+        {"a comment that lost its end hides the rest", "<!-- <b>x</b -->shown",
+         "<!-- <b>x</b >shown",
+         "p.htm: visible text changed: at byte "
+         "0:\\n  before: shown\\n  after:  \n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
         const SiteComparison comparison =
             compareSites(SitePages{{"p.htm", each.before}}, SitePages{{"p.htm", each.after}});
         EXPECT_EQ(findingsText(comparison), each.lost);
+        EXPECT_EQ(comparison.totals.pagesWithTheirText, each.lost.empty() ? 1U : 0U);
     }
 }
 

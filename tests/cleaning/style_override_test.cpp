@@ -79,40 +79,65 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         ClassCase{
             "apostrophes quote too", "<div class='a b'>", "<div class='a b'>", {}, {"div.'a b'"}},
-        ClassCase{"what a site works by stays, in page order, names lowered",
+        ClassCase{"what a site works by stays, in page order, as written",
                   "<form action=\"/s\" method=get style=m><INPUT TYPE=\"text\" NAME=\"q\" size=20 "
                   "value='a b' class=f disabled>",
-                  "<form action=\"/s\" method=get><INPUT type=\"text\" name=\"q\" value='a b' "
+                  "<form action=\"/s\" method=get><INPUT TYPE=\"text\" NAME=\"q\" value='a b' "
                   "class=f disabled>",
                   {},
                   {"INPUT.f"}},
-        ClassCase{"ids, frames, maps and table structure",
-                  "<h2 id=\"intro\" class=x style=\"color:red\"><frame src=\"m.htm\" name=m "
-                  "scrolling=no><area shape=rect coords=\"0,0,5,5\" href=\"a.htm\" alt=A>"
-                  "<td colspan=2 width=9 headers=\"h1\">",
-                  "<h2 id=\"intro\" class=x><frame src=\"m.htm\" name=m><area shape=rect "
-                  "coords=\"0,0,5,5\" href=\"a.htm\" alt=A><td colspan=2 headers=\"h1\">",
-                  {},
-                  {"h2.x"}},
-        ClassCase{"mixed-case names are not kept", "<div Id=x iD=y ID=z>", "<div id=z>", {}, {}},
-        ClassCase{"a class inside another value is not the attribute",
-                  "<td code=\"applet.class\" width=3>text",
-                  "<td>text",
+        ClassCase{
+            "ids, frames, maps and table structure",
+            "<h2 id=\"intro\" class=x style=\"color:red\"><frame src=\"m.htm\" name=m "
+            "scrolling=no><area shape=rect coords=\"0,0,5,5\" href=\"a.htm\" alt=A>"
+            "<td colspan=2 width=9 headers=\"h1\">",
+            "<h2 id=\"intro\" class=x><frame src=\"m.htm\" name=m scrolling=no><area "
+            "shape=rect coords=\"0,0,5,5\" href=\"a.htm\" alt=A><td colspan=2 headers=\"h1\">",
+            {},
+            {"h2.x"}},
+        ClassCase{"mixed-case presentation is not recognised and stays",
+                  "<div Id=x Width=3 ID=z>",
+                  "<div Id=x Width=3 ID=z>",
                   {},
                   {}},
-        ClassCase{"a quote left open in the class value ends at the bracket",
+        ClassCase{"a class inside another value is not the attribute",
+                  "<td code=\"applet.class\" width=3>text",
+                  "<td code=\"applet.class\">text",
+                  {},
+                  {}},
+        ClassCase{"a quoted value runs through its closing quote, brackets and all",
+                  "<td class=\"x>y\" onclick=\"if (a>b) go()\" width=3>text",
+                  "<td class=\"x>y\" onclick=\"if (a>b) go()\">text",
+                  {},
+                  {"td.\"x>y\""}},
+        ClassCase{"a tag whose quote the page leaves open is copied as it stands",
                   "<td class=\"x width=3>text",
                   "<td class=\"x width=3>text",
                   {},
-                  {"td.\"x width=3"}},
+                  {}},
+        ClassCase{"a hiding style keeps its hiding declarations alone",
+                  "<p class=MsoToc1 style=\"color:red;mso-hide:all; DISPLAY:none !important\">"
+                  "<div style=visibility:hidden><div style='margin:0'>",
+                  "<p class=MsoToc1 style=\"mso-hide:all;DISPLAY:none !important\">"
+                  "<div style=visibility:hidden><div>",
+                  {"p.MsoToc1"},
+                  {}},
+        ClassCase{"handlers, sandbox, titles and accessibility stay; body's colours go",
+                  "<iframe sandbox src=f.htm width=5 title=T><body text=black lang=ru "
+                  "link=blue onload=\"go()\"><td text=x accesskey=2 aria-label=\"a>b\" "
+                  "data-x=\"1>0\" role=cell nowrap>",
+                  "<iframe sandbox src=f.htm title=T><body lang=ru onload=\"go()\"><td text=x "
+                  "accesskey=2 aria-label=\"a>b\" data-x=\"1>0\" role=cell>",
+                  {},
+                  {}},
         ClassCase{"class value at the bracket", "<font class=x>", "<font class=x>", {}, {"font.x"}},
         ClassCase{"a tag pair recorded once",
                   "<b class=x><b class=x>",
                   "<b class=x><b class=x>",
                   {},
                   {"b.x"}},
-        ClassCase{"page ending inside the class value", "<p class=Ma", "<p class=Ma", {"p.Ma"}, {}},
-        ClassCase{"page ending before the class", "<p align=x", "<p", {}, {}}),
+        ClassCase{"page ending inside the class value", "<p class=Ma", "<p class=Ma", {}, {}},
+        ClassCase{"page ending before the class", "<p align=x", "<p align=x", {}, {}}),
     [](const auto& param) { return test::caseName(param.param.name); });
 
 TEST(SelectorTables, AClassIsDominantAboveFortyPercent) {
@@ -181,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p>a<p>b<p>c"},
         SheetCase{"paragraphs keep what a site works by",
                   "<p id=\"p1\" class=Main dir=rtl>a<P\r\nID=p2>b",
-                  "<p id=\"p1\" dir=rtl>a<p id=p2>b"},
+                  "<p id=\"p1\" dir=rtl>a<p ID=p2>b"},
         SheetCase{"sheet judged by the selectors in use and the dominant class", kSheet,
                   "<style>p \r\n{ margin: 0;}\r\na, td.x \r\n{ color: red;}\r\n</style>"},
         SheetCase{"start tag attributes dropped",
@@ -190,6 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"style inside a conditional comment untouched",
                   "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->",
                   "<!--[if gte mso 9]><style>h1 \r\n{ y;}\r\n</style><![endif]-->"},
+        SheetCase{"paragraphs keep a hiding style and quoted brackets",
+                  "<p class=Main style='display:none' title=\"a>b\">a",
+                  "<p style='display:none' title=\"a>b\">a"},
+        SheetCase{"a text area's text untouched", "<textarea><p class=Main>a</textarea><p class=x>",
+                  "<textarea><p class=Main>a</textarea><p>"},
+        SheetCase{"a style inside a comment untouched",
+                  "<!-- <p class=x> <style>h1 \r\n{ y;}\r\n</style> -->",
+                  "<!-- <p class=x> <style>h1 \r\n{ y;}\r\n</style> -->"},
         SheetCase{"other tags unchanged", "<td class=x width=5>", "<td class=x width=5>"}),
     [](const auto& param) { return test::caseName(param.param.name); });
 

@@ -22,7 +22,7 @@ using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
-const std::string kOld = "<  p>one</p>\r\n<  b>two</b>\r\n<  i>three</i>\r\n";
+const std::string kOld = "<p  >one</p>\r\n<b  >two</b>\r\n<i  >three</i>\r\n";
 const std::string kNew = "<p>one</p>\r\n<b>two</b>\r\n<i>three</i>\r\n";
 
 class Recorder : public MessageSink, public ProgressSink, public LinkProber {

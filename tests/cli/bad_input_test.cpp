@@ -75,14 +75,21 @@ void PrintTo(const BadInput& input, std::ostream* os) {
 std::vector<BadInput> badInputs() {
     using namespace std::string_literals;
     return {
-        // A byte 26 with anything after it: a binary or damaged file, never cut there.
-        {"BinaryFile", binaryFile(), Access::normal, "byte 42 is an end-of-file mark (byte 26)"},
-        {.name = "NulBytesInsideThePage",
-         .bytes = "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p><img alt=\0 "
-                  "src=\"a\0.gif\">\0"s,
-         // A NUL counts as a blank between attributes, so the value of "alt=" is the text
-         // after the blanks that follow it, and the image keeps no source.
-         .cleanedByDefault = "<html>\0<body>\r\n<p>te\0xt</p><img>\0"s},
+        // Binary data is refused, never cleaned: a byte no text holds among the first 1,445,
+        // or the signature of a compressed file, an archive, an image or a PDF document.
+        {"BinaryFile", binaryFile(), Access::normal, "byte 4 is binary data"},
+        {"NulBytesInsideThePage", "<html>\0<body>\r\n<p class=\"a\0b\" style=x>te\0xt</p>"s,
+         Access::normal, "byte 6 is binary data"},
+        {"GzipNamedAsAPage", "\x1f\x8b\x08\0\0\0\0\0\0\x03<p>"s, Access::normal,
+         "it starts as gzip data", "page.html.gz"},
+        {"PdfWithATextHead", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n" + repeated("1 0 obj\n", 200),
+         Access::normal, "it starts as PDF data"},
+        {.name = "BinaryBytePastTheFirst1445",
+         .bytes = repeated("<p>x</p>\r\n", 145) + "\0<p>y</p>"s,
+         .cleanedByDefault = repeated("<p>x</p>\r\n", 145) + "\0<p>y</p>"s},
+        {.name = "TerminalEscapeCodesAreText",
+         .bytes = "<pre>\x1b[1mbold\x1b[0m</pre>",
+         .cleanedByDefault = "<pre>\x1b[1mbold\x1b[0m</pre>"},
         {"EndMarkInsideThePage", "<p>before</p>\x1a<p>after the end mark</p>"s, Access::normal,
          "byte 13 is an end-of-file mark (byte 26) before the page's end"},
         {.name = "EndMarkEndingThePage",
@@ -120,14 +127,14 @@ std::vector<BadInput> badInputs() {
         // Pages in UTF-16 and UTF-32 are cleaned in their own encoding; one that breaks it is
         // refused, naming the first bad byte.
         {.name = "Utf16LittleEndian",
-         .bytes = "\xff\xfe<\0 \0p\0>\0"s,
-         .cleanedByDefault = "\xff\xfe<\0p\0>\0"s},
+         .bytes = "\xff\xfe<\0I\0M\0G\0>\0"s,
+         .cleanedByDefault = "\xff\xfe<\0i\0m\0g\0>\0"s},
         {.name = "Utf32LittleEndian",
-         .bytes = "\xff\xfe\0\0<\0\0\0 \0\0\0p\0\0\0>\0\0\0"s,
-         .cleanedByDefault = "\xff\xfe\0\0<\0\0\0p\0\0\0>\0\0\0"s},
+         .bytes = "\xff\xfe\0\0<\0\0\0I\0\0\0M\0\0\0G\0\0\0>\0\0\0"s,
+         .cleanedByDefault = "\xff\xfe\0\0<\0\0\0i\0\0\0m\0\0\0g\0\0\0>\0\0\0"s},
         {.name = "Utf32BigEndian",
-         .bytes = "\0\0\xfe\xff\0\0\0<\0\0\0 \0\0\0p\0\0\0>"s,
-         .cleanedByDefault = "\0\0\xfe\xff\0\0\0<\0\0\0p\0\0\0>"s},
+         .bytes = "\0\0\xfe\xff\0\0\0<\0\0\0I\0\0\0M\0\0\0G\0\0\0>"s,
+         .cleanedByDefault = "\0\0\xfe\xff\0\0\0<\0\0\0i\0\0\0m\0\0\0g\0\0\0>"s},
         {"Utf16WithAnOddByteCount", "\xfe\xff\0<\0p\0>\0"s, Access::normal, "byte 8"},
         {"Utf16WithAnUnpairedSurrogate", "\xff\xfe<\0\0\xdcp\0>\0"s, Access::normal, "byte 4"},
         {"Utf32PastTheLastCharacter", "\0\0\xfe\xff\0\x11\0\0"s, Access::normal, "byte 4"},

@@ -18,8 +18,8 @@ namespace {
 // About 24 MB of typical markup: classed paragraphs, spaces after "<", Cyrillic in cp1251.
 std::string largePage() {
     const std::string lines =
-        "<  p class=x>\xcf\xf0\xe8\xe2\xe5\xf2, text</p>\r\n"
-        "<  div class=\"a b\"><  span>\xe4\xe0\xed\xed\xfb\xe5</span></div>\r\n";
+        "<p   class=x>\xcf\xf0\xe8\xe2\xe5\xf2, text</p>\r\n"
+        "<div   class=\"a b\"><span  >\xe4\xe0\xed\xed\xfb\xe5</span></div>\r\n";
     std::string page =
         "<html><head><title>\xf1\xf2\xf0\xe0\xed\xe8\xf6\xe0</title></head><body>\r\n";
     while (page.size() < 24 * 1024 * 1024) {
@@ -37,7 +37,7 @@ std::vector<std::string> smallPages() {
                            " {color: red; margin: 0}\r\np.unused {font-size: 9pt}</style></head>"
                            "<body>\r\n";
         while (page.size() < 2048 + 97 * i) {
-            page += "<  p class=c" + std::to_string((i + page.size()) % 7) +
+            page += "<p   class=c" + std::to_string((i + page.size()) % 7) +
                     " style=\"margin: 1px\">\xcf\xf0\xe8 " + std::to_string(i) + "</p>\r\n";
         }
         pages.push_back(page + "</body></html>\r\n");

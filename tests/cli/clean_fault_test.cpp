@@ -8,7 +8,7 @@
 namespace qb::test {
 namespace {
 
-constexpr std::string_view kLine = "<  p class=x>\xcf\xf0\xe8\xe2\xe5\xf2 text</p>\r\n";
+constexpr std::string_view kLine = "<p   class=x>\xcf\xf0\xe8\xe2\xe5\xf2 text</p>\r\n";
 
 std::string repeatedLines(std::size_t bytes) {
     std::string page;

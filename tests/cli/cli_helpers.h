@@ -4,6 +4,7 @@
 #include "pageio/page_backup.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/trash_home.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace qb::test {
+
+// What the programs the tests run move to the trash goes to this program's own.
+inline const TrashHome kCliTrashHome;
 
 inline ProcessResult runCli(std::vector<std::string> arguments,
                             const ProcessOptions& options = {}) {

@@ -72,6 +72,15 @@ std::vector<Case> cases() {
                         FileErrorDetail::at(WideEncoding::none, 1234))),
          "/pages/a.htm: not a text page: byte 1234 is an end-of-file mark (byte 26) before the "
          "page's end, so the file is binary or damaged; the page is left as it was"},
+        {"binary data",
+         file(FileError(FileAction::read, page, PageErrc::notText,
+                        FileErrorDetail::notText(nullptr, 17))),
+         "/pages/a.htm: not a text page: byte 17 is binary data, which no text holds; the file is "
+         "left as it was"},
+        {"a compressed file",
+         file(FileError(FileAction::read, page, PageErrc::notText,
+                        FileErrorDetail::notText("xz", 0))),
+         "/pages/a.htm: not a text page: it starts as xz data; the file is left as it was"},
         {"restore: no backup", file(FileError(FileAction::restorePage, page, PageErrc::noBackup)),
          "/pages/a.htm: not restored: there is no backup (the page's name + \"~\" or + \".~N~\")"},
         {"restore: a folder",

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Cleaning changes it, and it has no link, so that its link report holds only its heading.
-constexpr std::string_view kPage = "<  p class=x>text</p>";
+constexpr std::string_view kPage = "<p   class=x>text</p>";
 constexpr std::string_view kCleanedPage = "<p>text</p>";
 
 ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {
@@ -118,14 +118,15 @@ void PrintTo(const MaskCase& c, std::ostream* os) {
 
 class FolderMasks : public ::testing::TestWithParam<MaskCase> {};
 
-// By default a walk takes pages, not text files. A backup (NAME~) and a temporary file of the
-// replacement (QB!__...) are never taken, whatever the mask; the mask is matched without regard
-// to case, the excludes with it.
+// By default a walk takes pages (*.htm, *.html, *.shtml, *.xhtml, *.php), not text files nor
+// what an editor or a compressor makes of a page (*.html.orig, *.htmx). A backup (NAME~) and a
+// temporary file of the replacement (QB!__...) are never taken, whatever the mask; the mask is
+// matched without regard to case, the excludes with it.
 TEST_P(FolderMasks, TakeThePagesTheyMatch) {
     TempDir dir;
-    writePages(dir / "site",
-               {".hidden.htm", "a.php", "b.HTM", "c.html", "d.txt", "e.doc", "f.htm~", "QB!__g.htm",
-                "QB!__1_g.htm~", "h.htmx", "sub/k.htm", "sub/deeper/m.txt", "k.htm/n.htm"});
+    writePages(dir / "site", {".hidden.htm", "a.php", "b.HTM", "c.html", "c.html.orig", "c.shtml",
+                              "c.xhtml", "d.txt", "e.doc", "f.htm~", "QB!__g.htm", "QB!__1_g.htm~",
+                              "h.htmx", "sub/k.htm", "sub/deeper/m.txt", "k.htm/n.htm"});
     std::vector<std::string> arguments = GetParam().options;
     arguments.insert(arguments.end(), {"-r", "site"});
     EXPECT_EQ(cleanedPages(dir, arguments, dir / "site"), GetParam().pages);
@@ -138,38 +139,41 @@ TEST_P(FolderMasks, TakeThePagesTheyMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Clean, FolderMasks,
     ::testing::Values(
-        MaskCase{"Default", {}, ".hidden.htm a.php b.HTM c.html h.htmx k.htm/n.htm sub/k.htm"},
+        MaskCase{
+            "Default", {}, ".hidden.htm a.php b.HTM c.html c.shtml c.xhtml k.htm/n.htm sub/k.htm"},
         MaskCase{"TheDesktopProgramsMask",
                  {"--mask", "*.php;*.htm*;*.txt"},
-                 ".hidden.htm a.php b.HTM c.html d.txt h.htmx k.htm/n.htm sub/deeper/m.txt "
-                 "sub/k.htm"},
+                 ".hidden.htm a.php b.HTM c.html c.html.orig d.txt h.htmx k.htm/n.htm "
+                 "sub/deeper/m.txt sub/k.htm"},
         MaskCase{"OwnMask", {"--mask", "*.doc"}, "e.doc"},
         MaskCase{"MaskOfSeveralGlobsInAnyCase",
                  {"--mask", "*.HTM;;?.tx[st]"},
                  ".hidden.htm b.HTM d.txt k.htm/n.htm sub/deeper/m.txt sub/k.htm"},
         MaskCase{"EverythingButBackupsAndTemporaryFiles",
                  {"--mask", "*"},
-                 ".hidden.htm a.php b.HTM c.html d.txt e.doc h.htmx k.htm/n.htm "
-                 "sub/deeper/m.txt sub/k.htm"},
+                 ".hidden.htm a.php b.HTM c.html c.html.orig c.shtml c.xhtml d.txt e.doc h.htmx "
+                 "k.htm/n.htm sub/deeper/m.txt sub/k.htm"},
         MaskCase{"ExcludeByName",
                  {"--exclude", "*.php", "--exclude", "*.txt"},
-                 ".hidden.htm b.HTM c.html h.htmx k.htm/n.htm sub/k.htm"},
-        MaskCase{"ExcludeIsCaseSensitive", {"--exclude", "*.htm"}, "a.php b.HTM c.html h.htmx"},
+                 ".hidden.htm b.HTM c.html c.shtml c.xhtml k.htm/n.htm sub/k.htm"},
+        MaskCase{
+            "ExcludeIsCaseSensitive", {"--exclude", "*.htm"}, "a.php b.HTM c.html c.shtml c.xhtml"},
         MaskCase{"ExcludeAFolder",
                  {"--exclude", "sub"},
-                 ".hidden.htm a.php b.HTM c.html h.htmx k.htm/n.htm"},
+                 ".hidden.htm a.php b.HTM c.html c.shtml c.xhtml k.htm/n.htm"},
         MaskCase{"ExcludeByPathBelowTheFolder",
                  {"--exclude", "sub/*"},
-                 ".hidden.htm a.php b.HTM c.html h.htmx k.htm/n.htm"},
+                 ".hidden.htm a.php b.HTM c.html c.shtml c.xhtml k.htm/n.htm"},
         MaskCase{"StarDoesNotCrossASlash",
                  {"--mask", "*", "--exclude", "s*.txt", "--exclude", "*/k.htm"},
-                 ".hidden.htm a.php b.HTM c.html d.txt e.doc h.htmx k.htm/n.htm "
-                 "sub/deeper/m.txt"},
+                 ".hidden.htm a.php b.HTM c.html c.html.orig c.shtml c.xhtml d.txt e.doc h.htmx "
+                 "k.htm/n.htm sub/deeper/m.txt"},
         MaskCase{"SlashMeansFoldersOnly",
                  {"--exclude", "k.htm/"},
-                 ".hidden.htm a.php b.HTM c.html h.htmx sub/k.htm"},
-        MaskCase{
-            "HiddenNames", {"--exclude", ".*"}, "a.php b.HTM c.html h.htmx k.htm/n.htm sub/k.htm"}),
+                 ".hidden.htm a.php b.HTM c.html c.shtml c.xhtml sub/k.htm"},
+        MaskCase{"HiddenNames",
+                 {"--exclude", ".*"},
+                 "a.php b.HTM c.html c.shtml c.xhtml k.htm/n.htm sub/k.htm"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Links met in a walk are not followed, to folders or to pages; a link named directly still
@@ -232,15 +236,15 @@ TEST(FolderSelection, RestoreTakesThePagesThatHaveABackup) {
     EXPECT_EQ(readFile(dir / "x.htm"), "no backup");
 }
 
-// The link report being written is never a page of the run: a walk whose mask takes its name
-// leaves it out, so that a second run in the same folder does not clean the first one's report.
+// The link report may lie among the pages when the mask does not take its name: a second run in
+// the same folder finds the same pages, and the report is replaced, never cleaned.
 TEST(FolderSelection, TheLinkReportIsNeverAPageOfTheRun) {
     for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--mask", "*"}, {"--report", "links.htm"}}) {
+         {std::vector<std::string>{"--report", "Ссылки.txt"}, {"--report", "links.log"}}) {
         SCOPED_TRACE(options.back());
         TempDir dir;
         writePages(dir.path(), {"a.htm"});
-        const fs::path report = dir / (options.front() == "--report" ? "links.htm" : "Ссылки.txt");
+        const fs::path report = dir / options.back();
         std::vector<std::string> arguments{"clean", "-r", "--check-links"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.push_back(".");
@@ -249,7 +253,7 @@ TEST(FolderSelection, TheLinkReportIsNeverAPageOfTheRun) {
             EXPECT_EQ(result.exitCode, 0) << result.err;
             EXPECT_EQ(reportedPages(report, dir.path()), "a.htm");
         }
-        EXPECT_FALSE(fs::exists(report.string() + "~"));
+        EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ " + options.back());
         EXPECT_EQ(readFile(dir / "a.htm~"), kPage);
     }
 }
@@ -334,19 +338,27 @@ TEST_P(SelectionUsageErrors, ExitWithTwoAndTouchNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, SelectionUsageErrors,
-    ::testing::Values(std::vector<std::string>{"clean", "--mask", "*.htm", "site"},
-                      std::vector<std::string>{"clean", "--exclude", "b.htm", "site"},
-                      std::vector<std::string>{"clean", "-r", "--mask", ";", "site"},
-                      std::vector<std::string>{"clean", "-r", "--mask", "", "site"},
-                      std::vector<std::string>{"clean", "-r", "--exclude"},
-                      std::vector<std::string>{"clean", "-r", "--stdout", "site"},
-                      std::vector<std::string>{"clean", "-", "a.htm"},
-                      std::vector<std::string>{"clean", "a.htm", "-"},
-                      std::vector<std::string>{"clean", "-r", "-"},
-                      std::vector<std::string>{"clean", "-", "-"},
-                      std::vector<std::string>{"remove-ads", "--mask", "*.htm", "site"},
-                      std::vector<std::string>{"restore", "--exclude", "x", "site"},
-                      std::vector<std::string>{"restore", "-r", "--mask", ";;", "site"}));
+    ::testing::Values(
+        std::vector<std::string>{"clean", "--mask", "*.htm", "site"},
+        std::vector<std::string>{"clean", "--exclude", "b.htm", "site"},
+        std::vector<std::string>{"clean", "-r", "--mask", ";", "site"},
+        std::vector<std::string>{"clean", "-r", "--mask", "", "site"},
+        std::vector<std::string>{"clean", "-r", "--exclude"},
+        std::vector<std::string>{"clean", "-r", "--stdout", "site"},
+        std::vector<std::string>{"clean", "-", "a.htm"},
+        std::vector<std::string>{"clean", "a.htm", "-"},
+        std::vector<std::string>{"clean", "-r", "-"}, std::vector<std::string>{"clean", "-", "-"},
+        std::vector<std::string>{"remove-ads", "--mask", "*.htm", "site"},
+        std::vector<std::string>{"restore", "--exclude", "x", "site"},
+        // A report is never written over a page: one of the run, named or found by the walk, a
+        // name the pages' mask takes, or under a folder walked a name the run's mask takes.
+        std::vector<std::string>{"links", "-r", "--output", "site/b.htm", "site"},
+        std::vector<std::string>{"links", "--output", "./a.htm", "a.htm"},
+        std::vector<std::string>{"links", "--output", "new.html", "a.htm"},
+        std::vector<std::string>{"clean", "-r", "--check-links", "--report", "site/b.htm", "site"},
+        std::vector<std::string>{"clean", "--check-links", "--report", "x.php", "a.htm"},
+        std::vector<std::string>{"clean", "-r", "--mask", "*", "--check-links", "."},
+        std::vector<std::string>{"restore", "-r", "--mask", ";;", "site"}));
 
 } // namespace
 } // namespace qb::test

@@ -26,10 +26,10 @@ constexpr std::size_t kSmallPages = 240;
 constexpr rlim_t kDescriptors = 128;
 
 std::string smallPage(std::size_t i) {
-    std::string page = "<html><head><style>p.c" + std::to_string(i % 5) +
+    std::string page = "<HTML><head><style>p.c" + std::to_string(i % 5) +
                        " {color: red; margin: 0}</style></head><body>\r\n";
     while (page.size() < 1024 + 61 * (i % 17)) {
-        page += "<  p class=c" + std::to_string((i + page.size()) % 5) +
+        page += "<p   class=c" + std::to_string((i + page.size()) % 5) +
                 " style=\"margin: 1px\">\xcf\xf0\xe8 " + std::to_string(i) + "</p>\r\n";
     }
     return page + "</body></html>\r\n";
@@ -37,9 +37,9 @@ std::string smallPage(std::size_t i) {
 
 // Longer than the first sweep keeps in memory, so that its result goes to a scratch file.
 std::string largePage() {
-    std::string page = "<html><body>\r\n";
+    std::string page = "<HTML><body>\r\n";
     while (page.size() < (5u << 20)) {
-        page += "<  p class=MsoNormal>\xe4\xe0\xed\xed\xfb\xe5 text</p>\r\n";
+        page += "<p   class=MsoNormal>\xe4\xe0\xed\xed\xfb\xe5 text</p>\r\n";
     }
     return page + "</body></html>\r\n";
 }
@@ -313,7 +313,7 @@ TEST(Interrupt, ALaterRunRemovesTheScratchFilesOfKilledRuns) {
     }
     exitStatusOf(gone);
     TempDir dir;
-    writeFile(dir / "a.htm", "<  p>a</p>");
+    writeFile(dir / "a.htm", "<p  >a</p>");
     const std::string stale = "QB!__" + std::to_string(gone) + "_big.htm";
     const std::string live = "QB!__" + std::to_string(::getpid()) + "_big.htm";
     writeFile(dir / stale, "a first sweep's result");

@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"TheReportNamedAsAPage",
                    {"--output", "site/index.htm", "site/sub/page.htm", "site/index.htm"},
                    2,
-                   "/site/index.htm: is the link report this run writes, not a page: leave it "
-                   "out or give --output another FILE"}),
+                   "site/index.htm: is a page of this run, which --output would write over: give "
+                   "it another FILE"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A page a walk found is named by the folder as given and the path below it; a page named, as
@@ -198,26 +198,26 @@ TEST(LinksRun, PagesAreNamedAsTheCommandLineNamesThem) {
 }
 
 // The report goes to its file, whole; standard output stays empty and standard error has the
-// summary (and with -v a line per page). A report written inside the tree is never one of its
-// pages, even once it is there from an earlier run.
+// summary (and with -v a line per page). A report written inside the tree under a name the mask
+// does not take is never one of its pages, even once it is there from an earlier run.
 TEST(LinksRun, OutputWritesTheReportToItsFileWhichIsNoPage) {
     TempDir dir;
     writeSite(dir / "site");
     for (int run = 0; run < 2; ++run) {
         const ProcessResult result =
-            runIn(dir.path(), {"links", "-v", "--output", "site/report.htm", "-r", "site"});
+            runIn(dir.path(), {"links", "-v", "--output", "site/report.txt", "-r", "site"});
         EXPECT_EQ(result.exitCode, 1) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "site/cp1251.htm: 1 broken link\n"
                               "site/index.htm: 3 broken links\n"
                               "site/sub/page.htm: no broken link\n" +
                                   std::string(kSummary));
-        const std::string report = readFile(dir / "site/report.htm");
+        const std::string report = readFile(dir / "site/report.txt");
         EXPECT_TRUE(report.starts_with("site/cp1251.htm:1:10: ")) << report;
         EXPECT_TRUE(report.ends_with("\n" + std::string(kSummary))) << report;
     }
     const ProcessResult quiet =
-        runIn(dir.path(), {"links", "-q", "--output", "site/report.htm", "-r", "site"});
+        runIn(dir.path(), {"links", "-q", "--output", "site/report.txt", "-r", "site"});
     EXPECT_EQ(quiet.exitCode, 1);
     EXPECT_EQ(quiet.err, "");
 }

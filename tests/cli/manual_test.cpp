@@ -3,7 +3,7 @@
 // command line accepts (the manual page describes each format); the manual page names every
 // attribute cleaning keeps. --help lists the options as a manual page does, and
 // --list-properties prints the property table's names.
-#include "cleaning/kept_attributes.h"
+#include "cleaning/presentation_attributes.h"
 #include "cli/link_report_formats.h"
 #include "cli_helpers.h"
 #include "options/property_table.h"
@@ -119,12 +119,12 @@ TEST(ManualTest, ListPropertiesPrintsThePropertyTable) {
     EXPECT_EQ(listed.err, "");
 }
 
-TEST(ManualTest, ManualPageNamesEveryAttributeCleaningKeeps) {
+TEST(ManualTest, ManualPageNamesEveryAttributeCleaningRemoves) {
     const std::string manual = readText(QB_MAN_PAGE);
     const std::size_t section = manual.find(".SH WHAT CLEANING KEEPS");
     ASSERT_NE(section, std::string::npos);
     const std::string keeps = manual.substr(section, manual.find(".SH", section + 1) - section);
-    for (const KeptAttribute& attribute : keptAttributes()) {
+    for (const PresentationAttribute& attribute : presentationAttributes()) {
         // As a word of the text: after a blank, before a comma, a full stop or a blank.
         std::string pattern;
         for (const char c : inRoff(std::string(attribute.name))) {

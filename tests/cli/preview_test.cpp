@@ -21,9 +21,9 @@ const Pages& sitePages() {
     static const Pages pages = {
         {"a.htm", "<p class=A>1</p><p class=A>2</p><p class=A>3</p>"},
         {"b.htm", "<style>\r\np.A {margin: 0;}\r\np.B {margin: 1px;}\r\n</style><p class=B>x</p>"},
-        {"c.htm", "<  p class=x>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n<  div>\xdf\xff</div>\n"},
+        {"c.htm", "<p   class=x>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n<div  >\xdf\xff</div>\n"},
         {"d.htm", "no markup here, \xe4\xe0\r\n"},
-        {"sub/e.htm", "<html>\r\n<  span lang=ru>\xf2\xe5\xea\xf1\xf2</span>\r\n</html>"},
+        {"sub/e.htm", "<html>\r\n<span   lang=ru>\xf2\xe5\xea\xf1\xf2</span>\r\n</html>"},
     };
     return pages;
 }
@@ -167,7 +167,7 @@ TEST(CleanPreview, DiffAppliedByPatchGivesTheCleanedText) {
 // A UTF-16 or UTF-32 page's diff shows its text in UTF-8, without the mark: the diff of the
 // page's text, decoded, against the cleaned page's, decoded.
 TEST(CleanPreview, DiffShowsAWidePageAsUtf8) {
-    const std::string text = "<  p class=x>Привет, 😀</p>\r\n<  div>мир</div>\r\n";
+    const std::string text = "<p   class=x>Привет, 😀</p>\r\n<div  >мир</div>\r\n";
     for (const WideForm& form : wideForms()) {
         SCOPED_TRACE(form.name);
         TempDir dir;
@@ -311,7 +311,7 @@ TEST(CleanPreview, LargePageUsesScratchFilesOutsideItsFolderAndLeavesNone) {
     TempDir scratch;
     std::string page;
     while (page.size() < (6u << 20)) {
-        page += "<  p class=A>\xcf\xf0\xe8\xe2\xe5\xf2, some plain words of text to keep</p>\r\n";
+        page += "<p   class=A>\xcf\xf0\xe8\xe2\xe5\xf2, some plain words of text to keep</p>\r\n";
     }
     writeFile(dir / "big.htm", page);
     const std::string before = backdatedListing(dir.path());
@@ -355,7 +355,7 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     const std::string sizes =
         std::to_string(kAdPage.size()) + " -> " + std::to_string(kAdFreePage.size()) + " bytes";
     const std::string deletes =
-        ", deletes " + (std::filesystem::canonical(dir.path()) / "ad.gif").string();
+        ", moves " + (std::filesystem::canonical(dir.path()) / "ad.gif").string() + " to the trash";
     EXPECT_EQ(dryRun.exitCode, 3);
     EXPECT_EQ(dryRun.out, a + ": " + sizes + deletes + "\n");
     EXPECT_NE(dryRun.err.find(b + ": "), std::string::npos) << dryRun.err;
@@ -372,7 +372,7 @@ TEST(RemoveAdsPreview, ShowsTheCutDeletesNothingAndReportsAPageWithoutTheBlock) 
     EXPECT_EQ(readFile(dir / "a.htm"), kAdFreePage);
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out, expectedDiff(a, dir / "a.htm~", dir / "a.htm", "block removed"));
-    EXPECT_NE(diff.err.find(a + ": deletes "), std::string::npos) << diff.err;
+    EXPECT_NE(diff.err.find(a + ": moves "), std::string::npos) << diff.err;
     EXPECT_EQ(listFolder(dir.path()), "a.htm a.htm~ b.htm");
 }
 

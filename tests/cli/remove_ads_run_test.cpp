@@ -58,7 +58,7 @@ TEST(RemoveAds, PageWithoutTheBlockIsReportedAndTheOthersAreProcessed) {
     EXPECT_NE(result.err.find("<!-- ADV BEGIN -->"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("a.htm:"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("block removed from 2 pages, 1 without the block, 0 failed; 1 file "
-                              "deleted\n"),
+                              "moved to the trash\n"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.out, "");
@@ -81,7 +81,7 @@ TEST(RemoveAds, MarkerTextsFromTheCommandLine) {
     EXPECT_EQ(readFile(dir / "a.htm~"), page);
     EXPECT_EQ(listFolder(dir / "sub"), "");
     EXPECT_EQ(result.err, "block removed from 1 page, 0 without the block, 0 failed; 1 file "
-                          "deleted\n");
+                          "moved to the trash\n");
 }
 
 // Cyrillic texts typed in a UTF-8 terminal find their block in a page of either encoding.

@@ -101,14 +101,17 @@ std::vector<ReportCase> reportCases() {
          },
          "/p/no.htm: no start of the block: \"<!--s-->\" is not in the page; the page is left "
          "as it was\n/p/gone.htm: gone\n",
-         "block removed from 1 page, 1 without the block, 1 failed; 1 file deleted\n", 1},
+         "block removed from 1 page, 1 without the block, 1 failed; 1 file moved to the trash\n",
+         1},
         {"RemoveAdsEveryPage", kRemoveAdsSummary, 2, true,
          [](RunReport& report) {
              report.pageFinished(reportedPage("/p/a.htm", PageStatus::cleaned));
              report.pageFinished(reportedPage("/p/b.htm", PageStatus::cleaned));
              report.countFilesDeleted(2);
          },
-         "", "block removed from 2 pages, 0 without the block, 0 failed; 2 files deleted\n", 0},
+         "",
+         "block removed from 2 pages, 0 without the block, 0 failed; 2 files moved to the trash\n",
+         0},
         {"Restore", kRestoreSummary, 2, true,
          [](RunReport& report) {
              report.pageDone("/p/a.htm");
@@ -170,8 +173,8 @@ std::vector<ReportCase> reportCases() {
              report.pageFinished(reportedPage("/p/ad.htm", PageStatus::cleaned, 60, 11));
          },
          "/p/ad.htm: block removed, 60 -> 11 bytes\n",
-         "block removed from 1 page, 0 without the block, 0 failed; 0 files deleted\n", 0,
-         Verbosity::verbose},
+         "block removed from 1 page, 0 without the block, 0 failed; 0 files moved to the trash\n",
+         0, Verbosity::verbose},
         // restore prints its line per page itself, naming the backup put back.
         {"RestoreVerbose", kRestoreSummary, 1, true,
          [](RunReport& report) { report.pageDone("/p/a.htm"); }, "",

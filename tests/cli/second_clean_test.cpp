@@ -30,7 +30,7 @@ void PrintTo(const SecondClean& c, std::ostream* os) {
 
 std::vector<std::pair<std::string, std::string>> smallSite() {
     return {
-        {"index.htm", "<HTML><  p class=x style=\"margin: 0\">\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n"
+        {"index.htm", "<HTML><p   class=x style=\"margin: 0\">\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n"
                       "<span lang=ru>text</span></HTML>\r\n"},
         {"plain.htm", "no markup here\r\n"},
         {"news/2003.htm", "<p><font face=Arial>old news</font></p>\n<div>more</div>\n"},
@@ -41,7 +41,7 @@ std::vector<std::pair<std::string, std::string>> smallSite() {
 std::string longPage() {
     std::string page = "<html><body>\r\n";
     while (page.size() <= (1u << 20) + 4096) {
-        page += "<  p class=MsoNormal>\xe4\xe0\xed\xed\xfb\xe5 text</p>\r\n";
+        page += "<p   class=MsoNormal>\xe4\xe0\xed\xed\xfb\xe5 text</p>\r\n";
     }
     return page + "</body></html>\r\n";
 }
@@ -55,7 +55,7 @@ std::vector<SecondClean> secondCleans() {
         {"PageLongerThanTheMemoryCompare", {}, {{"long.htm", longPage()}}, false},
         {"Utf16Page",
          {},
-         {{"wide.htm", encodeWide("<  p class=x>\xd0\xb4\xd0\xb0</p>\r\n", wideForms()[0])}},
+         {{"wide.htm", encodeWide("<p   class=x>\xd0\xb4\xd0\xb0</p>\r\n", wideForms()[0])}},
          false},
     };
 }

@@ -75,7 +75,7 @@ const std::vector<StreamCase>& streamCases() {
          {"remove-ads", "--verbose", "{ad}"},
          "",
          "{ad}: block removed, 54 -> 18 bytes\n"
-         "block removed from 1 page, 0 without the block, 0 failed; 0 files deleted\n",
+         "block removed from 1 page, 0 without the block, 0 failed; 0 files moved to the trash\n",
          0},
         {"RemoveAdsQuiet", {"remove-ads", "-q", "{ad}"}, "", "", 0},
         {"Restore", {"restore", "{b}"}, "", "restored 1 page, 0 not restored\n", 0},

@@ -40,9 +40,9 @@ class UsageMessages : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageMessages, SayWhatIsWrongAndTouchNothing) {
     TempDir dir;
-    writeFile(dir / "a.htm", "<  p class=x>a</p><!-- ADV BEGIN -->ad<!-- ADV END -->");
+    writeFile(dir / "a.htm", "<p   class=x>a</p><!-- ADV BEGIN -->ad<!-- ADV END -->");
     fs::create_directory(dir / "site");
-    writeFile(dir / "site/b.htm", "<  p>b</p>");
+    writeFile(dir / "site/b.htm", "<p  >b</p>");
     writeBackup(dir / "site/b.htm~", "<p>old b</p>");
     writeFile(dir / "Ссылки.txt", "an earlier link report\r\n");
     fs::create_symlink("a.htm", dir / "link.htm");
@@ -92,13 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "/site: is a folder: use -r to take the pages under it"},
         UsageCase{"TheLinkReportNamedAsAPage",
                   {"clean", "--check-links", "a.htm", "Ссылки.txt"},
-                  "/Ссылки.txt: is the link report this run writes, not a page"},
+                  "Ссылки.txt: is a page of this run, which --report would write over"},
         UsageCase{"TheLinkReportByAnotherName",
                   {"clean", "--check-links", "--report", "site/../a.htm", "a.htm"},
-                  "/a.htm: is the link report this run writes, not a page"},
+                  "a.htm: is a page of this run, which --report would write over"},
         UsageCase{"TheLinkReportThroughALink",
                   {"clean", "--check-links", "--report", "link.htm", "-r", "site", "a.htm"},
-                  "/a.htm: is the link report this run writes, not a page"}),
+                  "a.htm: is a page of this run, which --report would write over"},
+        UsageCase{"TheLinkReportNamedLikeAPage",
+                  {"links", "--output", "new.html", "a.htm"},
+                  "new.html: is named like a page (the mask \"*.htm;*.html;*.shtml;*.xhtml;*.php\" "
+                  "takes it): give --output a FILE of another name"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -40,6 +40,23 @@ class Streams : public ::testing::TestWithParam<std::size_t> {
 
 INSTANTIATE_TEST_SUITE_P(BufferSizes, Streams, ::testing::Values(1, 3, 128, 65536));
 
+// A tag name ends as a browser ends it; reading nothing, whatever the answer.
+TEST_P(Streams, ATagNameComesNextOnlyWhereABrowserEndsIt) {
+    const struct {
+        std::string_view bytes;
+        bool named;
+    } cases[] = {{"/style>", true}, {"/STYLE >", true},  {"/Style\n", true}, {"/style/", true},
+                 {"/style", true},  {"/styles>", false}, {"/styl", false},   {"/style-x>", false}};
+    for (const auto& c : cases) {
+        TempDir here;
+        writeFile(here / "in", c.bytes);
+        TextReader reader(GetParam());
+        reader.open(here / "in");
+        EXPECT_EQ(reader.comesNextAsName("/style"), c.named) << c.bytes;
+        EXPECT_EQ(reader.readChar(), '/') << c.bytes;
+    }
+}
+
 TEST_P(Streams, EmptyInputIsAtEndAndReadsTheEndMark) {
     openInput("");
     EXPECT_TRUE(in.atEnd());

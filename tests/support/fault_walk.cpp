@@ -150,11 +150,16 @@ void expectFaultLeavesOldOrNew(const FaultedCommand& command,
     }
     command.expectClosingMessages(run, replaced);
     EXPECT_EQ(listFolder(dir.path()).find("QB!__"), std::string::npos) << listFolder(dir.path());
-    // Untold: a flush that a later one repeats, or a side file that could not be deleted.
+    // Untold: a flush that a later one repeats, or a side file that could not go (the pages
+    // looked at for its use, or its move to the trash, failed), which stays.
     if (!failureTold) {
         EXPECT_EQ(replaced, command.pages);
+        bool sideFileKept = false;
+        for (std::size_t i = 0; command.sideFile && i < command.pages; ++i) {
+            sideFileKept = sideFileKept || fs::exists(dir / command.sideFile(i));
+        }
         const std::string_view failed = plan.failedOperation;
-        EXPECT_TRUE(failed == "syncfs" || (command.sideFile && failed == "unlink")) << failed;
+        EXPECT_TRUE(failed == "syncfs" || sideFileKept) << failed;
     }
 }
 

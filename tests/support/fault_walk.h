@@ -47,8 +47,8 @@ struct FaultedCommand {
     bool otherOwner = false;
     // The text of page i before the run.
     std::function<std::string(std::size_t page)> oldText;
-    // The name of a file beside page i that the command deletes once the page is replaced (the
-    // picture an ad block names); none when not set.
+    // The name of a file beside page i that the command moves to the trash once the page is
+    // replaced (the picture an ad block names); none when not set.
     std::function<std::string(std::size_t page)> sideFile;
     // Runs the command over `pages`, telling `recorder`, and gives what it told of each page.
     std::function<std::vector<ToldPage>(const std::vector<std::filesystem::path>& pages,

@@ -462,8 +462,9 @@ SiteRead readSite(const std::filesystem::path& root) {
 }
 
 std::string Finding::text() const {
-    static constexpr std::array<std::string_view, 4> kinds{
-        "page missing", "link value lost", "fragment target gone", "form field lost or changed"};
+    static constexpr std::array<std::string_view, 5> kinds{
+        "page missing", "link value lost", "fragment target gone", "form field lost or changed",
+        "visible text changed"};
     // Control characters shown escaped, so that each finding stays on one line.
     std::string shown;
     for (const char c : value) {
@@ -488,8 +489,9 @@ std::string SiteComparison::summary() const {
            " kept\nfragment links: " + std::to_string(t.fragmentLinks) +
            " found their target before, " + std::to_string(t.fragmentLinksKept) +
            " still do after\nform fields: " + std::to_string(t.formFields) + " before, " +
-           std::to_string(t.formFieldsKept) +
-           " kept in order\nlosses: " + std::to_string(findings.size()) + "\n";
+           std::to_string(t.formFieldsKept) + " kept in order\npages whose visible text is kept: " +
+           std::to_string(t.pagesWithTheirText) + " of " + std::to_string(t.pages) +
+           "\nlosses: " + std::to_string(findings.size()) + "\n";
 }
 
 SiteComparison compareSites(const SitePages& before, const SitePages& after) {
@@ -507,6 +509,15 @@ SiteComparison compareSites(const SitePages& before, const SitePages& after) {
         compareLinks(path, function, cleaned, result);
         compareFragmentLinks(path, function, beforeSite, afterSite, index, result);
         compareFormFields(path, function, cleaned, result);
+        if (const auto cleanedPage = after.find(path); cleanedPage != after.end()) {
+            const std::string difference =
+                firstDifference(visibleText(before.at(path)), visibleText(cleanedPage->second));
+            if (difference.empty()) {
+                ++result.totals.pagesWithTheirText;
+            } else {
+                result.findings.push_back({path, Loss::text, difference});
+            }
+        }
     }
     return result;
 }

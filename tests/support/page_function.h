@@ -76,7 +76,7 @@ bool isSitePage(std::string_view name);
 // The pages under `root`, every folder down.
 SiteRead readSite(const std::filesystem::path& root);
 
-enum class Loss { page, link, fragmentTarget, formField };
+enum class Loss { page, link, fragmentTarget, formField, text };
 
 // One thing the cleaned site lost.
 struct Finding {
@@ -95,6 +95,7 @@ struct SiteTotals {
     std::size_t fragmentLinksKept = 0;
     std::size_t formFields = 0;
     std::size_t formFieldsKept = 0;
+    std::size_t pagesWithTheirText = 0; // pages whose visible words the cleaned copy keeps
 };
 
 struct SiteComparison {
@@ -113,6 +114,8 @@ struct SiteComparison {
 //   site holds its target; it is lost when the cleaned site no longer does.
 // - Form fields: the original's fields must come in the cleaned page in the same order; each one
 //   that does not is lost (or changed).
+// - Text: each page's visible words (visible_text.h) must be the same; where they are not, the
+//   finding shows where they first differ.
 SiteComparison compareSites(const SitePages& before, const SitePages& after);
 
 } // namespace qb::test
