@@ -20,9 +20,13 @@ from link_rules import (LINK_ATTRIBUTES, case_matched_path, is_local, is_top, li
 from page_reader import LineTable, attributes, decode_references, page_text, start_tags
 
 
+# The names a walk takes for pages: *.htm, *.html, *.shtml, *.xhtml and *.php, letters of either
+# case alike; a backup (name + "~") never.
+PAGE_ENDINGS = (b".htm", b".html", b".shtml", b".xhtml", b".php")
+
+
 def is_page_name(name):
-    lowered = name.lower()
-    return not name.endswith(b"~") and (b".htm" in lowered or lowered.endswith(b".php"))
+    return name.lower().endswith(PAGE_ENDINGS)
 
 
 def walk_pages(folder, below=()):

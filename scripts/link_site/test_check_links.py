@@ -79,6 +79,7 @@ HAND_BROKEN = [
     ('hand/lines.html', 7, 10, 'Привет-нет.html', 'missing file'),
     ('hand/lines.html', 7, 45, 'после.html', 'missing file'),
     ('hand/page.php', 1, 25, 'missing-from-php.html', 'missing file'),
+    ('hand/page.shtml', 1, 10, 'missing-from-shtml.html', 'missing file'),
     ('hand/rawtext.html', 1, 10, 'before-script.html', 'missing file'),
     ('hand/sub/page.html', 3, 10, '../Index.html', 'case differs: ../index.html'),
     ('hand/sub/page.html', 4, 10, '/hand/SUB/', 'case differs: /hand/sub/'),
@@ -109,8 +110,8 @@ class HandPages(unittest.TestCase):
         found = [(entry["page"][len(root) + 1:], entry["line"], entry["column"], entry["link"],
                   entry["reason"]) for entry in report["broken"]]
         self.assertEqual(found, HAND_BROKEN)
-        # The root's index and the hand-written pages but notes.html~, page.shtml, readme.txt.
-        self.assertEqual((report["pages"], report["links"]), (34, 151))
+        # The root's index and the hand-written pages but notes.html~ and readme.txt.
+        self.assertEqual((report["pages"], report["links"]), (35, 152))
 
 
 class Tokenizer(unittest.TestCase):
