@@ -1,3 +1,4 @@
+#include "cleaning/cut_down_tag.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/presentation_attributes.h"
 #include "cleaning/selector_tables.h"
@@ -25,27 +26,19 @@ void classRule(SweepState& s) {
     // Reading on may move the reader's buffer under the tag name: keep a copy.
     const std::string tag(s.tagName);
     const bool onBody = tag == "body" || tag == "BODY";
-    const std::optional<std::string_view> rest = s.wholeTagRest();
-    if (!rest) {
-        s.copyRestAsItStands();
-        return;
-    }
     // The first class stays, written " class=" and its value as the page wrote it (quotes
     // included), and is recorded; presentation goes, everything else stays in page order.
     bool classFound = false;
-    TagAttributes attributes(*rest);
-    while (const std::optional<TagAttribute> attribute = attributes.next()) {
-        if (!classFound && isNamedInEitherCase(attribute->name, "class")) {
+    cutDownTag(s, [&](const TagAttribute& attribute) {
+        if (!classFound && isNamedInEitherCase(attribute.name, "class")) {
             classFound = true;
             s.out.writeChars(" class=");
-            s.out.writeBytes(attribute->value);
-            recordClass(s, tag, attribute->value);
+            s.out.writeBytes(attribute.value);
+            recordClass(s, tag, attribute.value);
         } else {
-            writeKept(s.out, *attribute, onBody);
+            writeKept(s.out, attribute, onBody);
         }
-    }
-    s.out.writeByte('>');
-    s.finishTag(*rest);
+    });
 }
 
 } // namespace qb

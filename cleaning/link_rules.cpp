@@ -1,3 +1,4 @@
+#include "cleaning/cut_down_tag.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/link_report.h"
 #include "cleaning/presentation_attributes.h"
@@ -33,17 +34,7 @@ void reduceTag(SweepState& s, std::string_view name, OnAttribute onAttribute) {
         s.copyRestAsItStands();
         return;
     }
-    const std::optional<std::string_view> rest = s.wholeTagRest();
-    if (!rest) {
-        s.copyRestAsItStands();
-        return;
-    }
-    TagAttributes attributes(*rest);
-    while (const std::optional<TagAttribute> attribute = attributes.next()) {
-        onAttribute(*attribute);
-    }
-    s.out.writeByte('>');
-    s.finishTag(*rest);
+    cutDownTag(s, onAttribute);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cleaning/second_sweep.h"
 
+#include "cleaning/cut_down_tag.h"
 #include "cleaning/element_rules.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/presentation_attributes.h"
@@ -84,17 +85,7 @@ void SecondSweep::paragraphRule() {
         return;
     }
     // A paragraph loses its class and its presentation; everything else stays, in page order.
-    const std::optional<std::string_view> rest = s_.wholeTagRest();
-    if (!rest) {
-        s_.copyRestAsItStands();
-        return;
-    }
-    TagAttributes attributes(*rest);
-    while (const std::optional<TagAttribute> attribute = attributes.next()) {
-        writeKept(s_.out, *attribute, false);
-    }
-    s_.out.writeByte('>');
-    s_.finishTag(*rest);
+    cutDownTag(s_, [this](const TagAttribute& attribute) { writeKept(s_.out, attribute, false); });
 }
 
 bool SecondSweep::skipClassOnly() {
