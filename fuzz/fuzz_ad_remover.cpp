@@ -250,7 +250,8 @@ void checkBytewise(const RemovalInput& input) {
 
 // A single-byte page with text after a byte 26 is refused (or, when the markers cannot match, told
 // as without the block), and it and its folder stay as they were.
-void checkRefusedForEndMark(const RemovalInput& input) {
+// A page with text after a byte 26, or a file that is not text, is refused and left as it was.
+void checkRefused(const RemovalInput& input, const char* why) {
     const PageFolder made = makePageFolder(input.page);
     const std::set<std::string> before = filesUnder(made.root);
     // Markers that can never match end the search before the page is read: it is then told as
@@ -258,9 +259,9 @@ void checkRefusedForEndMark(const RemovalInput& input) {
     const RemovalStatus status = runRemoval(input, made).status;
     require(status == RemovalStatus::failed ||
                 (!markersCanMatch(input.markers) && status == RemovalStatus::blockNotFound),
-            "a page with text after a byte 26 was not refused");
+            why);
     require(readFile(made.page) == input.page && filesUnder(made.root) == before,
-            "a page refused for its byte 26, or its folder, changed");
+            "a refused page, or its folder, changed");
 }
 
 } // namespace
@@ -269,8 +270,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     RemovalInput parsed = parse(input);
+    std::string text;
+    if (refusedAsBinary(parsed.page)) {
+        checkRefused(parsed, "a file that is not text was not refused");
+        // Made text, the page is still worth every other check.
+        text = madeText(parsed.page);
+        parsed.page = text;
+    }
     if (wideFormOf(parsed.page) == nullptr && endMarkBeforeEnd(parsed.page)) {
-        checkRefusedForEndMark(parsed);
+        checkRefused(parsed, "a page with text after a byte 26 was not refused");
         // What comes before the mark is still worth every other check.
         parsed.page = beforeEndMark(parsed.page);
     }

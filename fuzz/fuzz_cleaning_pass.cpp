@@ -11,18 +11,19 @@
 // A link answers when a bit of the input, chosen by a hash of the link, is set.
 //
 // Invariants: the page is replaced by the cleaned text and kept as its backup, with nothing else
-// left in its folder (only a UTF-16/32 page that breaks its encoding and a page with text after
-// an end mark are refused, and then it stays as it was); a UTF-16/32 page comes out as its mark and
-// the encoding of what its text in UTF-8 comes out as, and an input that is UTF-8 written in each
-// of the four encodings comes out as the encoding of what it comes out as itself, with the same
-// link report; neither the page nor the link report holds a byte 26; a page without "<" comes out
-// as it went in (up to its end mark); the page's visible text (read as a browser reads the page)
-// comes out the same; reading one byte at a time gives the same page and report; a tag given
-// attributes that only mention the names the rules look for (in longer names and in values),
-// placed before the page's own, keeps them and what it kept without them; attributes that are no
-// presentation placed there come out as they went in, and again when the cleaned page is cleaned
-// once more; the page's text as a style sheet, behind paragraphs and a cell with classes,
-// comes out of a second clean as it came out of the first; and the time per byte stays bounded.
+// left in its folder (only a UTF-16/32 page that breaks its encoding, a page with text after an
+// end mark and a file that is not text are refused, and then it stays as it was); a UTF-16/32 page
+// comes out as its mark and the encoding of what its text in UTF-8 comes out as, and an input that
+// is UTF-8 written in each of the four encodings comes out as the encoding of what it comes out as
+// itself, with the same link report; neither the page nor the link report holds a byte 26; a page
+// without "<" comes out as it went in (up to its end mark); the page's visible text (read as a
+// browser reads the page) comes out the same; reading one byte at a time gives the same page and
+// report; a tag given attributes that only mention the names the rules look for (in longer names
+// and in values), placed before the page's own, keeps them and what it kept without them;
+// attributes that are no presentation placed there come out as they went in, and again when the
+// cleaned page is cleaned once more; the page's text as a style sheet, behind paragraphs and a cell
+// with classes, comes out of a second clean as it came out of the first; and the time per byte
+// stays bounded.
 #include "cleaning/cleaning_command.h"
 #include "cleaning/first_sweep.h"
 #include "cleaning/link_report.h"
@@ -260,6 +261,12 @@ void checkWidePage(const PassInput& input, const test::WideForm& form) {
         require(refused.refused, "a page that breaks its wide encoding was cleaned");
         return;
     }
+    if (refusedAsBinary(*text)) {
+        // Bytes no single-byte text holds are text in a wide page, told by its mark.
+        require(!runCommand(input, makeFolders()).refused,
+                "a wide page whose text holds control characters was refused");
+        return;
+    }
     PassInput plain = input;
     plain.page = *text;
     const Folders folders = makeFolders();
@@ -411,6 +418,12 @@ void checkSheetCleanedAgain(const PassInput& input) {
     require(again.text == cleaned.text, "cleaning a cleaned style sheet changed it");
 }
 
+// A file that is not text is refused and left as it was.
+void checkRefusedAsBinary(const PassInput& input) {
+    const Cleaned refused = runCommand(input, makeFolders());
+    require(refused.refused, "a file that is not text was cleaned");
+}
+
 // A single-byte page with text after a byte 26 is refused and left as it was.
 void checkRefusedForEndMark(const PassInput& input) {
     const Cleaned refused = runCommand(input, makeFolders());
@@ -423,6 +436,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScratchScope scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     PassInput parsed = parse(input);
+    std::string text;
+    if (refusedAsBinary(parsed.page)) {
+        checkRefusedAsBinary(parsed);
+        // Made text, the page is still worth every other check.
+        text = madeText(parsed.page);
+        parsed.page = text;
+    }
     if (wideFormOf(parsed.page) == nullptr && endMarkBeforeEnd(parsed.page)) {
         checkRefusedForEndMark(parsed);
         // What comes before the mark is still worth every other check.

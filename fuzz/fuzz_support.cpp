@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "pageio/text_sniff.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -109,6 +111,21 @@ std::string_view beforeEndMark(std::string_view text) {
 
 bool holdsEndMark(std::string_view text) {
     return text.find('\x1a') != std::string_view::npos;
+}
+
+bool refusedAsBinary(std::string_view page) {
+    return wideFormOf(page) == nullptr && binarySign(page.substr(0, kTextSniffLength));
+}
+
+std::string madeText(std::string_view page) {
+    std::string text(page);
+    while (const std::optional<BinarySign> sign =
+               wideFormOf(text) == nullptr
+                   ? binarySign(std::string_view(text).substr(0, kTextSniffLength))
+                   : std::nullopt) {
+        text[sign->format != nullptr ? 0 : sign->position] = ' ';
+    }
+    return text;
 }
 
 bool endMarkBeforeEnd(std::string_view page) {

@@ -47,6 +47,12 @@ std::string_view beforeEndMark(std::string_view text);
 bool holdsEndMark(std::string_view text);
 // Whether a single-byte page holds a byte 26 that is not its last byte: the commands refuse it.
 bool endMarkBeforeEnd(std::string_view page);
+// Whether the commands refuse a page as binary data (a wide page, told by its mark, never is).
+bool refusedAsBinary(std::string_view page);
+// The page with what makes it binary data made blanks (each binary data byte among the bytes
+// looked at, then the first byte of a signature it starts with): what the commands take for
+// text, with everything else where it was.
+std::string madeText(std::string_view page);
 // The encoding named by the UTF-16 or UTF-32 byte-order mark the page starts with (the UTF-32
 // LE mark before the UTF-16 LE one, its first half), or null for a single-byte page.
 const test::WideForm* wideFormOf(std::string_view page);

@@ -55,7 +55,7 @@ class SelectorFilter {
     // element's end tag ends the sheet (ended_); any other "<" is sheet text.
     bool next() {
         c_ = in_.readChar();
-        ended_ = c_ == '<' && in_.comesNextAsName("/style");
+        ended_ = c_ == '<' && in_.comesNext("/style");
         return c_ != kEndMark;
     }
     bool readSelector(std::string& selector, bool& atRule);

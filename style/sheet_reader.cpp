@@ -81,15 +81,16 @@ int SheetReading::run() {
     return c;
 }
 
-// After "<" or the end mark: kEndOfInput, kEndTag for the "<" of the end tag "</style" (in any
-// letter case and followed by a blank, "/" or ">", as a browser reads it: a sheet that ran on past
-// "</Style>" would take the rest of the page with it, and "</styles" ends nothing), the "/" left
-// unread, or "<", which is sheet text like any other byte.
+// After "<" or the end mark: kEndOfInput, kEndTag for the "<" of "</style" (in any letter case,
+// as a browser reads it: a sheet that ran on past "</Style>" would take the rest of the page with
+// it), the "/" left unread, or "<", which is sheet text like any other byte. Where "</style" goes
+// on as a longer name ("</styles"), which ends nothing in a browser, the style element's rule
+// copies the rest of the sheet as it stands.
 int SheetReading::endOrLessThan(char c) {
     if (c == kEndMark) {
         return kEndOfInput;
     }
-    return in_.comesNextAsName("/style") ? kEndTag : '<';
+    return in_.comesNext("/style") ? kEndTag : '<';
 }
 
 // The sheet's line break is the first one met where blanks are skipped (between rules and

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"page ending inside a script", "<script>var a = '<b>'; // no end",
                  "<script>var a = '<b>'; // no end"},
         CopyCase{"page ending right after the script name", "x<script", "x<script"},
+        CopyCase{"a sheet goes on past an end tag name that goes on",
+                 "<style></styles><span>x</span></style><span>y</span>",
+                 "<style></styles><span>x</span></style>y"},
         CopyCase{"text areas, titles and xmp copied whole",
                  "<TEXTAREA name=t style=x><span>a</span></TEXTAREA><title><span>T</title>"
                  "<xmp><p class=x></xmp><span>y</span>",
