@@ -48,6 +48,8 @@ for run in "${runs[@]}"; do
   for side in old new; do
     rm -rf "$work/$side"
     cp -r "$corpus" "$work/$side"
+    # The corpus is read-only, and so would be its copies, which the commands refuse to change.
+    chmod -R u+w "$work/$side"
     rm -f "$work/$side/MANIFEST.md"
     cli=(env "$old" "${arguments[0]}")
     [ "$side" = new ] && cli=(env "$new" "${arguments[0]}")
