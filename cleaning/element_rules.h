@@ -6,8 +6,9 @@ struct SweepState;
 
 // Element rules of the first sweep. Each is called with the tag key and terminator read, consumes
 // the rest of its tag (or element), writes what it keeps, and sets `handled`. The second sweep
-// calls the rules that copy a conditional comment, a script, a noscript element or an
-// instruction whole, so that what the first sweep protected stays protected.
+// calls the rules that copy a conditional comment, a script, a noscript element, a table (while
+// tables are kept whole) or an instruction whole, so that what the first sweep protected stays
+// protected.
 
 // "span>" / "SPAN>": the name stopped right after "span"; nothing, not even "<", is written yet.
 void spanStartRule(SweepState& s);
@@ -16,10 +17,14 @@ void spanEndRule(SweepState& s);
 
 // "!--[if>" / "!--[IF>": the conditional comment is copied untouched through "![endif]-->".
 void conditionalCommentRule(SweepState& s);
-// "script>", "noscript>" and, while tables are kept whole, "table>" (either case): the element
-// is copied untouched through its end tag.
+// "script>" and "noscript>" (either case): the element is copied untouched through its end tag.
 void scriptRule(SweepState& s);
 void noscriptRule(SweepState& s);
+// "table>" (either case), while tables are kept whole, in both sweeps: the table is copied
+// untouched through the end tag that closes it, the tables nested in it counted (start and end
+// tags named "table" in any letter case; comments inside are read whole, so a table tag in one
+// counts not). Only its start and end tags' names come out in lower case. While the sweep records
+// classes, the classes of its tags are recorded as kept (SelectorTables::recordKeptClass).
 void tableRule(SweepState& s);
 // "svg>" and "math>" (either case): inline graphics and formulas are copied untouched through
 // their end tag. Their attributes are geometry and notation (viewBox, d, points), not style
