@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace qb {
 
 struct SweepState;
@@ -24,7 +26,8 @@ void noscriptRule(SweepState& s);
 // untouched through the end tag that closes it, the tables nested in it counted (start and end
 // tags named "table" in any letter case; comments inside are read whole, so a table tag in one
 // counts not). Only its start and end tags' names come out in lower case. While the sweep records
-// classes, the classes of its tags are recorded as kept (SelectorTables::recordKeptClass).
+// classes, the classes of its tags are recorded as kept (SelectorTables::recordKeptClass); while
+// links are checked, its anchors' links are listed as the anchor rule lists them.
 void tableRule(SweepState& s);
 // "svg>" and "math>" (either case): inline graphics and formulas are copied untouched through
 // their end tag. Their attributes are geometry and notation (viewBox, d, points), not style
@@ -55,6 +58,11 @@ void imageRule(SweepState& s);
 // " href" or " name" and what followed it. While links are checked, every href and name value in
 // double quotes is probed and listed in the link report.
 void anchorRule(SweepState& s);
+
+// Lists the links of an anchor in the report as the anchor rule does, for an anchor copied as it
+// stands: `tagRest` is the rest of its tag (SweepState::wholeTagRest). Only while links are
+// checked.
+void reportAnchorLinks(SweepState& s, std::string_view tagRest);
 
 // Tags no element rule takes, while style overrides are removed: the tag loses its presentation
 // attributes but its first class, which is recorded. Called after the name has been written,

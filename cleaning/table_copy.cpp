@@ -18,9 +18,14 @@ namespace {
 constexpr std::string_view kTable = "table";
 constexpr std::string_view kTableEnd = "/table";
 
-// Whether the copy looks at a tag's attributes: for its class while the sweep records classes.
-bool looksAtAttributes(const SweepState& s) {
-    return s.tables != nullptr;
+bool isAnchorName(std::string_view name) {
+    return name == "a" || name == "A";
+}
+
+// Whether the copy looks at a tag's attributes: for its class while the sweep records classes,
+// for an anchor's links while links are checked.
+bool looksAtAttributes(const SweepState& s, std::string_view name) {
+    return s.tables != nullptr || (s.report != nullptr && isAnchorName(name));
 }
 
 // Whether a buffered tag (the bytes after its "<") may be a table's start or end tag, or a
@@ -42,9 +47,9 @@ void recordFirstClass(SelectorTables& tables, std::string_view tag, std::string_
 
 // Copies the rest of a tag whose name (`name`, as written) is written, as it stands: what ended
 // the name and everything through the ">" that ends the tag. Its class is recorded while the
-// sweep records classes.
+// sweep records classes, and an anchor's links are listed while links are checked.
 void copyTagRest(SweepState& s, std::string_view name) {
-    if (s.terminator == '>' || s.terminator == kEndMark || !looksAtAttributes(s)) {
+    if (s.terminator == '>' || s.terminator == kEndMark || !looksAtAttributes(s, name)) {
         s.copyRestAsItStands();
         return;
     }
@@ -59,6 +64,9 @@ void copyTagRest(SweepState& s, std::string_view name) {
     s.out.writeBytes(*rest);
     if (s.tables != nullptr) {
         recordFirstClass(*s.tables, tag, *rest);
+    }
+    if (s.report != nullptr && isAnchorName(tag)) {
+        reportAnchorLinks(s, *rest);
     }
     s.finishTag(*rest);
 }
@@ -102,7 +110,7 @@ void tableRule(SweepState& s) {
         }
         const std::size_t nameLength = tagNameLength(tag);
         if (nameLength == std::string_view::npos ||
-            (tag[nameLength] != '>' && looksAtAttributes(s))) {
+            (tag[nameLength] != '>' && looksAtAttributes(s, tag.substr(0, nameLength)))) {
             return 0;
         }
         return tagLength(tag, nameLength);
