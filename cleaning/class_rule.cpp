@@ -7,21 +7,6 @@
 
 namespace qb {
 
-namespace {
-
-void recordClass(SweepState& s, std::string_view tag, std::string_view value) {
-    if (s.tables == nullptr) {
-        return;
-    }
-    if (tag == "p" || tag == "P") {
-        s.tables->paragraphClasses.countUse("p." + std::string(value));
-    } else {
-        s.tables->usedSelectors.add(std::string(tag) + "." + std::string(value));
-    }
-}
-
-} // namespace
-
 void classRule(SweepState& s) {
     // Reading on may move the reader's buffer under the tag name: keep a copy.
     const std::string tag(s.tagName);
@@ -34,7 +19,9 @@ void classRule(SweepState& s) {
             classFound = true;
             s.out.writeChars(" class=");
             s.out.writeBytes(attribute.value);
-            recordClass(s, tag, attribute.value);
+            if (s.tables != nullptr) {
+                s.tables->recordClass(tag, attribute.value);
+            }
         } else {
             writeKept(s.out, attribute, onBody);
         }

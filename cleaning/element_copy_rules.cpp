@@ -54,9 +54,6 @@ void scriptRule(SweepState& s) {
 void noscriptRule(SweepState& s) {
     copyElement(s, {"noscript", "/noscript>"});
 }
-void tableRule(SweepState& s) {
-    copyElement(s, {"table", "/table>"});
-}
 void inlineGraphicsRule(SweepState& s) {
     if (s.tagName == "svg" || s.tagName == "SVG") {
         copyElement(s, {"svg", "/svg>"});

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <string_view>
+
 namespace qb {
 
 struct SweepState;
 
 // Element rules of the first sweep. Each is called with the tag key and terminator read, consumes
 // the rest of its tag (or element), writes what it keeps, and sets `handled`. The second sweep
-// calls the rules that copy a conditional comment, a script, a noscript element or an
-// instruction whole, so that what the first sweep protected stays protected.
+// calls the rules that copy a conditional comment, a script, a noscript element, a table (while
+// tables are kept whole) or an instruction whole, so that what the first sweep protected stays
+// protected.
 
 // "span>" / "SPAN>": the name stopped right after "span"; nothing, not even "<", is written yet.
 void spanStartRule(SweepState& s);
@@ -16,10 +19,15 @@ void spanEndRule(SweepState& s);
 
 // "!--[if>" / "!--[IF>": the conditional comment is copied untouched through "![endif]-->".
 void conditionalCommentRule(SweepState& s);
-// "script>", "noscript>" and, while tables are kept whole, "table>" (either case): the element
-// is copied untouched through its end tag.
+// "script>" and "noscript>" (either case): the element is copied untouched through its end tag.
 void scriptRule(SweepState& s);
 void noscriptRule(SweepState& s);
+// "table>" (either case), while tables are kept whole, in both sweeps: the table is copied
+// untouched through the end tag that closes it, the tables nested in it counted (start and end
+// tags named "table" in any letter case; comments inside are read whole, so a table tag in one
+// counts not). Only its start and end tags' names come out in lower case. While the sweep records
+// classes, the classes of its tags are recorded as kept (SelectorTables::recordKeptClass); while
+// links are checked, its anchors' links are listed as the anchor rule lists them.
 void tableRule(SweepState& s);
 // "svg>" and "math>" (either case): inline graphics and formulas are copied untouched through
 // their end tag. Their attributes are geometry and notation (viewBox, d, points), not style
@@ -50,6 +58,11 @@ void imageRule(SweepState& s);
 // " href" or " name" and what followed it. While links are checked, every href and name value in
 // double quotes is probed and listed in the link report.
 void anchorRule(SweepState& s);
+
+// Lists the links of an anchor in the report as the anchor rule does, for an anchor copied as it
+// stands: `tagRest` is the rest of its tag (SweepState::wholeTagRest). Only while links are
+// checked.
+void reportAnchorLinks(SweepState& s, std::string_view tagRest);
 
 // Tags no element rule takes, while style overrides are removed: the tag loses its presentation
 // attributes but its first class, which is recorded. Called after the name has been written,

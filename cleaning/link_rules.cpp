@@ -23,6 +23,11 @@ void reportLink(SweepState& s, std::string_view value) {
     s.report->writeLink(value, std::move(answer));
 }
 
+// The attributes of an anchor that the report lists: every href and name.
+bool isLinkAttribute(std::string_view name) {
+    return isNamedInEitherCase(name, "href") || isNamedInEitherCase(name, "name");
+}
+
 // Cuts an anchor or an image down: writes `name` for the tag's name and hands each attribute,
 // in page order, to `onAttribute`, which writes what the tag keeps of it. A tag the page ends in,
 // or too long to cut, is copied as it stands.
@@ -57,19 +62,27 @@ void anchorRule(SweepState& s) {
     // is written as " href" or " name" and what followed it; later ones are listed too.
     bool ownFound = false;
     reduceTag(s, "a", [&](const TagAttribute& attribute) {
-        const bool href = isNamedInEitherCase(attribute.name, "href");
-        const bool link = href || isNamedInEitherCase(attribute.name, "name");
+        const bool link = isLinkAttribute(attribute.name);
         if (link && s.report != nullptr) {
             reportLink(s, attribute.value);
         }
         if (link && !ownFound) {
             ownFound = true;
-            s.out.writeChars(href ? " href" : " name");
+            s.out.writeChars(isNamedInEitherCase(attribute.name, "href") ? " href" : " name");
             s.out.writeBytes(attribute.rest);
         } else {
             writeKept(s.out, attribute, false);
         }
     });
+}
+
+void reportAnchorLinks(SweepState& s, std::string_view tagRest) {
+    TagAttributes attributes(tagRest);
+    while (const std::optional<TagAttribute> attribute = attributes.next()) {
+        if (isLinkAttribute(attribute->name)) {
+            reportLink(s, attribute->value);
+        }
+    }
 }
 
 } // namespace qb

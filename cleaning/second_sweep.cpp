@@ -14,8 +14,8 @@ namespace {
 
 // Whether a tag whose name starts with `c` may be one the sweep changes, or one that starts an
 // element it copies whole: "p", "!--[if", "style", "script", "noscript", "svg", "math",
-// "textarea", "title", "xmp" (in lower or upper case), a comment ("!--", which may hold ">" before
-// its end) or an instruction ("?"; a PHP block may hold ">" before its end).
+// "textarea", "title", "xmp", "table" (in lower or upper case), a comment ("!--", which may hold
+// ">" before its end) or an instruction ("?"; a PHP block may hold ">" before its end).
 bool mayBeChanged(char c) {
     return c == 'p' || c == 'P' || c == '!' || c == 's' || c == 'S' || c == 'n' || c == 'N' ||
            c == 'm' || c == 'M' || c == '?' || c == 't' || c == 'T' || c == 'x' || c == 'X';
@@ -48,9 +48,9 @@ void SecondSweep::readTagAndDispatch() {
     readTagName(s_, false);
     s_.out.writeByte('<');
     // Names are compared as views, length first. Keep mayBeChanged in step with these names.
-    // Conditional comments, scripts, noscript elements, inline graphics and formulas and
-    // instructions are copied whole, as in
-    // the first sweep: their content is not markup the sweep may rewrite.
+    // Conditional comments, scripts, noscript elements, inline graphics and formulas, raw text,
+    // instructions and, while tables are kept whole, tables are copied whole, as in the first
+    // sweep: their content is not markup the sweep may rewrite.
     const std::string_view name = s_.tagName;
     if (name == "p" || name == "P") {
         paragraphRule();
@@ -66,8 +66,11 @@ void SecondSweep::readTagAndDispatch() {
         noscriptRule(s_);
     } else if (name == "svg" || name == "SVG" || name == "math" || name == "MATH") {
         inlineGraphicsRule(s_);
-    } else if (firstSweepRule(name, s_.options) == ElementRule::rawText) {
+    } else if (const ElementRule rule = firstSweepRule(name, s_.options);
+               rule == ElementRule::rawText) {
         rawTextRule(s_);
+    } else if (rule == ElementRule::table) {
+        tableRule(s_);
     } else if (isInstructionName(name)) {
         instructionRule(s_);
     } else {

@@ -7,7 +7,8 @@ namespace qb {
 
 // The second sweep of a page while style overrides are removed. It reads the first sweep's
 // result: paragraph start tags lose their class and their presentation attributes, and every style
-// sheet keeps only the rules whose selectors are in use.
+// sheet keeps only the rules whose selectors are in use. A table kept whole in the first sweep is
+// copied whole again.
 class SecondSweep {
   public:
     SecondSweep(SweepState& state, UsedSelectorsView used, const ParagraphChoice& choice)

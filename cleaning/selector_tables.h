@@ -40,6 +40,16 @@ class ParagraphClassTable {
 struct SelectorTables {
     ParagraphClassTable paragraphClasses;
     UsedSelectors usedSelectors;
+    // "p." + the classes of paragraphs inside tables copied whole, which keep them: their rules
+    // stay, written as they stand. They are not counted among the paragraph classes.
+    UsedSelectors keptParagraphClasses;
+
+    // A class on a tag that the first sweep cuts down (`tag` as read): a paragraph's is counted,
+    // any other tag's tag.class pair is in use.
+    void recordClass(std::string_view tag, std::string_view value);
+    // A class on a tag inside a table copied whole, which keeps it (`tag` as written): its
+    // selector is in use, a paragraph's among the kept paragraph classes.
+    void recordKeptClass(std::string_view tag, std::string_view value);
 
     // Between the sweeps of a page: finds the dominant paragraph classes and adds the selectors
     // in use for this page's second sweep.

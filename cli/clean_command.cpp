@@ -4,6 +4,7 @@
 #include "cli/interrupt_signals.h"
 #include "cli/preview.h"
 #include "cli/run_report.h"
+#include "cli/scratch_file.h"
 #include "net/network_link_prober.h"
 #include "pageio/byte_writer.h"
 #include "pageio/page_replace.h"
@@ -23,17 +24,24 @@ constexpr std::size_t kFlushGroupSize = 256;
 constexpr const char* kStandardInput = "standard input";
 
 // Cleans one page to standard output: `clean` writes it into the writer and returns its size
-// before.
+// before. The new text goes to a scratch file first and to standard output only once it is
+// complete, so that a page refused part way (a UTF-16 page's byte-order mark is written at once)
+// writes nothing there.
 void cleanToStdout(const std::filesystem::path& page,
                    const std::function<std::uint64_t(ByteWriter&)>& clean, RunReport& report) {
     PageOutcome outcome;
     outcome.page = page;
     try {
+        ScratchFile scratch;
+        ByteWriter text;
+        text.attach(scratch.descriptor(), scratch.name());
+        outcome.bytesBefore = clean(text);
+        text.close();
+        outcome.bytesAfter = text.bytesWritten();
         ByteWriter out;
         out.attach(STDOUT_FILENO, "standard output");
-        outcome.bytesBefore = clean(out);
+        scratch.copyTo(out);
         out.close();
-        outcome.bytesAfter = out.bytesWritten();
         outcome.status = PageStatus::cleaned;
     } catch (const std::exception&) {
         outcome.status = PageStatus::failed;

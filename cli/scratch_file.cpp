@@ -1,7 +1,9 @@
 #include "cli/scratch_file.h"
 
+#include "pageio/byte_writer.h"
 #include "pageio/same_bytes.h"
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +79,24 @@ PageComparison ScratchFile::compareWith(const std::filesystem::path& page) {
     }
     ::close(pageFd);
     return comparison;
+}
+
+void ScratchFile::copyTo(ByteWriter& out) {
+    std::array<char, 64 * 1024> piece{};
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd_, piece.data(), piece.size(), at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throwErrno("cannot read " + name_.string());
+        }
+        if (got == 0) {
+            return;
+        }
+        out.writeBytes(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+        at += got;
+    }
 }
 
 } // namespace qb::cli

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <string>
 
+namespace qb {
+class ByteWriter;
+}
+
 namespace qb::cli {
 
 // How a page's new text, held in a scratch file, compares with the page.
@@ -14,8 +18,9 @@ struct PageComparison {
 };
 
 // A file without a name in the system's temporary folder ($TMPDIR), for a page's new text that
-// is looked at and thrown away. Having no name, it changes no folder and is gone with its
-// descriptor whatever happens; used page after page, it is emptied before each.
+// is looked at and thrown away, or handed on only once it is complete. Having no name, it changes
+// no folder and is gone with its descriptor whatever happens; used page after page, it is emptied
+// before each.
 class ScratchFile {
   public:
     // Throws std::system_error when no such file can be made.
@@ -33,6 +38,9 @@ class ScratchFile {
     // stays flat however large the page (qb::sameBytes). Throws std::system_error when either
     // cannot be looked at, a FileError when either cannot be read.
     PageComparison compareWith(const std::filesystem::path& page);
+    // Writes what the file holds to `out`, a piece at a time. Throws std::system_error when the
+    // file cannot be read.
+    void copyTo(ByteWriter& out);
 
   private:
     int fd_ = -1;

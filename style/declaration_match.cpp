@@ -119,8 +119,9 @@ std::size_t keepDeclarations(std::string_view block, const KeptProperties& prope
         if (end == block.size()) {
             text = withoutTrailingBlanks(text);
         }
+        // A property declared again replaces what it was declared before, as in a browser.
         const auto slot = static_cast<std::size_t>(properties.slotOf(propertyName(text)));
-        if (slot != 0 && !taken.test(slot)) {
+        if (slot != 0) {
             taken.set(slot);
             bySlot[slot] = text;
         }

@@ -29,8 +29,9 @@ class KeptProperties {
 
 // Adds to the sheet the declarations of a block that the switches keep, in ascending slot
 // order, their texts to the sheet's declaration store. `block` is the text between "{" and "}". It
-// is split at every ";" outside quotes and parentheses; each switch keeps the first declaration
-// that names its property, from the first byte of the name up to the ";", exactly as read. The last
+// is split at every ";" outside quotes and parentheses; each switch keeps the last declaration
+// that names its property (the one a browser takes), from the first byte of the name up to the
+// ";", exactly as read. The last
 // declaration, which may have no ";", loses its trailing blanks. A declaration without ":" names
 // no property. A declaration whose quote or parenthesis the block leaves open (it runs to the end
 // of the block) is not kept: a browser drops it, and written before other declarations it would

@@ -134,9 +134,11 @@ bool SelectorFilter::readSelector(std::string& selector, bool& atRule) {
     }
 }
 
-// A selector of the records, or the rule for all paragraphs while no paragraph class is counted.
+// A selector of the records, a class that paragraphs keep, or the rule for all paragraphs while
+// no paragraph class is counted.
 bool SelectorFilter::inUse(const std::string& selector) const {
-    return used_.contains(selector) || (choice_.unclassed && selector == "p");
+    return used_.contains(selector) || choice_.keptClasses.contains(selector) ||
+           (choice_.unclassed && selector == "p");
 }
 
 void SelectorFilter::judgeSelector(const std::string& selector) {
@@ -149,7 +151,7 @@ void SelectorFilter::judgeSelector(const std::string& selector) {
     ++rule_.useCount;
     if (choice_.dominant && selector == choice_.dominantClass) {
         rule_.keep("p");
-    } else if (!selector.starts_with("p.")) {
+    } else if (!selector.starts_with("p.") || choice_.keptClasses.contains(selector)) {
         rule_.keep(selector);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ struct ParagraphChoice {
     // "p", is in use: on a page cleaned before, it is what the dominant class's rule became, and
     // it stays when the page is cleaned again.
     bool unclassed = false;
+    // "p." + the classes that paragraphs keep (inside tables copied whole): their rules are in
+    // use and written as they stand.
+    std::set<std::string, std::less<>> keptClasses{};
 };
 
 } // namespace qb

@@ -95,11 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                   Switches::overridesEverywhere,
                   "<style>td.x, @media {margin: 0}</style><td class=x>",
                   "<style>td.x \r\n{ margin: 0;}\r\n</style><td class=x>"},
-        TwiceCase{"a sheet inside a table, which only the second sweep reads", Switches::defaults,
+        TwiceCase{"a sheet inside a table kept whole stays as it stands", Switches::defaults,
                   "<table><tr><td><style>\nh1.x {margin: 0}\nh2 {margin: 1px}\n</style></td>"
                   "</tr></table><h1 class=x>",
-                  "<table><tr><td><style>h1.x {margin: 0}\n</style></td></tr></table>"
-                  "<h1 class=x>"}),
+                  "<table><tr><td><style>\nh1.x {margin: 0}\nh2 {margin: 1px}\n</style></td>"
+                  "</tr></table><h1 class=x>"},
+        TwiceCase{"the classes inside a table kept whole keep their rules", Switches::defaults,
+                  "<style>\np.Main {margin: 0}\np.Cell {margin: 1px}\ntd.x {margin: 2px}\n"
+                  "p.Rare {margin: 3px}\n</style>\n<table><tr><td class=x><table><td>"
+                  "<p class=Cell>a</table><p class=Main>b</table><p class=Main>c<p class=Rare>d"
+                  "<p class=Main>e",
+                  "<style>p \n{ margin: 0;}\np.Cell \n{ margin: 1px;}\ntd.x \n{ margin: 2px;}\n"
+                  "</style>\n<table><tr><td class=x><table><td><p class=Cell>a</table>"
+                  "<p class=Main>b</table><p>c<p>d<p>e"}),
     [](const auto& param) { return test::caseName(param.param.name); });
 
 } // namespace

@@ -87,9 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"table copied whole while tables are kept",
                  "<TABLE border=1><tr><td width=5><span>x</span></td></tr></TABLE><span>y</span>",
                  "<table border=1><tr><td width=5><span>x</span></td></tr></table>y"},
-        CopyCase{"nested table ends the copy at the first end tag",
-                 "<table><tr><td><table><td><span>a</span></table><span>b</span></table>",
-                 "<table><tr><td><table><td><span>a</span></table>b</table>"},
+        CopyCase{"a nested table is counted: the copy runs through the outer end tag",
+                 "<table><tr><td><table><td><span>a</span></table><td width=3><span>b</span>"
+                 "</table><span>c</span>",
+                 "<table><tr><td><table><td><span>a</span></table><td width=3><span>b</span>"
+                 "</table>c"},
+        CopyCase{"table names in any letter case, ended by a blank, / or >; only the outer ones "
+                 "lowered",
+                 "<TABLE><Table\tborder=1><TABLE/><td><span>a</span></TABLE ></tAbLe/>"
+                 "<span>b</span></TABLE x=1><span>c</span>",
+                 "<table><Table\tborder=1><TABLE/><td><span>a</span></TABLE ></tAbLe/>"
+                 "<span>b</span></table x=1>c"},
+        CopyCase{"longer names are no tables",
+                 "<table><tables><tablex><span>a</span></table><span>b</span></tables>",
+                 "<table><tables><tablex><span>a</span></table>b</tables>"},
+        CopyCase{"a table tag in a comment or a quoted value counts not",
+                 "<table><!-- <table> --><td title=\"<table>\"><!--[if x]></table><![endif]-->"
+                 "<span>a</span></table><span>b</span>",
+                 "<table><!-- <table> --><td title=\"<table>\"><!--[if x]></table><![endif]-->"
+                 "<span>a</span></table>b"},
+        CopyCase{"brackets that are text inside a table",
+                 "<table>1 < 2 <<table></ table><span>a</span></table></table><span>b</span>",
+                 "<table>1 < 2 <<table></ table><span>a</span></table></table>b"},
+        CopyCase{"a page ending inside a nested table is copied as it stands",
+                 "<table><table><span>a</span></table><td class=\"x",
+                 "<table><table><span>a</span></table><td class=\"x"},
         CopyCase{"style sheet rewritten and closed",
                  "<STYLE>\r\nbody { font-family: Arial; color: red; }\r\n</STYLE>x",
                  "<style>body \r\n{ font-family: Arial;}\r\n</style>x"},

@@ -146,14 +146,47 @@ TEST_F(LinkReportTest, TheSecondOfNameAndHrefIsListedAsTheFirstIs) {
     EXPECT_EQ(prober.asked, (std::vector<std::string>{"n1", "b.htm#n2", "c.htm"}));
 }
 
-TEST_F(LinkReportTest, LinksInsideCopiedElementsAreNotReported) {
-    const std::string page = "<table><tr><td><a href=\"t.htm\">t</a></td></tr></table>"
-                             "<script>document.write('<a href=\"s.htm\">')</script>"
+TEST_F(LinkReportTest, LinksInsideScriptsAndConditionalCommentsAreNotReported) {
+    const std::string page = "<script>document.write('<a href=\"s.htm\">')</script>"
                              "<!--[if x]><a href=\"c.htm\">c</a><![endif]-->";
     EXPECT_EQ(clean(page, true), page);
     EXPECT_EQ(readFile(dir / "report.txt"),
               "\r\n           " + (dir / "a.htm").string() + " :\r\n\r\n");
     EXPECT_TRUE(prober.asked.empty());
+}
+
+// A table kept whole passes as it stands, yet its anchors, nested tables' too, are listed and
+// probed in page order as any other; a comment's are not.
+TEST(LinkReport, AnchorsInsideTablesKeptWholeAreListedAndProbed) {
+    const std::string table = "<table><tr><td><a class=x href=\"t.htm\" NAME=\"n\">t</a><table>"
+                              "<td><A HREF=\"#in\">u</A></table><!--<a href=\"c.htm\">-->"
+                              "<a href=\"after.htm\">v</a></table>";
+    CleaningOptions options; // tables are kept whole by default
+    options.checkLinks = true;
+    for (std::size_t bufferSize : test::kBufferSizes) {
+        TempDir dir;
+        TableProber prober;
+        LinkReport report;
+        report.create(dir / "report.txt");
+        ProgressGauge gauge;
+        const std::string cleaned =
+            test::sweepFile(table + "<a href=\"out.htm\" style=s>w</a>", options, gauge, bufferSize,
+                            [&](SweepState& state) {
+                                state.report = &report;
+                                state.prober = &prober;
+                                FirstSweep(state).run();
+                            });
+        report.close();
+        EXPECT_EQ(cleaned, table + "<a href=\"out.htm\">w</a>") << "buffer " << bufferSize;
+        EXPECT_EQ(readFile(dir / "report.txt"), "ext  \"t.htm\"\r\n"
+                                                "ext  \"n\"\r\n"
+                                                "     \"#in\"\r\n"
+                                                "ext  \"after.htm\"\r\n"
+                                                "ext  \"out.htm\"\r\n")
+            << "buffer " << bufferSize;
+        EXPECT_EQ(prober.asked,
+                  (std::vector<std::string>{"t.htm", "n", "#in", "after.htm", "out.htm"}));
+    }
 }
 
 TEST_F(LinkReportTest, NoReportAndNoProbeWhileLinksAreNotChecked) {

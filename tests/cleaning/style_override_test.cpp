@@ -223,7 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"a style inside a comment untouched",
                   "<!-- <p class=x> <style>h1 \r\n{ y;}\r\n</style> -->",
                   "<!-- <p class=x> <style>h1 \r\n{ y;}\r\n</style> -->"},
-        SheetCase{"other tags unchanged", "<td class=x width=5>", "<td class=x width=5>"}),
+        SheetCase{"other tags unchanged", "<td class=x width=5>", "<td class=x width=5>"},
+        SheetCase{"a table kept whole is copied whole again, nested tables counted",
+                  "<table class=t><td><p class=Main align=left>a<table><p class=x></table>"
+                  "<p class=Rare>b<style>h1 \r\n{ y;}\r\n</style></table><p class=Main>c",
+                  "<table class=t><td><p class=Main align=left>a<table><p class=x></table>"
+                  "<p class=Rare>b<style>h1 \r\n{ y;}\r\n</style></table><p>c"}),
     [](const auto& param) { return test::caseName(param.param.name); });
 
 // Several pages cleaned by one command share the records: a class dominant only across the
@@ -259,21 +264,34 @@ TEST(StyleOverrideCommand, PagesOfOneRunShareTheTablesAndReplaceOnce) {
     EXPECT_EQ(test::listFolder(dir.path()), "a.htm a.htm~ b.htm b.htm~ c.htm c.htm~");
 }
 
-// With tables kept whole, a table's tags keep every attribute and none of its classes is
-// recorded; tags outside tables are cut down as usual.
-TEST(StyleOverrideCommand, TablesKeptWholeAreNotRecorded) {
+// With tables kept whole, a table's tags keep every attribute, nested tables included, and its
+// classes are recorded as kept: their rules stay, a paragraph class's as written, and its
+// paragraphs are not counted. Tags outside tables are cut down as usual.
+TEST(StyleOverrideCommand, TablesKeptWholeKeepTheirClassesAndTheirRules) {
     TempDir dir;
-    writeFile(dir / "a.htm", "<TABLE class=t><tr><td width=5 class=x>y</td></tr></TABLE>"
-                             "<div width=3 class=z><p class=m align=left>t");
+    writeFile(dir / "a.htm",
+              "<style>\ntable.t {margin: 0}\ntd.x {margin: 1px}\np.Cell {margin: 2px}\n"
+              "p.Main {margin: 3px}\np.Rare {margin: 4px}\ndiv.z {margin: 5px}\n</style>\n"
+              "<TABLE class=t><tr><td width=5 class=x><table><td><p class=Cell>y</table>"
+              "<p class=Rare align=left>z</td></tr></TABLE>"
+              "<div width=3 class=z><p class=Main align=left>t<p class=Main>u");
     CleaningOptions options; // removeStyleOverridesExceptTables is on by default
     SelectorTables tables;
     CommandSetup setup;
     setup.tables = &tables;
     CleaningCommand(options, setup).run({dir / "a.htm"});
     EXPECT_EQ(readFile(dir / "a.htm"),
-              "<table class=t><tr><td width=5 class=x>y</td></tr></table><div class=z><p>t");
-    EXPECT_EQ(tables.usedSelectors.entries(),
-              (std::vector<std::string>{"div.z", "p.m", "a", "A", "img", "IMG"}));
+              "<style>table.t \n{ margin: 0;}\ntd.x \n{ margin: 1px;}\np.Cell \n{ margin: 2px;}\n"
+              "p \n{ margin: 3px;}\np.Rare \n{ margin: 4px;}\ndiv.z \n{ margin: 5px;}\n</style>\n"
+              "<table class=t><tr><td width=5 class=x><table><td><p class=Cell>y</table>"
+              "<p class=Rare align=left>z</td></tr></table><div class=z><p>t<p>u");
+    EXPECT_EQ(
+        tables.usedSelectors.entries(),
+        (std::vector<std::string>{"table.t", "td.x", "div.z", "p.Main", "a", "A", "img", "IMG"}));
+    EXPECT_EQ(tables.keptParagraphClasses.entries(),
+              (std::vector<std::string>{"p.Cell", "p.Rare"}));
+    ASSERT_EQ(tables.paragraphClasses.entries().size(), 1U);
+    EXPECT_EQ(tables.paragraphClasses.entries().front().count, 2U);
 }
 
 } // namespace

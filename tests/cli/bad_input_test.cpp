@@ -68,6 +68,15 @@ std::string nameOfLength(std::size_t length) {
     return std::string(length - 4, 'n') + ".htm";
 }
 
+// A page name with no room for its temporary file: a refusal of the replacement, not of the page.
+const std::string kNameTooLong = nameOfLength(251);
+
+// Whether the page is refused for the bytes it holds, so that --stdout refuses it too.
+bool refusedForItsBytes(const BadInput& input) {
+    return input.refusal != nullptr && input.access == Access::normal &&
+           input.fileName != kNameTooLong;
+}
+
 void PrintTo(const BadInput& input, std::ostream* os) {
     *os << input.name;
 }
@@ -146,7 +155,10 @@ std::vector<BadInput> badInputs() {
         {"PageNameJustShortEnoughForItsTemporaryFile", "<p class=x>text</p>", Access::normal,
          nullptr, nameOfLength(250)},
         {"PageNameTooLongForItsTemporaryFile", "<p class=x>text</p>", Access::normal,
-         "File name too long", nameOfLength(251)},
+         "File name too long", kNameTooLong},
+        // Refused only after more than a writer's buffer of new text has been written.
+        {"Utf16PageBrokenAtItsEnd", "\xff\xfe"s + repeated("<\0p\0>\0x\0"s, 40000) + "\0\xdc"s,
+         Access::normal, "byte 320002"},
     };
 }
 
@@ -206,6 +218,14 @@ TEST_P(BadInputs, AreCleanedOrRefusedClearlyAndLoseNothing) {
             EXPECT_NE(result.err.find(input.refusal), std::string::npos) << result.err;
             EXPECT_EQ(readFile(page), input.bytes);
             EXPECT_EQ(listFolder(folder), input.fileName);
+            if (refusedForItsBytes(input)) {
+                // Refused to standard output too, which gets nothing, not even a mark.
+                const ProcessResult printed =
+                    runCli(cleanArguments(switches, {"--stdout", page.string()}));
+                EXPECT_EQ(printed.exitCode, 1) << printed.err;
+                EXPECT_NE(printed.err.find(input.refusal), std::string::npos) << printed.err;
+                EXPECT_EQ(printed.out.size(), 0U);
+            }
             continue;
         }
         EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -134,5 +134,21 @@ TEST(SelectorFilter, KeepsTheRuleForAllParagraphsOnlyWhileNoParagraphClassIsCoun
     }
 }
 
+// Paragraphs inside tables kept whole keep their classes: those classes' rules stay as written,
+// but the dominant class is still written as "p", which covers its paragraphs everywhere.
+TEST(SelectorFilter, KeepsTheRulesOfParagraphClassesThatParagraphsKeep) {
+    const std::string sheet = "p.Cell \r\n{ a;}\r\np.Main, p.Cell \r\n{ b;}\r\np.Rare \r\n{ c;}"
+                              "\r\n</style>";
+    UsedSelectors used;
+    used.add("p.Main");
+    ParagraphChoice choice{true, "p.Main"};
+    choice.keptClasses = {"p.Cell", "p.Main"};
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{65536}}) {
+        EXPECT_EQ(filterSheetSelectors(sheet, used, choice, bufferSize).written,
+                  "p.Cell \r\n{ a;}\r\np, p.Cell \r\n{ b;}\r\n</style>")
+            << "buffer " << bufferSize;
+    }
+}
+
 } // namespace
 } // namespace qb
