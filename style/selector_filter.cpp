@@ -2,6 +2,7 @@
 
 #include "pageio/byte_writer.h"
 #include "pageio/text_reader.h"
+#include "style/sheet_end.h"
 
 #include <string>
 #include <string_view>
@@ -106,6 +107,9 @@ void SelectorFilter::run() {
     }
     // The sheet ends at its end tag, which is copied. The line breaks of a rule left unfinished go
     // with it.
+    if (!copyToSheetEnd(in_, out_)) {
+        return;
+    }
     out_.writeByte('<');
     if (in_.copyUntil(out_, '>') == '>') {
         out_.writeByte('>');
