@@ -39,15 +39,7 @@ fs::path folderOf(const fs::path& file) {
 }
 
 void flushFolder(const fs::path& folder) {
-    const int fd = fileops::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || fileops::fsync(fd) != 0) {
-        FileError failure = FileError::fromErrno(FileAction::flushFolder, folder);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        throw failure;
-    }
-    ::close(fd);
+    flushFolders(FoldersByDevice{{dev_t{}, {folder}}});
 }
 
 } // namespace
