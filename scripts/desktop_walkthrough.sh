@@ -196,7 +196,7 @@ remover=$(window "$removerTitle")
 typeInto() { # typeInto WINDOW X Y TEXT: replaces the text of the field at that point
   click "$1" "$2" "$3"
   xdotool key ctrl+a
-  xdotool type --delay 30 "$4"
+  xdotool type --delay 150 "$4"
   sleep 0.3
 }
 typeInto "$remover" 145 16 '!-- Реклама --'
