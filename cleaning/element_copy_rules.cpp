@@ -2,6 +2,7 @@
 #include "cleaning/scanned_copy.h"
 #include "cleaning/sweep_state.h"
 #include "cleaning/tokenizer_rules.h"
+#include "style/letter_case.h"
 
 #include <algorithm>
 #include <cassert>
@@ -64,9 +65,7 @@ void inlineGraphicsRule(SweepState& s) {
 
 void rawTextRule(SweepState& s) {
     std::string name(s.tagName);
-    for (char& c : name) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    std::transform(name.begin(), name.end(), name.begin(), asciiLower);
     copyElement(s, {name, "/" + name + ">"});
 }
 

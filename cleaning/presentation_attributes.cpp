@@ -2,6 +2,7 @@
 
 #include "cleaning/tokenizer_rules.h"
 #include "pageio/byte_writer.h"
+#include "style/letter_case.h"
 
 #include <algorithm>
 #include <array>
@@ -70,19 +71,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool sameLetters(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-        if (c != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether one declaration ("display: none !important") hides its element.
 bool hides(std::string_view declaration) {
     const std::size_t colon = declaration.find(':');
@@ -95,7 +83,7 @@ bool hides(std::string_view declaration) {
         value = trimmed(value.substr(0, bang));
     }
     for (const HidingDeclaration& hiding : kHiding) {
-        if (sameLetters(property, hiding.property) && sameLetters(value, hiding.value)) {
+        if (equalFolded(property, hiding.property) && equalFolded(value, hiding.value)) {
             return true;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pageio/tokenizer_blank.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,11 +11,6 @@ namespace qb {
 // The pieces of a browser's HTML tokenizer that decide what the sweeps take for markup, so that
 // text a browser shows is never read as a tag, and a tag or a comment a browser reads whole is
 // never cut short.
-
-// Whether a browser's blank: tab, LF, FF, CR or space.
-inline bool isTokenizerBlank(char c) {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
-}
 
 inline bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

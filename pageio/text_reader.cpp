@@ -2,6 +2,7 @@
 
 #include "pageio/byte_writer.h"
 #include "pageio/file_error.h"
+#include "pageio/tokenizer_blank.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -261,8 +262,7 @@ char TextReader::readName(std::string& name) {
         const std::size_t available = limit_ - pos_;
         std::size_t run = std::min(skipFirst, available);
         skipFirst = 0;
-        while (run < available && begin[run] != ' ' && begin[run] != '>' && begin[run] != '\r' &&
-               begin[run] != '\n' && begin[run] != '\t' && begin[run] != '\f') {
+        while (run < available && begin[run] != '>' && !isTokenizerBlank(begin[run])) {
             ++run;
         }
         name.append(begin, run);
@@ -332,8 +332,7 @@ bool TextReader::comesNextAsName(std::string_view lower) {
         return true;
     }
     const char after = buffer_[pos_ + lower.size()];
-    return after == ' ' || after == '\t' || after == '\n' || after == '\f' || after == '\r' ||
-           after == '/' || after == '>';
+    return isTokenizerBlank(after) || after == '/' || after == '>';
 }
 
 char TextReader::skipUntil(char stop) {
