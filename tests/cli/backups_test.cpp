@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kOriginal = "<p>one <span>two</span></p>";
 constexpr std::string_view kEditors = "<p>the editor's older text</p>";
 
-ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {
-    ProcessOptions options;
-    options.workingDir = dir.path();
-    return runCli(std::move(arguments), options);
-}
-
 bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }

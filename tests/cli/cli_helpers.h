@@ -28,6 +28,17 @@ inline ProcessResult runCli(std::vector<std::string> arguments,
     return runProcess(arguments, options);
 }
 
+// Runs the command line in `folder`, with `options` besides.
+inline ProcessResult runIn(const std::filesystem::path& folder, std::vector<std::string> arguments,
+                           ProcessOptions options = {}) {
+    options.workingDir = folder;
+    return runCli(std::move(arguments), std::move(options));
+}
+inline ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments,
+                           ProcessOptions options = {}) {
+    return runIn(dir.path(), std::move(arguments), std::move(options));
+}
+
 // A backup as Quillbrook makes it: the file, with Quillbrook's mark.
 inline void writeBackup(const std::filesystem::path& path, std::string_view text) {
     writeFile(path, text);

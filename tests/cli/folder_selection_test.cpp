@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPage = "<p   class=x>text</p>";
 constexpr std::string_view kCleanedPage = "<p>text</p>";
 
-ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {
-    ProcessOptions options;
-    options.workingDir = dir.path();
-    return runCli(std::move(arguments), options);
-}
-
 // The pages the link report names, in its order, as paths below `root` (or as they stand when
 // outside it). Each heading is an empty line, eleven spaces, the page's path and " :".
 std::string reportedPages(const fs::path& report, const fs::path& root) {

@@ -25,12 +25,6 @@ void writeSite(const fs::path& site) {
     writeFile(site / "cp1251.htm", "<a href=\"\xcf\xf0\xe8\xe2\xe5\xf2.htm\">\xcf\xf0</a>");
 }
 
-ProcessResult runIn(const fs::path& folder, std::vector<std::string> arguments) {
-    ProcessOptions options;
-    options.workingDir = folder;
-    return runCli(std::move(arguments), options);
-}
-
 constexpr const char* kSummary = "checked 3 pages: 7 links, 4 broken\n";
 
 struct FormatRun {

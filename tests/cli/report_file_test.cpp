@@ -9,12 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProcessResult runInFolder(const TempDir& dir, std::vector<std::string> arguments,
-                          ProcessOptions options = {}) {
-    options.workingDir = dir.path();
-    return runCli(std::move(arguments), options);
-}
-
 // Pages whose report is longer than each of them: a heading per page, with its whole path.
 void writeManyPages(const fs::path& folder) {
     fs::create_directories(folder);
@@ -43,7 +37,7 @@ TEST(ReportFile, APageOfTheRunIsNeverTheReport) {
     for (const std::vector<std::string>& run : runs) {
         const std::string& output = run[run.size() - 2];
         SCOPED_TRACE(run.front() + " " + output);
-        const ProcessResult result = runInFolder(dir, run);
+        const ProcessResult result = runIn(dir, run);
         EXPECT_EQ(result.exitCode, 2) << result.err;
         EXPECT_NE(result.err.find(output == "report.log" ? "is named like a page"
                                                          : "is a page of this run"),
@@ -71,14 +65,14 @@ TEST(ReportFile, AnEarlierReportIsReplacedOnlyByACompleteOne) {
 
         ProcessOptions limited;
         limited.fileSizeLimit = 1024;
-        const ProcessResult failed = runInFolder(dir, command, limited);
+        const ProcessResult failed = runIn(dir, command, limited);
         EXPECT_EQ(failed.exitCode, 1) << failed.err;
         EXPECT_NE(failed.err.find("File too large"), std::string::npos) << failed.err;
         EXPECT_EQ(readFile(dir / "reports/links.log"), "the earlier report");
         EXPECT_EQ(listFolder(dir / "reports"), "links.log");
         EXPECT_FALSE(hasTemporaryFile(dir.path()));
 
-        const ProcessResult written = runInFolder(dir, command);
+        const ProcessResult written = runIn(dir, command);
         EXPECT_NE(written.exitCode, 2) << written.err;
         EXPECT_TRUE(fs::is_symlink(dir / "report.log"));
         EXPECT_NE(readFile(dir / "reports/links.log").find("page39.htm"), std::string::npos);

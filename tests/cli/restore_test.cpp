@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::string_view kOriginal = "<p>one <span>two</span></p>";
 
-ProcessResult runIn(const TempDir& dir, std::vector<std::string> arguments) {
-    ProcessOptions options;
-    options.workingDir = dir.path();
-    return runCli(std::move(arguments), options);
-}
-
 TEST(Restore, PutsTheOriginalBackAndTheNextCleanKeepsItAgain) {
     TempDir dir;
     writeFile(dir / "a.htm", kOriginal);
